@@ -1,0 +1,5 @@
+if(QUELMAR_SANITIZE OR QUELMAR_FUZZ)
+  set(QUELMAR_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_compile_options(${QUELMAR_SANITIZER_FLAGS})
+  add_link_options(${QUELMAR_SANITIZER_FLAGS})
+endif()

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+namespace quelmar::decode {
+
+// The received sentence's checksum test: the exclusive-or of every character before the first
+// "*" except "$", each taken as a signed 8-bit value, against the one or two hexadecimal digits
+// after the "*" (white space before them allowed, either case).
+bool SentenceChecksumOk(std::string_view sentence);
+
+}  // namespace quelmar::decode

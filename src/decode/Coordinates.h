@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quelmar::decode {
+
+inline constexpr std::string_view kDegreeSign = "\u00B0";
+
+// Latitude (ddmm.mmmm) and longitude (dddmm.mmmm) fields as the window shows them: hemisphere,
+// a space, degrees with the degree sign, minutes, "'", seconds with hundredths and '"'. Every
+// step truncates, so 2447.0894 N gives N 24°47'05.36" and 0512.5000 gives 5°12'29.99".
+std::string FormatLatitude(std::string_view value, std::string_view hemisphere);
+std::string FormatLongitude(std::string_view value, std::string_view hemisphere);
+
+}  // namespace quelmar::decode

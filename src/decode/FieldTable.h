@@ -1,0 +1,38 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quelmar::decode {
+
+// The fields of the sentence being decoded: slot 0 is the address without "$", slot k is NMEA
+// field k. Slots past the sentence's last field are empty. Valid until the next split.
+class FieldTable {
+ public:
+  static constexpr std::size_t kSlots = 50;
+  static constexpr std::size_t kMaxFieldLength = 4999;
+
+  std::string_view operator[](std::size_t slot) const;
+  void Clear();
+
+  // SplitFields: from just after the "$", each "," ends a field; the last field ends at the
+  // first "*" after it (and is empty when there is none). Fields past slot 49 are dropped.
+  void Split(std::string_view sentence);
+
+ private:
+  struct Span {
+    std::uint32_t offset = 0;
+    std::uint32_t length = 0;
+  };
+  std::string text_;
+  std::array<Span, kSlots> slots_{};
+};
+
+inline void SplitFields(std::string_view sentence, FieldTable& table) {
+  table.Split(sentence);
+}
+
+}  // namespace quelmar::decode

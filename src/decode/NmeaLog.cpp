@@ -1,0 +1,36 @@
+#include "decode/NmeaLog.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace quelmar::decode {
+
+NmeaLog::~NmeaLog() {
+  Close();
+}
+
+std::string NmeaLog::Open(const std::string& path) {
+  Close();
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return path + ": " + std::strerror(errno);
+  // Other programs may read the log while it is written, but a cooperating writer is kept out.
+  ::flock(fd, LOCK_EX | LOCK_NB);
+  LogFile_ = fd;
+  return {};
+}
+
+void NmeaLog::Close() {
+  if (LogFile_ >= 0) ::close(LogFile_);
+  LogFile_ = -1;
+}
+
+void NmeaLog::Write(std::string_view bytes) {
+  if (LogFile_ < 0) return;
+  [[maybe_unused]] const auto written = ::write(LogFile_, bytes.data(), bytes.size());
+}
+
+}  // namespace quelmar::decode

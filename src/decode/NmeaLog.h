@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace quelmar::decode {
+
+// The NMEA log file: while it is open (LogActive), every sentence that passes the checksum test
+// is written to it as received, one unbuffered write per sentence, so the file is complete up to
+// the last sentence at every moment.
+class NmeaLog {
+ public:
+  NmeaLog() = default;
+  NmeaLog(const NmeaLog&) = delete;
+  NmeaLog& operator=(const NmeaLog&) = delete;
+  ~NmeaLog();
+
+  bool LogActive() const { return LogFile_ >= 0; }
+
+  // Creates the file anew (an existing one is emptied) and starts logging into it; a log that
+  // was open is closed first. On failure logging is off and the reason is returned.
+  std::string Open(const std::string& path);
+  void Close();
+
+  // One write of exactly these bytes; a failed write loses that sentence only.
+  void Write(std::string_view bytes);
+
+ private:
+  int LogFile_ = -1;
+};
+
+}  // namespace quelmar::decode

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace quelmar::decode {
+
+// The integer at the start of a text as the C conversions ("%d", atol) read it: white space,
+// an optional sign, then decimal digits up to the first other character. Nothing when no digit
+// follows. Values beyond 64 bits saturate instead of overflowing.
+std::optional<std::int64_t> ScanInteger(std::string_view text);
+
+// ScanInteger, with 0 for a text that holds no number (atol's reading).
+std::int64_t LeadingInteger(std::string_view text);
+
+// The same reading after a fixed prefix ("Com%d", "PMTK%d,"): nothing unless the text begins with
+// exactly `prefix` and a number follows it.
+std::optional<std::int64_t> ScanIntegerAfter(std::string_view text, std::string_view prefix);
+
+// Digits and at most one ".", not starting with "."; the empty text counts as a number.
+bool IsDecimalNumber(std::string_view text);
+
+// For a text IsDecimalNumber accepts: the receiver's coordinate reading. The part before the "."
+// is taken as a 32-bit integer and the digits after it are added by place value; a text without
+// "." gives 0. A whole part that does not fit 32 bits gives nothing.
+std::optional<double> ParseDecimal(std::string_view text);
+
+// The number at the start of a text as strtod reads it in the C locale (white space, sign,
+// decimal digits with an optional "." and exponent, "inf", "nan"); 0 when there is none.
+double LeadingDouble(std::string_view text);
+
+}  // namespace quelmar::decode

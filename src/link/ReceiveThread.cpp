@@ -1,0 +1,48 @@
+#include "link/ReceiveThread.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <pthread.h>
+
+#include "link/SentenceFramer.h"
+
+namespace quelmar::link {
+
+Thread1::Thread1(ui::Ui& ui, std::shared_ptr<ByteSource> source, Dispatch dispatch)
+    : ui_(ui), source_(std::move(source)), dispatch_(std::move(dispatch)) {}
+
+Thread1::~Thread1() {
+  Terminate();
+  if (thread_.joinable()) thread_.join();
+}
+
+void Thread1::Resume() {
+  if (thread_.joinable()) return;
+  thread_ = std::jthread([this](std::stop_token stop) { Execute(std::move(stop)); });
+}
+
+void Thread1::Terminate() {
+  if (thread_.joinable()) thread_.request_stop();
+}
+
+void Thread1::Execute(std::stop_token stop) {
+  pthread_setname_np(pthread_self(), "Thread1");
+  std::stop_callback wakeOnStop(stop, [this] { source_->Wake(); });
+  SentenceFramer framer;
+  std::vector<char> ReadBuf(SentenceFramer::kMaxChunk);
+  auto handOver = [&](std::string_view SentenceBuf) {
+    return ui_.Synchronize([&] { dispatch_(SentenceBuf); }, stop);
+  };
+  while (!stop.stop_requested()) {
+    const std::size_t waiting = source_->WaitForInput(kWaitSlice);
+    if (waiting == 0) continue;
+    const std::size_t got =
+        source_->Read(std::span(ReadBuf.data(), std::min(waiting, ReadBuf.size())));
+    if (got == 0) continue;
+    framer.Feed(std::string_view(ReadBuf.data(), got), handOver);
+  }
+  finished_.store(true);
+}
+
+}  // namespace quelmar::link

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <sys/resource.h>
+
+#include "FakeUi.h"
+#include "Nmea.h"
+#include "Pty.h"
+#include "link/FdStream.h"
+#include "link/ReceiveThread.h"
+
+namespace quelmar::link {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Sentence;
+
+std::chrono::microseconds ProcessCpuTime() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+class ReceiveThread : public ::testing::Test {
+ protected:
+  ReceiveThread() : stream_(std::make_shared<FdStream>(pty_.OpenSlave())) {}
+
+  void Start() {
+    thread_ = std::make_unique<Thread1>(ui_, stream_, [this](std::string_view s) {
+      std::lock_guard lock(mutex_);
+      dispatched_.emplace_back(s);
+    });
+    thread_->Resume();
+  }
+  std::vector<std::string> Dispatched() {
+    std::lock_guard lock(mutex_);
+    return dispatched_;
+  }
+  bool WaitFor(std::size_t count, std::chrono::milliseconds timeout = 2s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (Dispatched().size() < count) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  }
+  // How long the thread takes to end after Terminate.
+  std::chrono::milliseconds TimeToStop() {
+    const auto asked = std::chrono::steady_clock::now();
+    thread_->Terminate();
+    while (!thread_->Finished() && std::chrono::steady_clock::now() - asked < 2s) {
+      std::this_thread::sleep_for(100us);
+    }
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 asked);
+  }
+
+  testing::Pty pty_;
+  testing::FakeUi ui_;
+  std::shared_ptr<FdStream> stream_;
+  std::mutex mutex_;
+  std::vector<std::string> dispatched_;
+  std::unique_ptr<Thread1> thread_;
+};
+
+TEST_F(ReceiveThread, BytesOnTheMasterArriveAsSentences) {
+  Start();
+  const std::string gga =
+      Sentence("GPGGA,202640.000,4404.1306,N,12118.8515,W,2,10,0.98,1127.7,M,-19.6,M,0000,0000");
+  const std::string gsa = Sentence("GPGSA,A,3,20,16,09,03,07,10,23,19,27,30,,,1.64,0.98,1.31");
+  pty_.Write(gga + gsa.substr(0, 10));
+  std::this_thread::sleep_for(20ms);
+  pty_.Write(gsa.substr(10) + "$");
+  ASSERT_TRUE(WaitFor(2));
+  EXPECT_EQ(Dispatched(), (std::vector<std::string>{gga, gsa}));
+}
+
+TEST_F(ReceiveThread, SentencesGoThroughTheSynchronisedCallOneAtATime) {
+  ui_.SetSyncMode(testing::FakeUi::SyncMode::Queued);
+  Start();
+  pty_.Write(Sentence("GPZDA,1") + Sentence("GPZDA,2") + "$");
+  ASSERT_TRUE(ui_.WaitForQueued(1, 2s));
+  std::this_thread::sleep_for(20ms);
+  EXPECT_TRUE(Dispatched().empty()) << "nothing runs before the user-interface side takes it";
+  EXPECT_TRUE(ui_.WaitForQueued(1, 0ms));
+  EXPECT_EQ(ui_.DrainSynchronized(), 1) << "the thread waits for each call before the next";
+  ASSERT_TRUE(ui_.WaitForQueued(1, 2s));
+  EXPECT_EQ(ui_.DrainSynchronized(), 1);
+  EXPECT_EQ(Dispatched().size(), 2u);
+}
+
+TEST_F(ReceiveThread, StopIsHonouredPromptlyWhetherIdleOrWaitingForTheWindow) {
+  Start();
+  std::this_thread::sleep_for(30ms);
+  EXPECT_LT(TimeToStop(), 50ms) << "idle";
+
+  ui_.SetSyncMode(testing::FakeUi::SyncMode::Queued);
+  Start();
+  pty_.Write(Sentence("GPZDA,1") + "$");
+  ASSERT_TRUE(ui_.WaitForQueued(1, 2s));
+  EXPECT_LT(TimeToStop(), 50ms) << "blocked in a synchronised call that never ran";
+  EXPECT_EQ(ui_.DrainSynchronized(), 0) << "the abandoned call is dropped";
+  EXPECT_TRUE(Dispatched().empty());
+}
+
+TEST_F(ReceiveThread, VanishedDeviceDoesNotMakeTheThreadSpin) {
+  Start();
+  pty_.Write(Sentence("GPZDA,1") + "$");
+  ASSERT_TRUE(WaitFor(1));
+  pty_.CloseMaster();
+  std::this_thread::sleep_for(50ms);
+  const auto before = ProcessCpuTime();
+  std::this_thread::sleep_for(1s);
+  EXPECT_LT(ProcessCpuTime() - before, 50ms);
+  EXPECT_LT(TimeToStop(), 150ms);
+}
+
+TEST_F(ReceiveThread, ClosedStreamIsNeverReadAgain) {
+  Start();
+  stream_->Close();
+  EXPECT_FALSE(stream_->IsOpen());
+  const auto before = ProcessCpuTime();
+  std::this_thread::sleep_for(300ms);
+  EXPECT_LT(ProcessCpuTime() - before, 30ms);
+  EXPECT_LT(TimeToStop(), 150ms);
+}
+
+}  // namespace
+}  // namespace quelmar::link

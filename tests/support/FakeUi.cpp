@@ -1,0 +1,374 @@
+#include "FakeUi.h"
+
+#include <algorithm>
+
+namespace quelmar::testing {
+
+using ui::Control;
+
+struct FakeUi::Pending {
+  enum class Stage { Queued, Running, Done, Cancelled };
+  std::function<void()> call;
+  Stage stage = Stage::Queued;
+};
+
+namespace {
+
+constexpr std::array<std::array<Control, 2>, 2> kRadioGroups = {{
+    {Control::rbWAAS, Control::rbDisable},
+    {Control::rbsbenable, Control::rbsbdisable},
+}};
+
+std::vector<std::string> Numbered(std::string_view prefix, int from, int to) {
+  std::vector<std::string> items;
+  for (int i = from; i <= to; ++i) items.push_back(std::string(prefix) + std::to_string(i));
+  return items;
+}
+
+}  // namespace
+
+// The window as it starts: the captions, lists and enabled states of the layout.
+FakeUi::FakeUi() {
+  SetItems(Control::ComboBox1, Numbered("Com", 1, 99));
+  At(Control::ComboBox1).text = "Com1";
+  At(Control::ComboBox1).index = 0;
+  SetItems(Control::ComboBox2, {"4800", "9600", "14400", "19200", "38400", "115200"});
+  At(Control::ComboBox2).text = "115200";
+  At(Control::ComboBox2).index = 5;
+  for (Control c : {Control::cbGLL, Control::cbRMC, Control::cbVTG, Control::cbGGA, Control::cbGSA,
+                    Control::cbGSV, Control::cbZDA, Control::cbMCHN}) {
+    SetItems(c, Numbered("", 0, 5));
+    SetSelectedIndex(c, 0);
+  }
+  SetItems(Control::cbFix, Numbered("", 1, 5));
+  SetSelectedIndex(Control::cbFix, 0);
+  At(Control::Button1).text = "On";
+  At(Control::Edit1).text = "0";
+  At(Control::lbFix).text = "1";
+  At(Control::lbRS).text = "0.0";
+  At(Control::TntLabel1).text = "\u00B0";
+  At(Control::rbDisable).checked = true;
+  At(Control::rbsbdisable).checked = true;
+  for (Control c :
+       {Control::hot,       Control::warm,      Control::cold,       Control::btDefault,
+        Control::btNAQuery, Control::btConfirm, Control::btFixQuery, Control::btFixSet,
+        Control::btDGQuery, Control::btDGPSSet, Control::Button2,    Control::Button3,
+        Control::Button4,   Control::StartLog,  Control::StopLog,    Control::btVerQuery,
+        Control::CheckBox1, Control::CheckBox2, Control::CheckBox3,  Control::CheckBox4,
+        Control::CheckBox5, Control::CheckBox6, Control::CheckBox7,  Control::CheckBox9,
+        Control::rbWAAS,    Control::rbDisable}) {
+    At(c).enabled = false;
+  }
+  At(Control::Timer1).timer = true;
+}
+
+std::string FakeUi::Text(Control c) const {
+  std::lock_guard lock(mutex_);
+  return At(c).text;
+}
+
+void FakeUi::SetText(Control c, std::string_view text) {
+  std::lock_guard lock(mutex_);
+  State& s = At(c);
+  s.text = text;
+  // A combo box whose text is typed over has no entry selected, as in the window.
+  if (!s.items.empty()) {
+    const auto found = std::find(s.items.begin(), s.items.end(), s.text);
+    s.index = found == s.items.end() ? -1 : static_cast<int>(found - s.items.begin());
+  }
+}
+
+bool FakeUi::Enabled(Control c) const {
+  std::lock_guard lock(mutex_);
+  return At(c).enabled;
+}
+
+void FakeUi::SetEnabled(Control c, bool enabled) {
+  std::lock_guard lock(mutex_);
+  At(c).enabled = enabled;
+}
+
+bool FakeUi::Checked(Control c) const {
+  std::lock_guard lock(mutex_);
+  return At(c).checked;
+}
+
+void FakeUi::SetChecked(Control c, bool checked) {
+  std::lock_guard lock(mutex_);
+  if (checked) {
+    for (const auto& group : kRadioGroups) {
+      if (std::find(group.begin(), group.end(), c) == group.end()) continue;
+      for (Control other : group) At(other).checked = false;
+    }
+  }
+  At(c).checked = checked;
+}
+
+int FakeUi::SelectedIndex(Control c) const {
+  std::lock_guard lock(mutex_);
+  return At(c).index;
+}
+
+void FakeUi::SetSelectedIndex(Control c, int index) {
+  std::lock_guard lock(mutex_);
+  State& s = At(c);
+  s.index = index >= 0 && index < static_cast<int>(s.items.size()) ? index : -1;
+  s.text = s.index >= 0 ? s.items[static_cast<std::size_t>(s.index)] : "";
+}
+
+void FakeUi::SetItemToolTip(Control c, int index, std::string_view tip) {
+  std::lock_guard lock(mutex_);
+  At(c).tips[index] = tip;
+}
+
+bool FakeUi::Visible(Control c) const {
+  std::lock_guard lock(mutex_);
+  return At(c).visible;
+}
+
+void FakeUi::SetVisible(Control c, bool visible) {
+  std::lock_guard lock(mutex_);
+  At(c).visible = visible;
+}
+
+void FakeUi::SetFontColour(Control c, ui::Colour colour) {
+  std::lock_guard lock(mutex_);
+  At(c).colour = colour;
+}
+
+void FakeUi::LoadFace(ui::Face f) {
+  std::lock_guard lock(mutex_);
+  loadedFaces_.push_back(f);
+}
+
+void FakeUi::ReleaseFace(ui::Face f) {
+  std::lock_guard lock(mutex_);
+  std::erase(loadedFaces_, f);
+}
+
+void FakeUi::SetFace(Control button, ui::Face f) {
+  std::lock_guard lock(mutex_);
+  At(button).face = f;
+}
+
+void FakeUi::MemoInsertAtCaret(Control memo, std::string_view bytes) {
+  std::lock_guard lock(mutex_);
+  At(memo).text.append(bytes);
+}
+
+int FakeUi::MemoLineCount(Control memo) const {
+  std::lock_guard lock(mutex_);
+  const std::string& text = At(memo).text;
+  int lines = 0;
+  bool partial = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' || text[i] == '\n') {
+      if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+      ++lines;
+      partial = false;
+    } else {
+      partial = true;
+    }
+  }
+  return lines + (partial ? 1 : 0);
+}
+
+int FakeUi::MemoLength(Control memo) const {
+  std::lock_guard lock(mutex_);
+  return static_cast<int>(At(memo).text.size());
+}
+
+void FakeUi::SeriesClear(Control series) {
+  std::lock_guard lock(mutex_);
+  At(series).bubbles.clear();
+  At(series).bars.clear();
+}
+
+void FakeUi::AddBubble(Control series, double x, double y, double radius, std::string_view label,
+                       std::optional<ui::Colour> colour) {
+  std::lock_guard lock(mutex_);
+  At(series).bubbles.push_back({x, y, radius, std::string(label), colour});
+}
+
+void FakeUi::AddBar(Control series, double value, std::string_view label, ui::Colour colour) {
+  std::lock_guard lock(mutex_);
+  At(series).bars.push_back({value, std::string(label), colour});
+}
+
+bool FakeUi::TimerEnabled(Control timer) const {
+  std::lock_guard lock(mutex_);
+  return At(timer).timer;
+}
+
+void FakeUi::SetTimerEnabled(Control timer, bool enabled) {
+  std::lock_guard lock(mutex_);
+  At(timer).timer = enabled;
+}
+
+ui::Answer FakeUi::ShowMessage(const ui::Message& message) {
+  std::function<void(const ui::Message&)> hook;
+  {
+    std::lock_guard lock(mutex_);
+    messages_.push_back(message);
+    hook = messageHook_;
+  }
+  if (hook) hook(message);
+  std::lock_guard lock(mutex_);
+  if (!answers_.empty()) {
+    const ui::Answer answer = answers_.front();
+    answers_.pop_front();
+    return answer;
+  }
+  return message.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
+}
+
+std::optional<std::string> FakeUi::ShowSaveDialog(Control) {
+  std::lock_guard lock(mutex_);
+  if (saveDialogs_.empty()) return std::nullopt;
+  auto path = saveDialogs_.front();
+  saveDialogs_.pop_front();
+  return path;
+}
+
+void FakeUi::MinimizeApplication() {
+  std::lock_guard lock(mutex_);
+  calls_.push_back("MinimizeApplication");
+}
+
+void FakeUi::CloseMainWindow() {
+  std::lock_guard lock(mutex_);
+  calls_.push_back("CloseMainWindow");
+}
+
+void FakeUi::StartWindowMove() {
+  std::lock_guard lock(mutex_);
+  calls_.push_back("StartWindowMove");
+}
+
+bool FakeUi::Synchronize(const std::function<void()>& call, std::stop_token stop) {
+  std::unique_lock lock(syncMutex_);
+  if (syncMode_ == SyncMode::Direct) {
+    lock.unlock();
+    if (stop.stop_requested()) return false;
+    call();
+    return true;
+  }
+  auto pending = std::make_shared<Pending>();
+  pending->call = call;
+  queue_.push_back(pending);
+  syncChanged_.notify_all();
+  std::stop_callback wake(stop, [this] {
+    std::lock_guard guard(syncMutex_);
+    syncChanged_.notify_all();
+  });
+  syncChanged_.wait(lock, [&] {
+    return pending->stage == Pending::Stage::Done ||
+           (pending->stage == Pending::Stage::Queued && stop.stop_requested());
+  });
+  if (pending->stage == Pending::Stage::Done) return true;
+  pending->stage = Pending::Stage::Cancelled;
+  std::erase(queue_, pending);
+  return false;
+}
+
+void FakeUi::SetSyncMode(SyncMode mode) {
+  std::lock_guard lock(syncMutex_);
+  syncMode_ = mode;
+}
+
+int FakeUi::DrainSynchronized() {
+  int ran = 0;
+  for (;;) {
+    std::shared_ptr<Pending> next;
+    {
+      std::lock_guard lock(syncMutex_);
+      if (queue_.empty()) return ran;
+      next = queue_.front();
+      queue_.pop_front();
+      next->stage = Pending::Stage::Running;
+    }
+    next->call();
+    ++ran;
+    std::lock_guard lock(syncMutex_);
+    next->stage = Pending::Stage::Done;
+    syncChanged_.notify_all();
+  }
+}
+
+bool FakeUi::WaitForQueued(std::size_t count, std::chrono::milliseconds timeout) {
+  std::unique_lock lock(syncMutex_);
+  return syncChanged_.wait_for(lock, timeout, [&] { return queue_.size() >= count; });
+}
+
+void FakeUi::SetItems(Control c, std::vector<std::string> items) {
+  std::lock_guard lock(mutex_);
+  At(c).items = std::move(items);
+}
+
+std::vector<std::string> FakeUi::Items(Control c) const {
+  std::lock_guard lock(mutex_);
+  return At(c).items;
+}
+
+std::string FakeUi::ItemToolTip(Control c, int index) const {
+  std::lock_guard lock(mutex_);
+  const auto found = At(c).tips.find(index);
+  return found == At(c).tips.end() ? std::string() : found->second;
+}
+
+void FakeUi::ScriptAnswer(ui::Answer answer) {
+  std::lock_guard lock(mutex_);
+  answers_.push_back(answer);
+}
+
+void FakeUi::OnMessage(std::function<void(const ui::Message&)> hook) {
+  std::lock_guard lock(mutex_);
+  messageHook_ = std::move(hook);
+}
+
+std::vector<ui::Message> FakeUi::Messages() const {
+  std::lock_guard lock(mutex_);
+  return messages_;
+}
+
+void FakeUi::ClearMessages() {
+  std::lock_guard lock(mutex_);
+  messages_.clear();
+}
+
+void FakeUi::ScriptSaveDialog(std::optional<std::string> path) {
+  std::lock_guard lock(mutex_);
+  saveDialogs_.push_back(std::move(path));
+}
+
+std::vector<Bubble> FakeUi::Bubbles(Control series) const {
+  std::lock_guard lock(mutex_);
+  return At(series).bubbles;
+}
+
+std::vector<Bar> FakeUi::Bars(Control series) const {
+  std::lock_guard lock(mutex_);
+  return At(series).bars;
+}
+
+std::optional<ui::Colour> FakeUi::FontColour(Control c) const {
+  std::lock_guard lock(mutex_);
+  return At(c).colour;
+}
+
+std::optional<ui::Face> FakeUi::FaceOf(Control button) const {
+  std::lock_guard lock(mutex_);
+  return At(button).face;
+}
+
+std::vector<ui::Face> FakeUi::LoadedFaces() const {
+  std::lock_guard lock(mutex_);
+  return loadedFaces_;
+}
+
+std::vector<std::string> FakeUi::Calls() const {
+  std::lock_guard lock(mutex_);
+  return calls_;
+}
+
+}  // namespace quelmar::testing

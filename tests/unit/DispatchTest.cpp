@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FakeUi.h"
+#include "Nmea.h"
+#include "TempDir.h"
+#include "decode/Dispatcher.h"
+
+namespace quelmar::decode {
+namespace {
+
+using testing::Sentence;
+using ui::Control;
+
+class Dispatch : public ::testing::Test {
+ protected:
+  Dispatch() : dispatcher_(ui_, state_, log_, HostSettings{}) {
+    dispatcher_.SetReplyDecoder([this](const FieldTable& f) { replies_.emplace_back(f[0]); });
+  }
+  void Send(const std::string& sentence) { dispatcher_.DispatchSentence(sentence); }
+
+  testing::FakeUi ui_;
+  ReceiverState state_;
+  NmeaLog log_;
+  SentenceDispatcher dispatcher_;
+  std::vector<std::string> replies_;
+};
+
+struct Row {
+  const char* legend;
+  std::string sentence;
+  bool latitude;  // position decoded
+  bool reply;     // reached the reply decoder
+  bool chn;       // ticked the MCHN indicator
+};
+
+TEST_F(Dispatch, TableRowsInOrder) {
+  const Row rows[] = {
+      {"GGA", Sentence("GPGGA,1,2447.0894,N,12118.7777,E,1,8,1,10,M,0,M,,"), true, false, false},
+      {"other talker's GGA", Sentence("GNGGA,1,2447.0894,N,12118.7777,E,1,8,1,10,M,0,M,,"), true,
+       false, false},
+      {"GLL", Sentence("GPGLL,2447.0894,N,12118.7777,E,1,A"), true, false, false},
+      {"RMC with GN talker", Sentence("GNRMC,1,A,2447.0894,N,12118.7777,E,0,0,010110,,"), true,
+       false, false},
+      {"ZDA decodes nothing", Sentence("GPZDA,202640.000,13,04,2015,,"), false, false, false},
+      {"PMTK001 is a reply", Sentence("PMTK001,604,3"), false, true, false},
+      {"PMTKCHN is a reply, never CHN", Sentence("PMTKCHN,00,00"), false, true, false},
+      {"MTK at 2 to 4 whatever follows", Sentence("XMTKZZZ"), false, true, false},
+      {"maker's own replies", Sentence("PZRK,1"), false, false, false},
+      {"CHN at 5 to 7", Sentence("GPXXCHN,1"), false, false, true},
+      {"CHN one place off", Sentence("GPXCHN,1"), false, false, false},
+      {"short address", Sentence("GP,GGA"), false, false, false},
+      {"GG is too short for GGA", Sentence("GPGG"), false, false, false},
+      {"unknown kind", Sentence("POLYN,1"), false, false, false},
+  };
+  for (const auto& row : rows) {
+    state_ = ReceiverState{};
+    replies_.clear();
+    ui_.SetChecked(Control::CheckBox9, false);
+    ui_.SetText(Control::Memo1, "");
+    Send(row.sentence);
+    EXPECT_EQ(!state_.SatInfo.LatText.empty(), row.latitude) << row.legend;
+    EXPECT_EQ(replies_.size(), row.reply ? 1u : 0u) << row.legend;
+    EXPECT_EQ(ui_.Checked(Control::CheckBox9), row.chn) << row.legend;
+    EXPECT_EQ(ui_.Text(Control::Memo1), row.sentence) << row.legend << ": every kind is echoed";
+  }
+}
+
+TEST_F(Dispatch, WrongChecksumLeavesNoTrace) {
+  testing::TempDir dir;
+  ASSERT_EQ(log_.Open(dir / "log.TXT"), "");
+  ui_.SetText(Control::EdDate, "untouched");
+  ui_.SetEnabled(Control::StartLog, true);
+  std::string gga = Sentence("GPGGA,1,2447.0894,N,12118.7777,E,2,8,1,10,M,0,M,,");
+  gga[gga.size() - 3] ^= 1;
+  Send(gga);
+  EXPECT_EQ(ui_.Text(Control::Memo1), "");
+  EXPECT_EQ(ui_.Text(Control::EdDate), "untouched");
+  EXPECT_EQ(ui_.Text(Control::EdSBAS), "");
+  EXPECT_TRUE(ui_.Enabled(Control::StartLog));
+  log_.Close();
+  EXPECT_EQ(testing::ReadFile(dir / "log.TXT"), "");
+}
+
+TEST_F(Dispatch, RefreshCopiesAllEightTextsEveryTime) {
+  Send(Sentence("GPRMC,235959.000,A,2447.0894,N,12118.7777,E,10.3,0,311210,,"));
+  Send(Sentence("GPGSA,A,3,05,,,,,,,,,,,,2.0,1.0,1.7"));
+  Send(Sentence("GPGGA,1,2447.0894,N,12118.7777,E,1,8,1,-12.0,M,0,M,,"));
+  ui_.SetText(Control::EdSpeed, "typed");
+  Send(Sentence("GPZDA,202640.000,13,04,2015,,"));
+  const std::pair<Control, const char*> shown[] = {
+      {Control::EdDate, "2010/12/31"},
+      {Control::EdTime, "23:59:59"},
+      {Control::EdMode, "3D"},
+      {Control::EdLat, "N 24°47'05.36\""},
+      {Control::EdLon, "E 121°18'46.66\""},
+      {Control::EdSpeed, "19.07 km/h"},
+      {Control::EdPDOP, "2.0"},
+      {Control::EdHeight, "-12.0"},
+  };
+  for (const auto& [control, text] : shown)
+    EXPECT_EQ(ui_.Text(control), text) << ObjectName(control);
+}
+
+TEST_F(Dispatch, MemoIsClearedPastFiftyLines) {
+  const std::string zda = Sentence("GPZDA,202640.000,13,04,2015,,");
+  for (int i = 0; i < 51; ++i) Send(zda);
+  EXPECT_EQ(ui_.MemoLineCount(Control::Memo1), 51);
+  Send(zda);
+  EXPECT_EQ(ui_.Text(Control::Memo1), zda) << "the 52nd sentence shows alone";
+}
+
+TEST_F(Dispatch, MemoIsClearedPastFiveThousandCharacters) {
+  const std::string longOne = Sentence("GPTXT," + std::string(2600, 'a'));
+  Send(longOne);
+  Send(longOne);
+  EXPECT_EQ(ui_.MemoLength(Control::Memo1), static_cast<int>(2 * longOne.size()));
+  Send(longOne);
+  EXPECT_EQ(ui_.Text(Control::Memo1), longOne);
+}
+
+TEST_F(Dispatch, LogStepWritesExactlyTheSentenceAndSetsTheButtons) {
+  testing::TempDir dir;
+  const std::string first = Sentence("GPZDA,202640.000,13,04,2015,,") + "noise\r\n";
+  const std::string second = Sentence("PMTK001,604,3", "\n");
+  Send(first);
+  EXPECT_TRUE(ui_.Enabled(Control::StartLog));
+  EXPECT_FALSE(ui_.Enabled(Control::StopLog));
+
+  ASSERT_EQ(log_.Open(dir / "trip.TXT"), "");
+  Send(first);
+  EXPECT_FALSE(ui_.Enabled(Control::StartLog));
+  EXPECT_TRUE(ui_.Enabled(Control::StopLog));
+  Send(second);
+  log_.Close();
+  Send(first);
+  EXPECT_TRUE(ui_.Enabled(Control::StartLog));
+  EXPECT_FALSE(ui_.Enabled(Control::StopLog));
+  EXPECT_EQ(testing::ReadFile(dir / "trip.TXT"), first + second);
+}
+
+TEST(NmeaLog, OpenEmptiesAnExistingFileAndReportsFailure) {
+  testing::TempDir dir;
+  { std::ofstream(dir / "old.TXT") << "earlier recording"; }
+  NmeaLog log;
+  EXPECT_EQ(log.Open(dir / "old.TXT"), "");
+  EXPECT_TRUE(log.LogActive());
+  log.Write("$X*58\r\n");
+  log.Close();
+  EXPECT_EQ(testing::ReadFile(dir / "old.TXT"), "$X*58\r\n");
+  EXPECT_NE(log.Open(dir / "no-such-dir/x.TXT"), "");
+  EXPECT_FALSE(log.LogActive());
+}
+
+}  // namespace
+}  // namespace quelmar::decode

@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "link/SentenceFramer.h"
+
+namespace quelmar::link {
+namespace {
+
+const std::string kGga =
+    "$GPGGA,202640.000,4404.1306,N,12118.8515,W,2,10,0.98,1127.7,M,-19.6,M,0000,0000*6C\r\n";
+const std::string kGsa = "$GPGSA,A,3,20,16,09,03,07,10,23,19,27,30,,,1.64,0.98,1.31*05\r\n";
+const std::string kZda = "$GPZDA,202640.000,13,04,2015,,*54\r\n";
+
+std::vector<std::string> Frame(SentenceFramer& framer, const std::vector<std::string>& chunks) {
+  std::vector<std::string> sentences;
+  for (const auto& chunk : chunks) {
+    framer.Feed(chunk, [&](std::string_view s) {
+      sentences.emplace_back(s);
+      return true;
+    });
+  }
+  return sentences;
+}
+
+struct FramerCase {
+  const char* legend;
+  std::vector<std::string> chunks;
+  std::vector<std::string> dispatched;
+  std::string carried;
+};
+
+TEST(SentenceFramer, Cases) {
+  const FramerCase cases[] = {
+      {"two sentences in one read dispatch the first only", {kGga + kGsa}, {kGga}, kGsa},
+      {"a split sentence is joined once", {kGga.substr(0, 20), kGga.substr(20) + "$"}, {kGga}, "$"},
+      {"the next read's $ completes the carried sentence", {kGga, kGsa}, {kGga}, kGsa},
+      {"bytes before the first $ of the stream are skipped",
+       {"0000*6C\r\n" + kGga + "$"},
+       {kGga},
+       "$"},
+      {"bytes without $ are carried until a $ comes, then skipped",
+       {"noise", "more" + kGga + "$"},
+       {kGga},
+       "$"},
+      {"a chunk without $ joins the waiting sentence",
+       {kGga, "tail\r\n", "$"},
+       {kGga + "tail\r\n"},
+       "$"},
+      {"a zero byte ends its chunk", {kGga + std::string("\0", 1) + kGsa, kZda}, {kGga}, kZda},
+      {"empty reads change nothing", {"", kGga, "", "$"}, {kGga}, "$"},
+  };
+  for (const auto& c : cases) {
+    SentenceFramer framer;
+    EXPECT_EQ(Frame(framer, c.chunks), c.dispatched) << c.legend;
+    EXPECT_EQ(framer.Carry(), c.carried) << c.legend;
+  }
+}
+
+TEST(SentenceFramer, StreamWithoutDollarStaysBoundedAndTheNextSentenceGetsThrough) {
+  SentenceFramer framer;
+  std::vector<std::string> chunks;
+  for (int i = 0; i < 3; ++i) chunks.push_back(std::string(SentenceFramer::kMaxChunk, 'x'));
+  chunks.push_back(std::string(30000 - 3 * SentenceFramer::kMaxChunk, 'x'));
+  for (const auto& chunk : chunks) {
+    Frame(framer, {chunk});
+    EXPECT_LE(framer.Carry().size(), SentenceFramer::kMaxPending);
+  }
+  EXPECT_EQ(Frame(framer, {kGga, kZda}), std::vector<std::string>{kGga});
+}
+
+TEST(SentenceFramer, OversizedReadIsTakenInBoundedPieces) {
+  SentenceFramer framer;
+  const auto dispatched = Frame(framer, {std::string(25000, 'x') + kGga + kZda});
+  EXPECT_EQ(dispatched, std::vector<std::string>{kGga});
+  EXPECT_LE(framer.Carry().size(), SentenceFramer::kMaxPending);
+}
+
+TEST(SentenceFramer, SentenceOverItsBufferIsDroppedAndTheNextPasses) {
+  SentenceFramer framer;
+  const std::string huge = "$GPTXT," + std::string(SentenceFramer::kMaxSentence, 'y') + "\r\n";
+  EXPECT_EQ(Frame(framer, {huge, kGga, "$"}), std::vector<std::string>{kGga});
+}
+
+TEST(SentenceFramer, LongestSentenceThatFitsIsDispatched) {
+  SentenceFramer framer;
+  const std::string longest = "$" + std::string(SentenceFramer::kMaxSentence - 1, 'y');
+  EXPECT_EQ(Frame(framer, {longest, "$"}), std::vector<std::string>{longest});
+}
+
+TEST(SentenceFramer, StoppingTheScanDropsTheRestOfTheChunk) {
+  SentenceFramer framer;
+  int calls = 0;
+  framer.Feed(kGga + kGsa + kZda + "$", [&](std::string_view) { return ++calls < 1; });
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(framer.Carry(), "");
+}
+
+}  // namespace
+}  // namespace quelmar::link

@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "FakeUi.h"
+#include "Nmea.h"
+#include "decode/Coordinates.h"
+#include "decode/DateTime.h"
+#include "decode/NumberText.h"
+#include "decode/PositionDecoders.h"
+#include "decode/Speed.h"
+
+namespace quelmar::decode {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::Sentence;
+
+TEST(NumberText, DecimalNumberRule) {
+  const std::pair<const char*, bool> cases[] = {
+      {"", true},       {"2447.0894", true}, {"12", true},   {"1.", true},  {".5", false},
+      {"1.2.3", false}, {"-1.5", false},     {"1,5", false}, {" 1", false},
+  };
+  for (const auto& [text, ok] : cases) EXPECT_EQ(IsDecimalNumber(text), ok) << text;
+}
+
+TEST(NumberText, ParseDecimalWalksDigitsByPlaceValue) {
+  EXPECT_DOUBLE_EQ(*ParseDecimal("12.25"), 12.25);
+  EXPECT_DOUBLE_EQ(*ParseDecimal("0.5"), 0.5);
+  EXPECT_EQ(*ParseDecimal("1234"), 0.0) << "a text without a point gives 0";
+  EXPECT_EQ(*ParseDecimal(""), 0.0);
+  EXPECT_FALSE(ParseDecimal("99999999999.5")) << "whole part beyond 32 bits";
+}
+
+TEST(NumberText, LeadingIntegerReadsAsAtolDoes) {
+  const std::pair<const char*, std::int64_t> cases[] = {
+      {"", 0},   {"abc", 0}, {"42", 42}, {"  -7x", -7},
+      {"+5", 5}, {"007", 7}, {"- 1", 0}, {"99999999999999999999999", INT64_MAX},
+  };
+  for (const auto& [text, value] : cases) EXPECT_EQ(LeadingInteger(text), value) << text;
+  EXPECT_EQ(ScanIntegerAfter("Com 12", "Com"), 12);
+  EXPECT_FALSE(ScanIntegerAfter("COM3", "Com"));
+  EXPECT_FALSE(ScanIntegerAfter("Com", "Com"));
+}
+
+struct CoordinateCase {
+  const char* value;
+  const char* hemisphere;
+  bool latitude;
+  const char* text;
+};
+
+TEST(FormatCoordinate, WorkedExamplesAndEdges) {
+  const CoordinateCase cases[] = {
+      {"2447.0894", "N", true, "N 24°47'05.36\""},
+      {"12118.7777", "E", false, "E 121°18'46.66\""},
+      {"0512.5000", "S", true, "S 5°12'29.99\""},
+      {"4404.1306", "N", true, "N 44°04'07.83\""},
+      {"12118.8515", "W", false, "W 121°18'51.08\""},  // 51.09 less the truncated error
+      {"00512.5000", "E", false, "E 5°12'29.99\""},
+      {"", "", true, " 0°00'00.00\""},
+      {"", "", false, " 0°00'00.00\""},
+      {"12x4.5", "N", true, "N 0°00'00.00\""},
+      {"99999999999.5", "N", true, "N 0°00'00.00\""},
+      {"9000.0000", "S", true, "S 90°00'00.00\""},
+  };
+  for (const auto& c : cases) {
+    const std::string text =
+        c.latitude ? FormatLatitude(c.value, c.hemisphere) : FormatLongitude(c.value, c.hemisphere);
+    EXPECT_EQ(text, c.text) << c.value;
+  }
+}
+
+TEST(FormatSpeed, KnotsAndKilometres) {
+  const std::tuple<const char*, char, char, const char*> cases[] = {
+      {"10.3", 'N', '.', "19.07 km/h"}, {"0", 'N', '.', "0 km/h"},
+      {"100", 'N', '.', "185.2 km/h"},  {"0.02", 'N', '.', "0.037 km/h"},
+      {"", 'N', '.', "0 km/h"},         {"abc", 'N', '.', "0 km/h"},
+      {"10.3", 'N', ',', "19,07 km/h"}, {"1.5", 'K', '.', "1.5 km/h"},
+      {"abc", 'K', '.', "abc km/h"},    {"", 'K', '.', " km/h"},
+  };
+  for (const auto& [value, unit, separator, text] : cases) {
+    EXPECT_EQ(FormatSpeed(value, unit, separator), text) << value << ' ' << unit;
+  }
+}
+
+struct DateTimeCase {
+  const char* legend;
+  std::chrono::seconds offset;
+  const char* time;
+  const char* date;
+  const char* dateText;
+  const char* timeText;
+};
+
+TEST(UpdateDateTime, UtcPlusStandardOffset) {
+  const DateTimeCase cases[] = {
+      {"UTC+8 across the year end", 8h, "235959.000", "311210", "2011/01/01", "07:59:59"},
+      {"UTC, year 40 read as 2030", 0h, "120000.000", "010140", "2030/01/01", "12:00:00"},
+      {"year 38 stays 2038", 0h, "120000", "010138", "2038/01/01", "12:00:00"},
+      {"UTC-5 back across a month", -5h, "020000.000", "010315", "2015/02/28", "21:00:00"},
+      {"leap day", 0h, "000000", "290216", "2016/02/29", "00:00:00"},
+      {"day 32 carries into the next month", 0h, "000000", "320115", "2015/02/01", "00:00:00"},
+      {"month 13 carries into the next year", 0h, "000000", "011315", "2016/01/01", "00:00:00"},
+      {"month 00 is December of the year before", 0h, "000000", "010015", "2014/12/01", "00:00:00"},
+  };
+  for (const auto& c : cases) {
+    Display_SatInfo_st info;
+    UpdateDateTime(c.time, c.date, info, HostSettings{c.offset});
+    EXPECT_EQ(info.DateText, c.dateText) << c.legend;
+    EXPECT_EQ(info.TimeText, c.timeText) << c.legend;
+  }
+}
+
+TEST(UpdateDateTime, UnreadableFieldsKeepThePreviousTexts) {
+  for (const auto& [time, date] : {std::pair{"", "130415"},
+                                   {"202640.000", ""},
+                                   {"2026", "130415"},
+                                   {"202640.000", "1304"},
+                                   {"20a640.000", "130415"},
+                                   {"202640.000", "13O415"}}) {
+    Display_SatInfo_st info;
+    info.DateText = "2015/04/13";
+    info.TimeText = "20:26:39";
+    UpdateDateTime(time, date, info, HostSettings{});
+    EXPECT_EQ(info.DateText, "2015/04/13") << time << ' ' << date;
+    EXPECT_EQ(info.TimeText, "20:26:39") << time << ' ' << date;
+  }
+}
+
+class HostZone : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    if (saved_) {
+      setenv("TZ", saved_->c_str(), 1);
+    } else {
+      unsetenv("TZ");
+    }
+    tzset();
+  }
+  void Use(const char* zone) {
+    if (const char* tz = std::getenv("TZ")) saved_ = tz;
+    setenv("TZ", zone, 1);
+  }
+  std::optional<std::string> saved_;
+};
+
+TEST_F(HostZone, StandardOffsetLeavesDaylightSavingOut) {
+  const std::pair<const char*, std::chrono::seconds> zones[] = {{"UTC0", 0h},
+                                                                {"CST-8", 8h},
+                                                                {"CET-1CEST,M3.5.0,M10.5.0/3", 1h},
+                                                                {"EST5EDT,M3.2.0,M11.1.0", -5h}};
+  for (const auto& [zone, offset] : zones) {
+    Use(zone);
+    EXPECT_EQ(HostStandardOffset(), offset) << zone;
+  }
+  // A July fix in central Europe shows UTC+1, not the summer UTC+2.
+  Use("CET-1CEST,M3.5.0,M10.5.0/3");
+  Display_SatInfo_st info;
+  UpdateDateTime("120000.000", "150715", info, HostSettings{HostStandardOffset()});
+  EXPECT_EQ(info.TimeText, "13:00:00");
+}
+
+struct Decoded {
+  testing::FakeUi ui;
+  Display_SatInfo_st info;
+  FieldTable fields;
+  void Split(std::string_view sentence) { SplitFields(sentence, fields); }
+};
+
+TEST(PositionDecoders, GgaTextsAndSbasIndication) {
+  const std::pair<const char*, const char*> qualities[] = {{"2", "SBAS"},   {"1", "NO Fix"},
+                                                           {"0", "NO Fix"}, {"6", "NO Fix"},
+                                                           {"", "NO Fix"},  {"02", "NO Fix"}};
+  for (const auto& [quality, shown] : qualities) {
+    Decoded d;
+    d.Split(Sentence(std::string("GPGGA,202640.000,4404.1306,N,12118.8515,W,") + quality +
+                     ",10,0.98,-12.0,M,-19.6,M,0000,0000"));
+    DecodeGGA(d.fields, d.info, d.ui);
+    EXPECT_EQ(d.ui.Text(ui::Control::EdSBAS), shown) << quality;
+    EXPECT_EQ(d.info.LatText, "N 44°04'07.83\"");
+    EXPECT_EQ(d.info.LonText, "W 121°18'51.08\"");
+    EXPECT_EQ(d.info.HeightText, "-12.0");
+  }
+}
+
+TEST(PositionDecoders, EmptyCoordinatesBeforeTheFirstFix) {
+  const std::string noFix = " 0°00'00.00\"";
+  Decoded gga, gll, rmc;
+  gga.Split(Sentence("GPGGA,235947.000,,,,,0,00,,,M,0.0,M,,0000"));
+  DecodeGGA(gga.fields, gga.info, gga.ui);
+  gll.Split(Sentence("GPGLL,,,,,,V"));
+  DecodeGLL(gll.fields, gll.info);
+  rmc.Split(Sentence("GPRMC,235947.000,V,,,,,0.00,0.00,050180,,,N"));
+  DecodeRMC(rmc.fields, rmc.info, HostSettings{});
+  for (const auto* info : {&gga.info, &gll.info, &rmc.info}) {
+    EXPECT_EQ(info->LatText, noFix);
+    EXPECT_EQ(info->LonText, noFix);
+  }
+  EXPECT_EQ(rmc.info.SpeedText, "0 km/h");
+  EXPECT_EQ(rmc.info.DateText, "2030/01/05") << "two-digit years above 38 read as 2030";
+}
+
+TEST(PositionDecoders, RmcAndVtg) {
+  Decoded d;
+  d.Split("$GPRMC,202643.000,A,4404.1305,N,12118.8515,W,0.02,171.47,130415,,,D*7D\r\n");
+  DecodeRMC(d.fields, d.info, HostSettings{8h});
+  EXPECT_EQ(d.info.LatText, "N 44°04'07.83\"");
+  EXPECT_EQ(d.info.SpeedText, "0.037 km/h");
+  EXPECT_EQ(d.info.DateText, "2015/04/14");
+  EXPECT_EQ(d.info.TimeText, "04:26:43");
+  d.Split(Sentence("GPVTG,89.68,T,,M,0.00,N,0.0,K"));
+  DecodeVTG(d.fields, d.info);
+  EXPECT_EQ(d.info.SpeedText, "0.0 km/h");
+}
+
+}  // namespace
+}  // namespace quelmar::decode
