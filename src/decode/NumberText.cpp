@@ -53,6 +53,17 @@ std::optional<std::int64_t> ScanIntegerAfter(std::string_view text, std::string_
   return ScanInteger(text.substr(prefix.size()));
 }
 
+std::optional<std::int32_t> WholeNumber(std::string_view text) {
+  std::int32_t value = 0;
+  if (text.starts_with('+')) {
+    text.remove_prefix(1);
+    if (text.starts_with('-')) return std::nullopt;
+  }
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  return value;
+}
+
 bool IsDecimalNumber(std::string_view text) {
   if (!text.empty() && text[0] == '.') return false;
   int points = 0;

@@ -18,6 +18,9 @@ std::int64_t LeadingInteger(std::string_view text);
 // exactly `prefix` and a number follows it.
 std::optional<std::int64_t> ScanIntegerAfter(std::string_view text, std::string_view prefix);
 
+// A text that is exactly a 32-bit decimal integer, with an optional sign; nothing otherwise.
+std::optional<std::int32_t> WholeNumber(std::string_view text);
+
 // Digits and at most one ".", not starting with "."; the empty text counts as a number.
 bool IsDecimalNumber(std::string_view text);
 

@@ -28,20 +28,24 @@ void Thread1::Terminate() {
 
 void Thread1::Execute(std::stop_token stop) {
   pthread_setname_np(pthread_self(), "Thread1");
-  std::stop_callback wakeOnStop(stop, [this] { source_->Wake(); });
-  SentenceFramer framer;
-  std::vector<char> ReadBuf(SentenceFramer::kMaxChunk);
-  auto handOver = [&](std::string_view SentenceBuf) {
-    return ui_.Synchronize([&] { dispatch_(SentenceBuf); }, stop);
-  };
-  while (!stop.stop_requested()) {
-    const std::size_t waiting = source_->WaitForInput(kWaitSlice);
-    if (waiting == 0) continue;
-    const std::size_t got =
-        source_->Read(std::span(ReadBuf.data(), std::min(waiting, ReadBuf.size())));
-    if (got == 0) continue;
-    framer.Feed(std::string_view(ReadBuf.data(), got), handOver);
+  {
+    std::stop_callback wakeOnStop(stop, [this] { source_->Wake(); });
+    SentenceFramer framer;
+    std::vector<char> ReadBuf(SentenceFramer::kMaxChunk);
+    auto handOver = [&](std::string_view SentenceBuf) {
+      return ui_.Synchronize([&] { dispatch_(SentenceBuf); }, stop);
+    };
+    while (!stop.stop_requested()) {
+      const std::size_t waiting = source_->WaitForInput(kWaitSlice);
+      if (waiting == 0) continue;
+      const std::size_t got =
+          source_->Read(std::span(ReadBuf.data(), std::min(waiting, ReadBuf.size())));
+      if (got == 0) continue;
+      framer.Feed(std::string_view(ReadBuf.data(), got), handOver);
+    }
   }
+  // A finished thread holds on to nothing of the port.
+  source_.reset();
   finished_.store(true);
 }
 

@@ -1,16 +1,42 @@
 #include "session/Program.h"
 
+#include "command/BandwidthEstimate.h"
+
 namespace quelmar::session {
 
+namespace {
+constexpr int kPortEntries = 99;
+}
+
 Program::Program(ui::Ui& ui, Platform platform)
-    : ui_(ui), platform_(platform), dispatcher_(ui, state_, log_, platform.host) {}
+    : ui_(ui),
+      platform_(platform),
+      dispatcher_(ui, state_, log_, platform.host),
+      link_(
+          ui, [this](std::string_view sentence) { dispatcher_.DispatchSentence(sentence); },
+          link::PortCatalogue(platform.ports)),
+      linkSwitch_(ui, link_) {}
 
 void Program::FormCreate() {
   ui_.SetText(ui::Control::Memo1, "");
+  ComboBox1DropDown();
 }
 
-void Program::FormClose() {}
+void Program::FormClose() {
+  if (linkSwitch_.LinkIsOn()) linkSwitch_.Button1Click();
+}
 
 void Program::FormDestroy() {}
+
+void Program::Timer1Timer() {
+  command::UpdateBandwidthEstimate(ui_);
+}
+
+void Program::ComboBox1DropDown() {
+  const auto tips = link_.Catalogue().Describe(kPortEntries);
+  for (int i = 0; i < kPortEntries; ++i) {
+    ui_.SetItemToolTip(ui::Control::ComboBox1, i, tips[static_cast<std::size_t>(i)]);
+  }
+}
 
 }  // namespace quelmar::session

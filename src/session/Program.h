@@ -4,6 +4,9 @@
 #include "decode/HostSettings.h"
 #include "decode/NmeaLog.h"
 #include "decode/ReceiverState.h"
+#include "link/LinkSession.h"
+#include "link/PortNames.h"
+#include "session/LinkSwitch.h"
 #include "ui/Ui.h"
 
 namespace quelmar::session {
@@ -11,6 +14,7 @@ namespace quelmar::session {
 // What the program takes from the computer it runs on; tests supply their own.
 struct Platform {
   decode::HostSettings host;
+  link::PortCatalogue::Roots ports;
 };
 
 // The one running program: its process-wide state and the handler of every window event, by the
@@ -29,6 +33,15 @@ class Program {
   void FormClose();
   void FormDestroy();
 
+  // --- the link and its timers
+  void Button1Click() { linkSwitch_.Button1Click(); }
+  void Timer1Timer();
+  void Timer2Timer() { linkSwitch_.Timer2Timer(); }
+  void Timer3Timer() { linkSwitch_.Timer3Timer(); }
+  // The port box's list is about to open: each entry's tooltip names the device it opens.
+  void ComboBox1DropDown();
+  int QueryStep() const { return linkSwitch_.QueryStep(); }
+
   decode::SentenceDispatcher& Dispatcher() { return dispatcher_; }
   decode::ReceiverState& State() { return state_; }
 
@@ -38,6 +51,8 @@ class Program {
   decode::ReceiverState state_;
   decode::NmeaLog log_;
   decode::SentenceDispatcher dispatcher_;
+  link::LinkSession link_;
+  LinkSwitch linkSwitch_;
 };
 
 }  // namespace quelmar::session

@@ -246,21 +246,28 @@ void FakeUi::StartWindowMove() {
 }
 
 bool FakeUi::Synchronize(const std::function<void()>& call, std::stop_token stop) {
-  std::unique_lock lock(syncMutex_);
-  if (syncMode_ == SyncMode::Direct) {
-    lock.unlock();
-    if (stop.stop_requested()) return false;
+  if (stop.stop_requested()) return false;
+  bool direct = false;
+  {
+    std::lock_guard lock(syncMutex_);
+    direct = syncMode_ == SyncMode::Direct;
+  }
+  if (direct) {
     call();
     return true;
   }
   auto pending = std::make_shared<Pending>();
   pending->call = call;
-  queue_.push_back(pending);
-  syncChanged_.notify_all();
+  // Made before the lock is taken: a stop that is already requested runs the callback at once,
+  // and it takes the lock itself.
   std::stop_callback wake(stop, [this] {
     std::lock_guard guard(syncMutex_);
     syncChanged_.notify_all();
   });
+  std::unique_lock lock(syncMutex_);
+  if (stop.stop_requested()) return false;
+  queue_.push_back(pending);
+  syncChanged_.notify_all();
   syncChanged_.wait(lock, [&] {
     return pending->stage == Pending::Stage::Done ||
            (pending->stage == Pending::Stage::Queued && stop.stop_requested());

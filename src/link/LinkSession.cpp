@@ -1,0 +1,72 @@
+#include "link/LinkSession.h"
+
+#include <algorithm>
+
+#include "decode/NumberText.h"
+#include "ui/Error.h"
+
+namespace quelmar::link {
+
+using ui::Control;
+
+LinkSession::LinkSession(ui::Ui& ui, Thread1::Dispatch dispatch, PortCatalogue catalogue)
+    : ui_(ui), dispatch_(std::move(dispatch)), catalogue_(std::move(catalogue)) {}
+
+LinkSession::~LinkSession() {
+  if (Thread1_) Thread1_->Terminate();
+  if (PortHandle_) PortHandle_->Close();
+  // Joining here is safe: the user-interface thread runs no synchronised call any more, so every
+  // thread gives up its wait and ends.
+  Thread1_.reset();
+  stopping_.clear();
+}
+
+void LinkSession::OpenPort() {
+  const std::string text = ui_.Text(Control::ComboBox1);
+  const auto number = PortNumber(text);
+  if (!number) throw Error("Com Port Error!");
+  const std::string name = DeviceName(text, *number);
+
+  const auto device = catalogue_.Resolve(name);
+  if (!device) throw Error("Open ComPort failed.", name + ": no such device on this computer");
+  std::string reason;
+  auto port = SerialPort::Open(*device, reason);
+  if (!port) throw Error("Open ComPort failed.", reason);
+
+  // Past the open, a failure closes the port again (the port object does it), so the user can
+  // correct the settings and retry at once.
+  if (const auto failure = port->SetupComm()) throw Error("SetupComm failed.", *failure);
+  if (const auto failure = port->GetCommState()) throw Error("GetCommState failed.", *failure);
+  const std::int64_t baud = decode::LeadingInteger(ui_.Text(Control::ComboBox2));
+  if (baud == 0) throw Error("Error baud rate.");
+  if (const auto failure = port->SetCommState(baud)) throw Error("SetCommState failed.", *failure);
+  if (const auto failure = port->PurgeComm()) throw Error("PurgeComm failed.", *failure);
+
+  PortHandle_ = std::move(port);
+  StartReceiveThread();
+  ui_.SetTimerEnabled(Control::Timer2, true);
+}
+
+void LinkSession::ClosePort() {
+  RetireReceiveThread();
+  if (PortHandle_) PortHandle_->Close();
+}
+
+void LinkSession::WritePort(std::string_view bytes) {
+  if (PortHandle_) PortHandle_->Stream()->Write(bytes, kWriteTimeout);
+}
+
+void LinkSession::StartReceiveThread() {
+  RetireReceiveThread();
+  Thread1_ = std::make_unique<Thread1>(ui_, PortHandle_->Stream(), dispatch_);
+  Thread1_->Resume();
+}
+
+void LinkSession::RetireReceiveThread() {
+  std::erase_if(stopping_, [](const auto& thread) { return thread->Finished(); });
+  if (!Thread1_) return;
+  Thread1_->Terminate();
+  stopping_.push_back(std::move(Thread1_));
+}
+
+}  // namespace quelmar::link

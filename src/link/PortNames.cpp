@@ -1,0 +1,144 @@
+#include "link/PortNames.h"
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+
+#include "decode/NumberText.h"
+
+namespace quelmar::link {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kLongNamePrefix = "\\\\.\\";
+
+std::string FirstLine(const fs::path& file) {
+  std::ifstream in(file);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// ttyS2 before ttyS10.
+bool NaturalLess(const std::string& a, const std::string& b) {
+  const auto split = [](const std::string& s) {
+    const auto digits = s.find_first_of("0123456789");
+    const std::string stem = s.substr(0, digits);
+    const std::int64_t n =
+        digits == std::string::npos ? -1 : decode::LeadingInteger(s.substr(digits));
+    return std::pair(stem, n);
+  };
+  return split(a) < split(b);
+}
+
+bool IsUsbSerial(const std::string& name) {
+  return name.starts_with("ttyUSB") || name.starts_with("ttyACM");
+}
+
+// Walks up from the tty's device to the USB device, which names its product.
+std::string UsbProduct(const fs::path& ttyEntry) {
+  std::error_code error;
+  fs::path at = fs::canonical(ttyEntry / "device", error);
+  for (int level = 0; !error && level < 4 && !at.empty(); ++level, at = at.parent_path()) {
+    if (fs::exists(at / "product")) return FirstLine(at / "product");
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<int> PortNumber(std::string_view text) {
+  const auto number = decode::ScanIntegerAfter(text, "Com");
+  if (!number) return std::nullopt;
+  return static_cast<int>(std::clamp<std::int64_t>(*number, std::numeric_limits<int>::min(),
+                                                   std::numeric_limits<int>::max()));
+}
+
+std::string DeviceName(std::string_view text, int number) {
+  return number <= 9 ? std::string(text) : std::string(kLongNamePrefix) + std::string(text);
+}
+
+std::optional<fs::path> PortCatalogue::Resolve(std::string_view deviceName) const {
+  if (deviceName.starts_with(kLongNamePrefix)) deviceName.remove_prefix(kLongNamePrefix.size());
+  const auto number = PortNumber(deviceName);
+  if (!number) return std::nullopt;
+  const auto device = DeviceFor(*number, LinkedNumbers(), SerialDevices());
+  if (!device) return std::nullopt;
+  return device->path;
+}
+
+std::vector<std::string> PortCatalogue::Describe(int count) const {
+  const std::vector<int> taken = LinkedNumbers();
+  const std::vector<Device> devices = SerialDevices();
+  std::vector<std::string> tips;
+  for (int number = 1; number <= count; ++number) {
+    const auto device = DeviceFor(number, taken, devices);
+    if (!device) {
+      tips.push_back("no device");
+      continue;
+    }
+    std::string tip = device->path.string();
+    if (device->path.parent_path() == roots_.portDirectory) tip += " (not present)";
+    if (!device->product.empty()) tip += " (" + device->product + ")";
+    tips.push_back(tip);
+  }
+  return tips;
+}
+
+std::optional<PortCatalogue::Device> PortCatalogue::DeviceFor(
+    int number, const std::vector<int>& taken, const std::vector<Device>& devices) const {
+  if (number <= 0) return std::nullopt;
+  if (std::binary_search(taken.begin(), taken.end(), number)) {
+    // A pinned device is named by what the link leads to, so messages name the real device.
+    const fs::path link = roots_.portDirectory / ("com" + std::to_string(number));
+    std::error_code error;
+    const fs::path target = fs::canonical(link, error);
+    return Device{error ? link : target, {}};
+  }
+  const auto before = std::count_if(taken.begin(), taken.end(), [&](int n) { return n < number; });
+  const std::size_t index = static_cast<std::size_t>(number - 1 - before);
+  if (index >= devices.size()) return std::nullopt;
+  return devices[index];
+}
+
+std::vector<int> PortCatalogue::LinkedNumbers() const {
+  std::vector<int> numbers;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(roots_.portDirectory, error)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("com") || !(entry.is_symlink(error) || entry.exists(error))) continue;
+    const auto n = decode::ScanInteger(name.substr(3));
+    if (n && *n > 0 && std::to_string(*n) == name.substr(3))
+      numbers.push_back(static_cast<int>(*n));
+  }
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+std::vector<PortCatalogue::Device> PortCatalogue::SerialDevices() const {
+  std::vector<std::string> usb, other;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(roots_.sysClassTty, error)) {
+    const std::string name = entry.path().filename().string();
+    if (IsUsbSerial(name)) {
+      usb.push_back(name);
+      continue;
+    }
+    // Other ports count when hardware stands behind them: a device, and for UART ports a known
+    // type (the sixteen ttyS entries a PC always lists mostly have none).
+    if (!fs::exists(entry.path() / "device", error)) continue;
+    if (fs::exists(entry.path() / "type", error) && FirstLine(entry.path() / "type") == "0")
+      continue;
+    other.push_back(name);
+  }
+  std::sort(usb.begin(), usb.end(), NaturalLess);
+  std::sort(other.begin(), other.end(), NaturalLess);
+  std::vector<Device> devices;
+  for (const auto& name : usb)
+    devices.push_back({roots_.dev / name, UsbProduct(roots_.sysClassTty / name)});
+  for (const auto& name : other) devices.push_back({roots_.dev / name, {}});
+  return devices;
+}
+
+}  // namespace quelmar::link

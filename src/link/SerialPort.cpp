@@ -1,0 +1,113 @@
+#include "link/SerialPort.h"
+
+#include <cerrno>
+#include <cstring>
+
+// termios2 (any baud rate through BOTHER) comes from the kernel's headers, which cannot be
+// combined with <termios.h>: this file uses the ioctls directly.
+#include <asm/ioctls.h>
+#include <asm/termbits.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+namespace quelmar::link {
+
+struct SerialPort::Settings {
+  termios2 line{};
+  bool read = false;
+};
+
+std::unique_ptr<SerialPort> SerialPort::Open(const std::filesystem::path& device,
+                                             std::string& reason) {
+  const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    reason = device.string() + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    reason = device.string() + ": in use by another program (" + std::strerror(errno) + ")";
+    ::close(fd);
+    return nullptr;
+  }
+  // TIOCEXCL only works on terminals; other devices fail later in SetupComm with their reason.
+  ::ioctl(fd, TIOCEXCL);
+  return std::unique_ptr<SerialPort>(new SerialPort(device, fd));
+}
+
+SerialPort::SerialPort(std::filesystem::path device, int fd)
+    : device_(std::move(device)),
+      stream_(std::make_shared<FdStream>(fd)),
+      settings_(std::make_unique<Settings>()) {}
+
+SerialPort::~SerialPort() {
+  Close();
+}
+
+Failure SerialPort::Reason(const char* what) const {
+  return device_.string() + ": " + what + ": " + std::strerror(errno);
+}
+
+Failure SerialPort::SetupComm() {
+  Failure failure;
+  const bool open = stream_->WithFd([&](int fd) {
+    int queued = 0;
+    if (::ioctl(fd, TIOCOUTQ, &queued) != 0) failure = Reason("no serial queues");
+  });
+  return open ? failure : Failure("port closed");
+}
+
+Failure SerialPort::GetCommState() {
+  Failure failure;
+  const bool open = stream_->WithFd([&](int fd) {
+    if (::ioctl(fd, TCGETS2, &settings_->line) != 0) {
+      failure = Reason("cannot read the line settings");
+    } else {
+      settings_->read = true;
+    }
+  });
+  return open ? failure : Failure("port closed");
+}
+
+Failure SerialPort::SetCommState(std::int64_t baud) {
+  if (!settings_->read) return Failure("line settings not read");
+  if (baud <= 0 || baud > 0x7FFFFFFF) return Failure(std::to_string(baud) + " is not a baud rate");
+  termios2 line = settings_->line;
+  // Raw: no line editing, echo, signals or translation of bytes, so NMEA and binary packets
+  // pass unchanged; software flow control off, since binary data holds XON and XOFF bytes.
+  line.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL |
+                                         IXON | IXOFF);
+  line.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  line.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  line.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB | CSTOPB | CBAUD | (CBAUD << IBSHIFT));
+  line.c_cflag |= CS8 | CREAD | CLOCAL | BOTHER | (BOTHER << IBSHIFT);
+  line.c_ispeed = line.c_ospeed = static_cast<speed_t>(baud);
+  line.c_cc[VMIN] = 0;
+  line.c_cc[VTIME] = 0;
+  Failure failure;
+  const bool open = stream_->WithFd([&](int fd) {
+    if (::ioctl(fd, TCSETS2, &line) != 0) {
+      failure = Reason(("cannot set " + std::to_string(baud) + " baud, 8N1").c_str());
+    } else {
+      settings_->line = line;
+    }
+  });
+  return open ? failure : Failure("port closed");
+}
+
+Failure SerialPort::PurgeComm() {
+  Failure failure;
+  const bool open = stream_->WithFd([&](int fd) {
+    if (::ioctl(fd, TCFLSH, TCIOFLUSH) != 0) failure = Reason("cannot empty the queues");
+  });
+  return open ? failure : Failure("port closed");
+}
+
+std::optional<std::uint32_t> LineBaudRate(int fd) {
+  termios2 line{};
+  if (::ioctl(fd, TCGETS2, &line) != 0) return std::nullopt;
+  return line.c_ospeed;
+}
+
+}  // namespace quelmar::link

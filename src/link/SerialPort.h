@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "link/FdStream.h"
+
+namespace quelmar::link {
+
+// Why a port operation failed (device and the operating system's words); nothing on success.
+using Failure = std::optional<std::string>;
+
+// A serial device opened for exclusive use and configured raw, 8 data bits, no parity, one stop
+// bit, at any baud rate. Reads and writes go through its FdStream, which several threads share.
+class SerialPort {
+ public:
+  // Opens read-write without becoming the controlling terminal and locks it (flock and
+  // TIOCEXCL), so a second opener, this program included, fails.
+  static std::unique_ptr<SerialPort> Open(const std::filesystem::path& device, std::string& reason);
+  SerialPort(const SerialPort&) = delete;
+  SerialPort& operator=(const SerialPort&) = delete;
+  ~SerialPort();
+
+  // The driver's queues: Linux sizes them itself, so this checks that they are there (a terminal
+  // device with an output queue).
+  Failure SetupComm();
+  // Reads the current line settings, which SetCommState changes.
+  Failure GetCommState();
+  // Baud rate, 8N1, raw; flow control and everything else stay as the driver reported them.
+  Failure SetCommState(std::int64_t baud);
+  // Drops whatever waits in either direction.
+  Failure PurgeComm();
+
+  const std::shared_ptr<FdStream>& Stream() const { return stream_; }
+  const std::filesystem::path& Device() const { return device_; }
+  void Close() { stream_->Close(); }
+
+ private:
+  SerialPort(std::filesystem::path device, int fd);
+  Failure Reason(const char* what) const;
+
+  std::filesystem::path device_;
+  std::shared_ptr<FdStream> stream_;
+  struct Settings;
+  std::unique_ptr<Settings> settings_;
+};
+
+// The baud rate the line is set to, as the driver reports it (for tests and the receiver's
+// side of a pseudo-terminal); nothing when it cannot be read.
+std::optional<std::uint32_t> LineBaudRate(int fd);
+
+}  // namespace quelmar::link

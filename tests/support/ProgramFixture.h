@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "FakeUi.h"
+#include "Pty.h"
+#include "TempDir.h"
+#include "session/Program.h"
+
+namespace quelmar::testing {
+
+// The program with FakeUi as its window and a pseudo-terminal registered as Com1 in a port
+// directory of its own, with no other serial device on the computer.
+struct ProgramFixture {
+  ProgramFixture() {
+    std::filesystem::create_directories(dir.path() / "ports");
+    std::filesystem::create_directories(dir.path() / "sys");
+    PinCom1(pty->slavePath());
+    program = std::make_unique<session::Program>(ui, Platform());
+  }
+  session::Platform Platform() const {
+    session::Platform platform;
+    platform.ports = {dir.path() / "ports", dir.path() / "sys", "/dev"};
+    return platform;
+  }
+  void PinCom1(const std::string& device) const {
+    const auto link = dir.path() / "ports" / "com1";
+    std::filesystem::remove(link);
+    std::filesystem::create_symlink(device, link);
+  }
+  // A new receiver on a new pseudo-terminal, pinned as Com1.
+  void ReplacePty() {
+    pty = std::make_unique<Pty>();
+    PinCom1(pty->slavePath());
+  }
+
+  TempDir dir;
+  FakeUi ui;
+  std::unique_ptr<Pty> pty = std::make_unique<Pty>();
+  std::unique_ptr<session::Program> program;
+};
+
+}  // namespace quelmar::testing

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "TempDir.h"
+#include "link/PortNames.h"
+
+namespace quelmar::link {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PortNames, NumberAsComPercentDReadsIt) {
+  const std::pair<const char*, std::optional<int>> cases[] = {
+      {"Com3", 3},   {"Com10", 10},           {"COM3", std::nullopt},
+      {"Com0", 0},   {" Com5", std::nullopt}, {"Com +5", 5},
+      {"Com-2", -2}, {"Com", std::nullopt},   {"", std::nullopt},
+      {"Com7x", 7},  {"Comx", std::nullopt},
+  };
+  for (const auto& [text, number] : cases)
+    EXPECT_EQ(PortNumber(text), number) << '"' << text << '"';
+}
+
+TEST(PortNames, LongNamesFromTenOn) {
+  EXPECT_EQ(DeviceName("Com9", 9), "Com9");
+  EXPECT_EQ(DeviceName("Com10", 10), "\\\\.\\Com10");
+}
+
+// A computer as /sys and the port directory show it: one USB adapter, one ACM device, a real
+// UART, a UART with nothing behind it, a virtual console, and the virtual receiver's link.
+class Catalogue : public ::testing::Test {
+ protected:
+  Catalogue() {
+    AddTty("ttyUSB0", "usb/1-1/1-1:1.0/ttyUSB0");
+    AddTty("ttyACM0", "usb/1-2/1-2:1.0");
+    std::ofstream(dir_.path() / "devices/usb/1-1/product") << "FT232R USB UART\n";
+    std::ofstream(dir_.path() / "devices/usb/1-2/product") << "u-blox GNSS receiver\n";
+    AddTty("ttyS0", "serial8250/ttyS0", "4");
+    AddTty("ttyS1", "serial8250/ttyS1", "0");
+    fs::create_directories(dir_.path() / "sys" / "tty1");
+    fs::create_directories(dir_.path() / "ports");
+    fs::create_symlink("/nonexistent/quelmar-receiver", dir_.path() / "ports" / "com1");
+  }
+  void AddTty(const std::string& name, const std::string& device, const std::string& type = "") {
+    const fs::path hardware = dir_.path() / "devices" / device;
+    fs::create_directories(hardware);
+    const fs::path entry = dir_.path() / "sys" / name;
+    fs::create_directories(entry);
+    fs::create_directory_symlink(hardware, entry / "device");
+    if (!type.empty()) std::ofstream(entry / "type") << type << "\n";
+  }
+  PortCatalogue Make() const {
+    return PortCatalogue({dir_.path() / "ports", dir_.path() / "sys", "/dev"});
+  }
+  testing::TempDir dir_;
+};
+
+TEST_F(Catalogue, LinksFirstThenUsbThenOtherHardwareWithTakenNumbersSkipped) {
+  const PortCatalogue catalogue = Make();
+  EXPECT_EQ(catalogue.Resolve("Com1"), dir_.path() / "ports" / "com1")
+      << "a link whose device has gone";
+  EXPECT_EQ(catalogue.Resolve("Com2"), fs::path("/dev/ttyACM0"));
+  EXPECT_EQ(catalogue.Resolve("Com3"), fs::path("/dev/ttyUSB0"));
+  EXPECT_EQ(catalogue.Resolve("Com4"), fs::path("/dev/ttyS0"));
+  EXPECT_EQ(catalogue.Resolve("Com5"), std::nullopt)
+      << "a UART of unknown type has nothing behind it";
+  EXPECT_EQ(catalogue.Resolve("\\\\.\\Com10"), std::nullopt);
+  EXPECT_EQ(catalogue.Resolve("Com0"), std::nullopt);
+  EXPECT_EQ(catalogue.Resolve("COM2"), std::nullopt);
+}
+
+TEST_F(Catalogue, PinnedNumberTakesItsPlace) {
+  fs::create_symlink(dir_.path() / "devices", dir_.path() / "ports" / "com3");
+  const PortCatalogue catalogue = Make();
+  EXPECT_EQ(catalogue.Resolve("Com2"), fs::path("/dev/ttyACM0"));
+  EXPECT_EQ(catalogue.Resolve("Com3"), fs::canonical(dir_.path() / "devices"))
+      << "named by the link's target";
+  EXPECT_EQ(catalogue.Resolve("Com4"), fs::path("/dev/ttyUSB0"));
+}
+
+TEST_F(Catalogue, TooltipsNameDeviceAndProduct) {
+  const auto tips = Make().Describe(6);
+  ASSERT_EQ(tips.size(), 6u);
+  EXPECT_EQ(tips[0], (dir_.path() / "ports" / "com1").string() + " (not present)");
+  EXPECT_EQ(tips[1], "/dev/ttyACM0 (u-blox GNSS receiver)");
+  EXPECT_EQ(tips[2], "/dev/ttyUSB0 (FT232R USB UART)");
+  EXPECT_EQ(tips[3], "/dev/ttyS0");
+  EXPECT_EQ(tips[4], "no device");
+}
+
+}  // namespace
+}  // namespace quelmar::link
