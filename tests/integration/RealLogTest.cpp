@@ -1,0 +1,481 @@
+// Logs recorded from real MTK receivers, replayed through the whole receive path: bytes on a
+// pseudo-terminal, Thread1 over FdStream, the dispatcher and its decoders, into the fake window.
+// Every expected value below is worked out by hand from the log's sentences.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "FakeUi.h"
+#include "Pty.h"
+#include "decode/Dispatcher.h"
+#include "link/FdStream.h"
+#include "link/ReceiveThread.h"
+
+namespace quelmar {
+namespace {
+
+using namespace std::chrono_literals;
+using ui::Control;
+using ui::kBlue;
+using ui::kSilver;
+
+// A log's receiver output, one line per entry with its line end; the "#" header is not.
+std::vector<std::string> ReceiverLines(const std::string& name) {
+  std::ifstream file(std::string(QUELMAR_TEST_DATA) + "/" + name, std::ios::binary);
+  std::vector<std::string> lines;
+  std::string line;
+  while (std::getline(file, line)) {
+    if (!line.starts_with('#')) lines.push_back(line + '\n');
+  }
+  EXPECT_FALSE(lines.empty()) << name;
+  return lines;
+}
+
+// The program's receive path with the test playing the receiver on the pseudo-terminal's master
+// side. Synchronised calls run directly, on the receive thread.
+class ReceivePath {
+ public:
+  explicit ReceivePath(std::chrono::seconds standardOffset)
+      : dispatcher_(ui_, state_, log_, decode::HostSettings{standardOffset, '.'}),
+        thread_(ui_, std::make_shared<link::FdStream>(pty_.OpenSlave()),
+                [this](std::string_view sentence) { Dispatch(sentence); }) {
+    dispatcher_.SetReplyDecoder([this](const decode::FieldTable& f) { RecordReply(f); });
+    thread_.Resume();
+  }
+
+  // Writes `bytes` (which begin with "$") in writes of `chunk` bytes; returns whether every
+  // sentence before their last "$" was dispatched, and nothing more.
+  bool Play(std::string_view bytes, std::size_t chunk) {
+    const auto complete = static_cast<std::size_t>(std::ranges::count(bytes, '$')) - 1;
+    for (std::size_t at = 0; at < bytes.size(); at += chunk) {
+      pty_.Write(bytes.substr(at, chunk));
+      // A breath between writes, so the receive thread mostly takes each one as a read of its own.
+      std::this_thread::sleep_for(100us);
+    }
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, 5s, [&] { return dispatched_ >= complete; });
+    return dispatched_ == complete;
+  }
+
+  const testing::FakeUi& Ui() const { return ui_; }
+  std::vector<std::string> Replies() const {
+    std::lock_guard lock(mutex_);
+    return replies_;
+  }
+
+ private:
+  void Dispatch(std::string_view sentence) {
+    dispatcher_.DispatchSentence(sentence);
+    std::lock_guard lock(mutex_);
+    ++dispatched_;
+    changed_.notify_all();
+  }
+  // Address and last field, enough to show that a long line arrived whole.
+  void RecordReply(const decode::FieldTable& f) {
+    std::size_t last = decode::FieldTable::kSlots - 1;
+    while (last > 0 && f[last].empty()) --last;
+    std::lock_guard lock(mutex_);
+    replies_.push_back(std::string(f[0]) + " " + std::string(f[last]));
+  }
+
+  testing::FakeUi ui_;
+  testing::Pty pty_;
+  decode::ReceiverState state_;
+  decode::NmeaLog log_;
+  decode::SentenceDispatcher dispatcher_;
+  mutable std::mutex mutex_;
+  std::condition_variable changed_;
+  std::size_t dispatched_ = 0;
+  std::vector<std::string> replies_;
+  link::Thread1 thread_;  // last, so it is joined before anything it uses goes
+};
+
+constexpr std::size_t kAtOnce = 1 << 20;  // more than a whole log in one write
+
+// Replays the first `count` receiver lines of a log, then a "$": a sentence is complete only
+// when the next "$" arrives, so without it the last line would stay in the carry.
+std::unique_ptr<ReceivePath> ReplayPrefix(const std::vector<std::string>& lines, std::size_t count,
+                                          std::size_t chunk, std::chrono::seconds offset) {
+  std::string bytes;
+  for (std::size_t i = 0; i < count; ++i) bytes += lines.at(i);
+  bytes += '$';
+  auto path = std::make_unique<ReceivePath>(offset);
+  EXPECT_TRUE(path->Play(bytes, chunk)) << "not every sentence was dispatched";
+  return path;
+}
+
+struct DisplayTexts {
+  std::string date, time, lat, lon, speed, pdop, height, mode, sbas;
+};
+
+void ExpectTexts(const testing::FakeUi& ui, const DisplayTexts& want) {
+  const std::pair<Control, const std::string&> boxes[] = {
+      {Control::EdDate, want.date},     {Control::EdTime, want.time},
+      {Control::EdLat, want.lat},       {Control::EdLon, want.lon},
+      {Control::EdSpeed, want.speed},   {Control::EdPDOP, want.pdop},
+      {Control::EdHeight, want.height}, {Control::EdMode, want.mode},
+      {Control::EdSBAS, want.sbas},
+  };
+  for (const auto& [box, text] : boxes) EXPECT_EQ(ui.Text(box), text) << ui::ObjectName(box);
+}
+
+// One satellite of a drawn cycle: its bubble (radius 20) and its bar share label and colour.
+struct Satellite {
+  const char* prn;
+  double x, y;
+  double snr;
+  ui::Colour colour;
+};
+using Sky = std::vector<Satellite>;
+
+// `want` null: no GSV cycle has completed, nothing is drawn.
+void ExpectSky(const testing::FakeUi& ui, const Sky* want) {
+  const auto bubbles = ui.Bubbles(Control::Series1);
+  const auto bars = ui.Bars(Control::Series2);
+  if (want == nullptr) {
+    EXPECT_TRUE(bubbles.empty() && bars.empty()) << "drawn before any cycle completed";
+    return;
+  }
+  ASSERT_EQ(bubbles.size(), 4 + want->size());
+  ASSERT_EQ(bars.size(), want->size());
+  const std::pair<double, double> anchors[] = {{150, 150}, {150, -150}, {-150, 150}, {-150, -150}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(std::pair(bubbles[i].x, bubbles[i].y), anchors[i]) << "anchor " << i;
+    EXPECT_EQ(bubbles[i].radius, 1);
+    EXPECT_EQ(bubbles[i].label, "");
+    EXPECT_FALSE(bubbles[i].colour.has_value()) << "anchors keep the series' colour";
+  }
+  for (std::size_t i = 0; i < want->size(); ++i) {
+    const Satellite& sat = (*want)[i];
+    const testing::Bubble& bubble = bubbles[4 + i];
+    SCOPED_TRACE(sat.prn);
+    EXPECT_EQ(bubble.label, sat.prn);
+    EXPECT_NEAR(bubble.x, sat.x, 0.001);
+    EXPECT_NEAR(bubble.y, sat.y, 0.001);
+    EXPECT_EQ(bubble.radius, 20);
+    EXPECT_TRUE(bubble.colour == sat.colour);
+    EXPECT_EQ(bars[i].label, sat.prn);
+    EXPECT_EQ(bars[i].value, sat.snr);
+    EXPECT_TRUE(bars[i].colour == sat.colour);
+  }
+}
+
+// The memo after replaying `count` lines, cleared last before line `from` (both count from 1):
+// lines `from` to `count`, less the $POLYN lines, which carry no checksum and leave no trace.
+std::string EchoOf(const std::vector<std::string>& lines, std::size_t from, std::size_t count) {
+  std::string echo;
+  for (std::size_t i = from - 1; i < count; ++i) {
+    if (!lines[i].starts_with("$POLYN")) echo += lines[i];
+  }
+  return echo;
+}
+
+// Every replayed PMTK line is due at the reply decoder, in order: its address and last field.
+std::vector<std::string> RepliesIn(const std::vector<std::string>& lines, std::size_t count) {
+  std::vector<std::string> replies;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::string_view line = lines[i];
+    if (!line.starts_with("$PMTK")) continue;
+    const std::size_t star = line.find('*');
+    const std::size_t lastComma = line.rfind(',', star);
+    replies.push_back(std::string(line.substr(1, line.find(',') - 1)) + " " +
+                      std::string(line.substr(lastComma + 1, star - lastComma - 1)));
+  }
+  return replies;
+}
+
+struct Checkpoint {
+  const char* legend;
+  std::size_t lines;          // receiver lines replayed, counted from 1 after the header
+  std::chrono::hours offset;  // the computer's standard time east of UTC
+  std::size_t chunk;          // bytes per write
+  std::size_t memoFrom;       // first line the memo still shows
+  const Sky* sky;             // the last GSV cycle drawn, if any
+  DisplayTexts texts;         // date, time, lat, lon; speed, pdop, height, mode, sbas
+};
+
+void ExpectCheckpoint(const std::vector<std::string>& lines, const Checkpoint& at) {
+  SCOPED_TRACE(at.legend);
+  const auto path = ReplayPrefix(lines, at.lines, at.chunk, at.offset);
+  const testing::FakeUi& ui = path->Ui();
+  ExpectTexts(ui, at.texts);
+  ExpectSky(ui, at.sky);
+  EXPECT_EQ(ui.Text(Control::Memo1), EchoOf(lines, at.memoFrom, at.lines));
+  EXPECT_EQ(path->Replies(), RepliesIn(lines, at.lines));
+  EXPECT_FALSE(ui.Checked(Control::CheckBox9)) << "PMTKCHN is a reply, never the CHN row";
+}
+
+// --- mt3339.log: MT3339 with a DGPS fix (GGA quality 2), CR LF line ends ---
+//
+// Coordinates: ParseDecimal, then a = 44 (121), v = a + minutes / 60, each step truncated.
+//   4404.1306 N: 4.1306' = 4' 0.1306 * 60 = 7.836"       -> N 44°04'07.83"
+//   4404.1305 N: 0.1305 * 60 = 7.83 exactly; in doubles 7.830000000016 (python3: same), so the
+//                hundredths stay 83                       -> N 44°04'07.83"
+//   4404.1297 N: 0.1297 * 60 = 7.782"                     -> N 44°04'07.78"
+//   12118.8515 W: 0.8515 * 60 = 51.09 exactly, but in doubles w = 51.08999999992 (python3 float
+//                arithmetic agrees), and truncation keeps 08 -> W 121°18'51.08"
+//   12118.8513 W: 0.8513 * 60 = 51.078"                   -> W 121°18'51.07"
+// Speed: RMC knots * 1.852 cut to 5 characters: 0.03 -> 0.05556 -> "0.055"; 0.00 -> "0".
+// Time: RMC 202640 of 130415 at +8 h is 04:26:40 on 2015/04/14.
+
+// Lines 15 to 17, with line 14's GSA using 20,16,09,03,07,10,23,19,27,30,05: all blue but 47.
+// x = 100 cos el sin az, y = 100 cos el cos az.
+const Sky kMt3339FirstCycle = {
+    {"03", 6.924, -99.013, 19, kBlue},    // el 07 az 176: 100 * 0.99255 * 0.06976, * -0.99756
+    {"05", -52.790, 84.482, 13, kBlue},   // el 05 az 328: 100 * 0.99619 * -0.52992, * 0.84805
+    {"07", -49.081, 9.540, 44, kBlue},    // el 60 az 281: 100 * 0.5 * -0.98163, * 0.19081
+    {"09", 3.489, 0.061, 31, kBlue},      // el 88 az 089: 100 * 0.03490 * 0.99985, * 0.01745
+    {"10", -71.759, 5.018, 32, kBlue},    // el 44 az 274: 100 * 0.71934 * -0.99756, * 0.06976
+    {"16", 60.396, 48.907, 29, kBlue},    // el 39 az 051: 100 * 0.77715 * 0.77715, * 0.62932
+    {"19", 81.718, -53.068, 27, kBlue},   // el 13 az 123: 100 * 0.97437 * 0.83867, * -0.54464
+    {"20", -72.537, 56.672, 30, kBlue},   // el 23 az 308: 100 * 0.92050 * -0.78801, * 0.61566
+    {"23", 48.104, -31.239, 33, kBlue},   // el 55 az 123: 100 * 0.57358 * 0.83867, * -0.54464
+    {"27", 91.924, -4.818, 34, kBlue},    // el 23 az 093: 100 * 0.92050 * 0.99863, * -0.05234
+    {"30", -85.760, -12.053, 20, kBlue},  // el 30 az 262: 100 * 0.86603 * -0.99027, * -0.13917
+    {"47", 0, 100, 0, kSilver},  // empty el, az and SNR read as 0: the north point, no bar height
+};
+
+// Lines 130 to 132, with line 129's GSA that no longer uses 05. 47 (first cycle) and 49 (second
+// and third) are gone: each redraw empties what it drew.
+const Sky kMt3339LastCycle = {
+    {"03", 6.924, -99.013, 19, kBlue},    // el 07 az 176, as in the first cycle
+    {"05", -52.790, 84.482, 0, kSilver},  // el 05 az 328, SNR empty, not used in the fix
+    {"07", -49.081, 9.540, 44, kBlue},    // el 60 az 281
+    {"09", 3.489, 0.061, 33, kBlue},      // el 88 az 089
+    {"10", -71.759, 5.018, 31, kBlue},    // el 44 az 274
+    {"16", 60.396, 48.907, 31, kBlue},    // el 39 az 051
+    {"19", 81.718, -53.068, 25, kBlue},   // el 13 az 123
+    {"20", -71.988, 56.243, 30, kBlue},   // el 24 az 308: 100 * 0.91355 * -0.78801, * 0.61566
+    {"23", 48.730, -32.869, 38, kBlue},   // el 54 az 124: 100 * 0.58779 * 0.82904, * -0.55919
+    {"27", 91.994, -3.213, 32, kBlue},    // el 23 az 092: 100 * 0.92050 * 0.99939, * -0.03490
+    {"30", -85.760, -12.053, 29, kBlue},  // el 30 az 262
+    {"46", 44.659, -66.210, 0, kSilver},  // el 37 az 146: 100 * 0.79864 * 0.55919, * -0.82904
+};
+
+// 138 lines of under 85 characters: the memo reaches 51 lines (about 3600 characters) long before
+// 5000 characters, so it is cleared before lines 52 and 103 and shows 103 to 138.
+// clang-format off
+const Checkpoint kMt3339[] = {
+    {"first GGA alone: no RMC or GSA yet", 1, 0h, 7, 1, nullptr,
+     {"", "", "N 44°04'07.83\"", "W 121°18'51.08\"",
+      "", "", "1127.7", "", "SBAS"}},
+    {"first RMC; at +8 h the date moves past midnight", 3, 8h, 64, 1, nullptr,
+     {"2015/04/14", "04:26:40", "N 44°04'07.83\"", "W 121°18'51.08\"",
+      "0.055 km/h", "1.64", "1127.7", "3D", "SBAS"}},
+    {"first GSV cycle drawn", 17, 0h, 7, 1, &kMt3339FirstCycle,
+     {"2015/04/13", "20:26:42", "N 44°04'07.83\"", "W 121°18'51.08\"",
+      "0 km/h", "1.33", "1127.7", "3D", "SBAS"}},
+    {"whole log", 138, 0h, 333, 103, &kMt3339LastCycle,
+     {"2015/04/13", "20:27:09", "N 44°04'07.78\"", "W 121°18'51.07\"",
+      "0.055 km/h", "1.64", "1127.4", "3D", "SBAS"}},
+    {"whole log in one write, +8 h", 138, 8h, kAtOnce, 103, &kMt3339LastCycle,
+     {"2015/04/14", "04:27:09", "N 44°04'07.78\"", "W 121°18'51.07\"",
+      "0.055 km/h", "1.64", "1127.4", "3D", "SBAS"}},
+};
+// clang-format on
+
+TEST(RealLog, Mt3339) {
+  const auto lines = ReceiverLines("mt3339.log");
+  ASSERT_EQ(lines.size(), 138u);
+  for (const Checkpoint& at : kMt3339) ExpectCheckpoint(lines, at);
+}
+
+// --- mtk-3301.log: MTK-3301 from power-up to its first fix, LF line ends ---
+//
+// Coordinates:
+//   8960.000000 N (no fix yet): a = 89, 60 minutes / 60 = 1.0 exactly in doubles -> N 90°00'00.00"
+//   00000.000000 E: "0" is shorter than three digits, so the sign is appended -> E 0°00'00.00"
+//   5212.982135 N: 0.982135 * 60 = 58.9281"               -> N 52°12'58.92"
+//   00653.101394 E: a = 6, 0.101394 * 60 = 6.08364"       -> E 6°53'06.08"
+//   5212.981832 N: 0.981832 * 60 = 58.90992"              -> N 52°12'58.90"
+//   00653.104686 E: 0.104686 * 60 = 6.28116"              -> E 6°53'06.28"
+// Speed: RMC 0.000 knots -> "0 km/h", 0.039 -> 0.072228 -> "0.072 km/h"; VTG shows its km/h
+// field as received ("0.000", "0.379"). GGA quality 0 or 1 is "NO Fix".
+// Date: before the fix the receiver reports 050180; year 80 is above 38, so it reads as 2030.
+
+// Lines 23 and 24 after line 22's GSA with no satellite used: all silver, and with empty
+// elevation and azimuth all at the north point, x = 100 cos 0° sin 0° = 0, y = 100 cos 0° cos 0°.
+const Sky kMtk3301FirstCycle = {
+    {"07", 0, 100, 40, kSilver}, {"08", 0, 100, 49, kSilver}, {"10", 0, 100, 41, kSilver},
+    {"21", 0, 100, 40, kSilver}, {"25", 0, 100, 43, kSilver}, {"28", 0, 100, 47, kSilver},
+};
+
+// Lines 30 to 32, again without position or use.
+const Sky kMtk3301SecondCycle = {
+    {"03", 0, 100, 38, kSilver}, {"05", 0, 100, 25, kSilver}, {"07", 0, 100, 44, kSilver},
+    {"08", 0, 100, 50, kSilver}, {"10", 0, 100, 44, kSilver}, {"15", 0, 100, 45, kSilver},
+    {"19", 0, 100, 39, kSilver}, {"21", 0, 100, 42, kSilver}, {"25", 0, 100, 45, kSilver},
+    {"26", 0, 100, 48, kSilver}, {"27", 0, 100, 48, kSilver}, {"28", 0, 100, 52, kSilver},
+};
+
+// Lines 54 to 56 with line 53's GSA using 21, 28, 08; 05 of the second cycle is gone.
+const Sky kMtk3301LastCycle = {
+    {"03", 0, 100, 39, kSilver},
+    {"07", 0, 100, 44, kSilver},
+    {"08", 41.146, 19.186, 50, kBlue},  // el 63 az 065: 100 * 0.45399 * 0.90631, * 0.42262
+    {"10", 0, 100, 44, kSilver},
+    {"15", 0, 100, 45, kSilver},
+    {"19", 0, 100, 39, kSilver},
+    {"21", -62.631, 74.641, 42, kBlue},  // el 13 az 320: 100 * 0.97437 * -0.64279, * 0.76604
+    {"25", 0, 100, 45, kSilver},
+    {"26", 0, 100, 48, kSilver},
+    {"27", 0, 100, 48, kSilver},
+    {"28", 43.681, -60.122, 52, kBlue},  // el 42 az 144: 100 * 0.74314 * 0.58779, * -0.80902
+};
+
+// The three $POLYN lines fail the checksum and never reach the memo, so line 54 is the memo's
+// 51st line (line 1, then 5 to 54; under 4500 characters) and it is cleared before line 55.
+// clang-format off
+const Checkpoint kMtk3301[] = {
+    {"power-up: PMTK010, three $POLYN without checksum, first GGA", 5, 0h, 7, 1, nullptr,
+     {"", "", "N 90°00'00.00\"", "E 0°00'00.00\"",
+      "", "", "137.000", "", "NO Fix"}},
+    {"RMC of 1980 before the fix; +8 h", 6, 8h, 64, 1, nullptr,
+     {"2030/01/06", "07:59:46", "N 90°00'00.00\"", "E 0°00'00.00\"",
+      "0 km/h", "", "137.000", "", "NO Fix"}},
+    {"first PMTKCHN, then VTG", 8, 0h, 7, 1, nullptr,
+     {"2030/01/05", "23:59:46", "N 90°00'00.00\"", "E 0°00'00.00\"",
+      "0.000 km/h", "", "137.000", "", "NO Fix"}},
+    {"first GSV cycle, nothing used", 24, 0h, 64, 1, &kMtk3301FirstCycle,
+     {"2030/01/05", "23:59:49", "N 90°00'00.00\"", "E 0°00'00.00\"",
+      "0.000 km/h", "", "137.000", "No Fix", "NO Fix"}},
+    {"first valid RMC", 41, 0h, 333, 1, &kMtk3301SecondCycle,
+     {"2008/08/23", "08:14:36", "N 52°12'58.92\"", "E 6°53'06.08\"",
+      "0.072 km/h", "", "102.907", "No Fix", "NO Fix"}},
+    {"whole log", 59, 0h, 333, 55, &kMtk3301LastCycle,
+     {"2008/08/23", "08:14:39", "N 52°12'58.90\"", "E 6°53'06.28\"",
+      "0.379 km/h", "3.05", "102.930", "2D", "NO Fix"}},
+    {"whole log in one write, +8 h", 59, 8h, kAtOnce, 55, &kMtk3301LastCycle,
+     {"2008/08/23", "16:14:39", "N 52°12'58.90\"", "E 6°53'06.28\"",
+      "0.379 km/h", "3.05", "102.930", "2D", "NO Fix"}},
+};
+// clang-format on
+
+TEST(RealLog, Mtk3301) {
+  const auto lines = ReceiverLines("mtk-3301.log");
+  ASSERT_EQ(lines.size(), 59u);
+  for (const Checkpoint& at : kMtk3301) ExpectCheckpoint(lines, at);
+}
+
+// --- gpsd's decoding of the same logs, as an independent check ---
+
+// gpsd's first position report after it echoed `sentence` in its .chk output.
+std::string GpsdReportAfter(const std::string& chkFile, std::string_view sentence) {
+  while (sentence.ends_with('\n') || sentence.ends_with('\r')) sentence.remove_suffix(1);
+  std::ifstream file(std::string(QUELMAR_TEST_DATA) + "/" + chkFile, std::ios::binary);
+  std::string line;
+  bool echoed = false;
+  while (std::getline(file, line)) {
+    if (line.ends_with('\r')) line.pop_back();
+    if (line == sentence) echoed = true;
+    if (echoed && line.starts_with("{\"class\":\"TPV\"") &&
+        line.find("\"lat\":") != std::string::npos)
+      return line;
+  }
+  return "";
+}
+
+std::optional<std::string> JsonText(const std::string& report, const std::string& key) {
+  const std::string tag = "\"" + key + "\":\"";
+  const std::size_t at = report.find(tag);
+  if (at == std::string::npos) return std::nullopt;
+  const std::size_t from = at + tag.size();
+  return report.substr(from, report.find('"', from) - from);
+}
+
+double JsonNumber(const std::string& report, const std::string& key) {
+  const std::size_t at = report.find("\"" + key + "\":");
+  EXPECT_NE(at, std::string::npos) << key << " in " << report;
+  return at == std::string::npos ? NAN : std::strtod(report.c_str() + at + key.size() + 3, nullptr);
+}
+
+// "N 44°04'07.83\"" back to signed decimal degrees.
+double DegreesOf(const std::string& text) {
+  char hemisphere = 0;
+  int degrees = 0, minutes = 0;
+  double seconds = 0;
+  EXPECT_EQ(std::sscanf(text.c_str(), "%c %d°%d'%lf\"", &hemisphere, &degrees, &minutes, &seconds),
+            4)
+      << text;
+  const double value = degrees + minutes / 60.0 + seconds / 3600.0;
+  return hemisphere == 'S' || hemisphere == 'W' ? -value : value;
+}
+
+// Our text truncates at every step, so it falls short of the true value by less than 0.01", or
+// by 0.01" where a boundary lands just under in doubles; gpsd rounds to 1e-9 degree.
+void ExpectTruncationOf(double gpsd, double ours) {
+  constexpr double kGpsdRounding = 0.5e-9 * 3600;  // seconds of arc
+  EXPECT_EQ(std::signbit(gpsd), std::signbit(ours));
+  const double shortfall = (std::abs(gpsd) - std::abs(ours)) * 3600;
+  EXPECT_GE(shortfall, -kGpsdRounding) << "gpsd " << gpsd << ", ours " << ours;
+  EXPECT_LE(shortfall, 0.01 + kGpsdRounding) << "gpsd " << gpsd << ", ours " << ours;
+}
+
+// gpsd's UTC time "2015-04-13T20:26:40.000Z" as our date and time text at `offset`.
+std::string LocalTextOf(const std::string& utc, std::chrono::hours offset) {
+  std::tm tm{};
+  EXPECT_EQ(std::sscanf(utc.c_str(), "%d-%d-%dT%d:%d:%d", &tm.tm_year, &tm.tm_mon, &tm.tm_mday,
+                        &tm.tm_hour, &tm.tm_min, &tm.tm_sec),
+            6)
+      << utc;
+  tm.tm_year -= 1900;
+  tm.tm_mon -= 1;
+  const std::time_t local = timegm(&tm) + std::chrono::seconds(offset).count();
+  std::tm shifted{};
+  gmtime_r(&local, &shifted);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y/%m/%d %H:%M:%S", &shifted);
+  return text;
+}
+
+struct GpsdFix {
+  const char* log;
+  std::size_t line;  // a GGA or RMC line that gpsd reports a position for right after it
+  std::chrono::hours offset;
+};
+
+TEST(RealLog, AgreesWithGpsd) {
+  const GpsdFix fixes[] = {
+      {"mt3339.log", 1, 0h},     // GGA; 51.09" of longitude shows as 51.08"
+      {"mt3339.log", 3, 8h},     // RMC
+      {"mt3339.log", 137, 0h},   // RMC, last of the log
+      {"mtk-3301.log", 40, 0h},  // GGA of the first fix
+      {"mtk-3301.log", 45, 8h},  // RMC
+      {"mtk-3301.log", 57, 0h},  // RMC, last of the log
+  };
+  for (const GpsdFix& fix : fixes) {
+    SCOPED_TRACE(std::string(fix.log) + " line " + std::to_string(fix.line));
+    const auto lines = ReceiverLines(fix.log);
+    const std::string& sentence = lines.at(fix.line - 1);
+    const std::string report = GpsdReportAfter(std::string(fix.log) + ".chk", sentence);
+    ASSERT_FALSE(report.empty());
+    const auto path = ReplayPrefix(lines, fix.line, 64, fix.offset);
+    const testing::FakeUi& ui = path->Ui();
+
+    ExpectTruncationOf(JsonNumber(report, "lat"), DegreesOf(ui.Text(Control::EdLat)));
+    ExpectTruncationOf(JsonNumber(report, "lon"), DegreesOf(ui.Text(Control::EdLon)));
+    if (sentence.substr(3, 3) == "RMC") {
+      const auto utc = JsonText(report, "time");
+      ASSERT_TRUE(utc.has_value()) << report;
+      EXPECT_EQ(ui.Text(Control::EdDate) + " " + ui.Text(Control::EdTime),
+                LocalTextOf(*utc, fix.offset));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quelmar
