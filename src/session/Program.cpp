@@ -12,10 +12,15 @@ Program::Program(ui::Ui& ui, Platform platform)
     : ui_(ui),
       platform_(platform),
       dispatcher_(ui, state_, log_, platform.host),
+      replies_(ui),
       link_(
           ui, [this](std::string_view sentence) { dispatcher_.DispatchSentence(sentence); },
           link::PortCatalogue(platform.ports)),
-      linkSwitch_(ui, link_) {}
+      linkSwitch_(ui, link_),
+      commands_(ui, link_, [this] { linkSwitch_.ResetQueries(); }),
+      logButtons_(ui, log_) {
+  dispatcher_.SetReplyDecoder([this](const decode::FieldTable& f) { replies_.DecodeReply(f); });
+}
 
 void Program::FormCreate() {
   ui_.SetText(ui::Control::Memo1, "");

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "command/ConfigCommands.h"
 #include "decode/Dispatcher.h"
 #include "decode/HostSettings.h"
 #include "decode/NmeaLog.h"
 #include "decode/ReceiverState.h"
+#include "decode/ReplyDecoder.h"
 #include "link/LinkSession.h"
 #include "link/PortNames.h"
 #include "session/LinkSwitch.h"
+#include "session/LogButtons.h"
 #include "ui/Ui.h"
 
 namespace quelmar::session {
@@ -42,6 +45,23 @@ class Program {
   void ComboBox1DropDown();
   int QueryStep() const { return linkSwitch_.QueryStep(); }
 
+  // --- receiver configuration
+  void hotClick() { commands_.hotClick(); }
+  void warmClick() { commands_.warmClick(); }
+  void coldClick() { commands_.coldClick(); }
+  void btDefaultClick() { commands_.btDefaultClick(); }
+  void btNAQueryClick() { commands_.btNAQueryClick(); }
+  void btConfirmClick() { commands_.btConfirmClick(); }
+  void btFixSetClick() { commands_.btFixSetClick(); }
+  void btFixQueryClick() { commands_.btFixQueryClick(); }
+  void btDGPSSetClick() { commands_.btDGPSSetClick(); }
+  void btDGQueryClick() { commands_.btDGQueryClick(); }
+  void btVerQueryClick() { commands_.btVerQueryClick(); }
+
+  // --- the NMEA log
+  void StartLogClick() { logButtons_.StartLogClick(); }
+  void StopLogClick() { logButtons_.StopLogClick(); }
+
   decode::SentenceDispatcher& Dispatcher() { return dispatcher_; }
   decode::ReceiverState& State() { return state_; }
 
@@ -51,8 +71,11 @@ class Program {
   decode::ReceiverState state_;
   decode::NmeaLog log_;
   decode::SentenceDispatcher dispatcher_;
+  decode::ReplyDecoder replies_;
   link::LinkSession link_;
   LinkSwitch linkSwitch_;
+  command::ConfigCommands commands_;
+  LogButtons logButtons_;
 };
 
 }  // namespace quelmar::session

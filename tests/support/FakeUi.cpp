@@ -175,7 +175,15 @@ int FakeUi::MemoLineCount(Control memo) const {
 
 int FakeUi::MemoLength(Control memo) const {
   std::lock_guard lock(mutex_);
-  return static_cast<int>(At(memo).text.size());
+  const std::string& text = At(memo).text;
+  // Every line break counts as the two characters CR LF, however it arrived.
+  int length = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+    length += (text[i] == '\r' || text[i] == '\n') ? 2 : 1;
+    if (crlf) ++i;
+  }
+  return length;
 }
 
 void FakeUi::SeriesClear(Control series) {

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "decode/NmeaLog.h"
+#include "ui/Ui.h"
+
+namespace quelmar::session {
+
+// StartLog asks for a file and starts recording the sentence stream into it; StopLog ends the
+// recording. The buttons' enabled states follow the log state at the next sentence.
+class LogButtons {
+ public:
+  LogButtons(ui::Ui& ui, decode::NmeaLog& log) : ui_(ui), log_(log) {}
+
+  void StartLogClick();
+  void StopLogClick() { log_.Close(); }
+
+ private:
+  ui::Ui& ui_;
+  decode::NmeaLog& log_;
+};
+
+}  // namespace quelmar::session

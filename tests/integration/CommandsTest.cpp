@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+#include "ProgramFixture.h"
+#include "session/ErrorDisplay.h"
+
+namespace quelmar {
+namespace {
+
+using namespace std::chrono_literals;
+using session::Program;
+using ui::Control;
+
+// What the handlers put on the link, read on the receiver's side of the pseudo-terminal.
+class Commands : public ::testing::Test, protected testing::ProgramFixture {
+ protected:
+  Commands() {
+    session::RunHandler(ui, [&] { program->Button1Click(); });
+    EXPECT_EQ(ui.Text(Control::Button1), "Off");
+  }
+  std::string Sent(void (Program::*handler)(), std::size_t expected) {
+    (program.get()->*handler)();
+    return pty->ReadFor(500ms, expected);
+  }
+};
+
+TEST_F(Commands, FixedSentences) {
+  const std::pair<void (Program::*)(), std::string> cases[] = {
+      {&Program::hotClick, "$PMTK101*32\r\n"},
+      {&Program::warmClick, "$PMTK102*31\r\n"},
+      {&Program::coldClick, "$PMTK103*30\r\n"},
+      {&Program::btDefaultClick, "$PMTK314,-1*04\r\n$PMTK414*33\r\n"},
+      {&Program::btNAQueryClick, "$PMTK414*33\r\n"},
+      {&Program::btFixQueryClick, "$PMTK400*36\r\n"},
+      {&Program::btDGQueryClick, "$PMTK401*37\r\n"},
+      {&Program::btVerQueryClick, "$PMTK605*31\r\n"},
+  };
+  for (const auto& [handler, sentences] : cases) {
+    EXPECT_EQ(Sent(handler, sentences.size()), sentences);
+    EXPECT_EQ(pty->ReadFor(20ms), "") << "nothing after the line feed";
+  }
+}
+
+TEST_F(Commands, OutputRatesFromTheRateBoxes) {
+  EXPECT_EQ(Sent(&Program::btConfirmClick, 58),
+            "$PMTK314,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0*28\r\n$PMTK414*33\r\n");
+  for (Control c : {Control::cbGLL, Control::cbRMC, Control::cbGGA, Control::cbGSA})
+    ui.SetSelectedIndex(c, 1);
+  ui.SetSelectedIndex(Control::cbGSV, 5);
+  ui.SetText(Control::cbZDA, "7");  // typed over: no entry selected, counts as 0
+  EXPECT_EQ(Sent(&Program::btConfirmClick, 58),
+            "$PMTK314,1,1,0,1,1,5,0,0,0,0,0,0,0,0,0,0,0,0,0*2D\r\n$PMTK414*33\r\n");
+}
+
+TEST_F(Commands, FixRateWithItsFiveHertzWarning) {
+  ui.SetSelectedIndex(Control::cbFix, 4);
+  EXPECT_EQ(Sent(&Program::btFixSetClick, 25), "$PMTK300,200,0,0,0,0*2F\r\n");
+  EXPECT_TRUE(ui.Messages().empty()) << "5 Hz asks nothing";
+
+  ui.SetSelectedIndex(Control::cbFix, 0);
+  ui.ScriptAnswer(ui::Answer::No);
+  EXPECT_EQ(Sent(&Program::btFixSetClick, 1), "") << "No sends nothing at all";
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  const ui::Message question = ui.Messages()[0];
+  EXPECT_EQ(question.text, "It will turn off 5HZ function,\nAre you still want to do?");
+  EXPECT_EQ(question.title, "Warning");
+  EXPECT_EQ(question.buttons, ui::Buttons::YesNo);
+
+  ui.ScriptAnswer(ui::Answer::Yes);
+  EXPECT_EQ(Sent(&Program::btFixSetClick, 26), "$PMTK300,1000,0,0,0,0*1C\r\n");
+  ui.SetSelectedIndex(Control::cbFix, 2);
+  EXPECT_EQ(Sent(&Program::btFixSetClick, 25), "$PMTK300,333,0,0,0,0*2E\r\n");
+
+  ui.ClearMessages();
+  ui.SetText(Control::cbFix, "10");
+  EXPECT_EQ(Sent(&Program::btFixSetClick, 1), "") << "a typed rate has no interval";
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_EQ(ui.Messages()[0].buttons, ui::Buttons::Ok);
+}
+
+TEST_F(Commands, DgpsSettingSendsModeQueryAndSwitchInOrder) {
+  ui.SetChecked(Control::rbsbenable, true);
+  EXPECT_EQ(Sent(&Program::btDGPSSetClick, 41),
+            "$PMTK301,2*2E\r\n$PMTK401*37\r\n$PMTK313,1*2E\r\n");
+  ui.SetChecked(Control::rbsbdisable, true);
+  EXPECT_EQ(Sent(&Program::btDGPSSetClick, 41),
+            "$PMTK301,0*2C\r\n$PMTK401*37\r\n$PMTK313,0*2F\r\n");
+}
+
+TEST_F(Commands, RestartResetsTheStatusViewAndReplaysTheQueries) {
+  for (int tick = 0; tick < 6; ++tick) program->Timer2Timer();
+  pty->ReadFor(50ms);
+  ASSERT_FALSE(ui.TimerEnabled(Control::Timer2));
+  for (Control c :
+       {Control::CheckBox1, Control::CheckBox5, Control::CheckBox7, Control::CheckBox9}) {
+    ui.SetChecked(c, true);
+  }
+  ui.SetText(Control::Edit1, "42");
+  ui.SetText(Control::EdMode, "3D");
+  ui.SetText(Control::EdPDOP, "1.2");
+  program->coldClick();
+  EXPECT_EQ(pty->ReadFor(200ms, 13), "$PMTK103*30\r\n");
+  const std::pair<Control, const char*> texts[] = {
+      {Control::Edit1, "0"},    {Control::Memo1, ""},    {Control::EdPDOP, ""},
+      {Control::EdHeight, "0"}, {Control::EdSpeed, "0"}, {Control::EdTime, "0"},
+      {Control::EdDate, "0"},   {Control::EdMode, "3D"},
+  };
+  for (const auto& [control, text] : texts)
+    EXPECT_EQ(ui.Text(control), text) << ObjectName(control);
+  EXPECT_FALSE(ui.Checked(Control::CheckBox1));
+  EXPECT_FALSE(ui.Checked(Control::CheckBox7));
+  EXPECT_TRUE(ui.Checked(Control::CheckBox9)) << "the MCHN indicator stays";
+  EXPECT_TRUE(ui.TimerEnabled(Control::Timer2));
+  EXPECT_EQ(program->QueryStep(), 0);
+  program->Timer2Timer();
+  program->Timer2Timer();
+  EXPECT_EQ(pty->ReadFor(200ms, 13), "$PMTK414*33\r\n") << "on the second tick after the restart";
+}
+
+}  // namespace
+}  // namespace quelmar

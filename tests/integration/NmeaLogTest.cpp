@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "Nmea.h"
+#include "ProgramFixture.h"
+#include "decode/Checksum.h"
+#include "session/ErrorDisplay.h"
+
+namespace quelmar {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ReadFile;
+using testing::Sentence;
+using ui::Control;
+
+class NmeaLogFile : public ::testing::Test, protected testing::ProgramFixture {
+ protected:
+  NmeaLogFile() { OnOff(); }
+  void OnOff() {
+    session::RunHandler(ui, [&] { program->Button1Click(); });
+  }
+  void StartLog(const std::string& chosen) {
+    ui.ScriptSaveDialog(chosen);
+    program->StartLogClick();
+  }
+  // Sends the bytes and a marker after them, and waits until the marker has been shown: the "$"
+  // after it completes it (and is itself dropped, a sentence without checksum, by the next one).
+  void Receive(const std::string& bytes) {
+    ui.SetText(Control::EdHeight, "");
+    pty->Write(bytes + marker_ + "$");
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (ui.Text(Control::EdHeight) != "4242.0" && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::sleep_for(1ms);
+    }
+  }
+  std::string Log(const std::string& name) const { return ReadFile(dir / name); }
+  const std::string marker_ = Sentence("GPGGA,,,,,,0,,,4242.0,M,,M,,");
+};
+
+TEST_F(NmeaLogFile, NameAlwaysGetsTxtAndTheFileIsCreatedAnew) {
+  { std::ofstream(dir / "trip.txt.TXT") << "earlier recording"; }
+  StartLog(dir / "trip");
+  StartLog(dir / "trip.txt");
+  Receive("");
+  EXPECT_EQ(Log("trip.TXT"), "") << "the first file was closed when the second was started";
+  EXPECT_EQ(Log("trip.txt.TXT"), marker_);
+}
+
+TEST_F(NmeaLogFile, ButtonsFollowTheLogStateAtTheNextSentence) {
+  Receive("");
+  StartLog(dir / "trip");
+  EXPECT_TRUE(ui.Enabled(Control::StartLog)) << "until the next sentence";
+  EXPECT_FALSE(ui.Enabled(Control::StopLog));
+  Receive("");
+  EXPECT_FALSE(ui.Enabled(Control::StartLog));
+  EXPECT_TRUE(ui.Enabled(Control::StopLog));
+  program->StopLogClick();
+  Receive("");
+  EXPECT_TRUE(ui.Enabled(Control::StartLog));
+  EXPECT_FALSE(ui.Enabled(Control::StopLog));
+  EXPECT_EQ(Log("trip.TXT"), marker_)
+      << "the sentences before StartLog and after StopLog are not in it";
+}
+
+TEST_F(NmeaLogFile, WrongChecksumsAreNotLoggedAndRepliesAre) {
+  StartLog(dir / "trip");
+  std::string broken = Sentence("GPGGA,1,2447.0894,N,12118.7777,E,1,8,1,10,M,0,M,,");
+  broken[broken.size() - 3] ^= 1;
+  const std::string reply = Sentence("PMTK001,314,3");
+  Receive(broken + reply);
+  EXPECT_EQ(Log("trip.TXT"), reply + marker_);
+}
+
+TEST_F(NmeaLogFile, OffAndOnContinueTheSameFile) {
+  StartLog(dir / "trip");
+  Receive("");
+  OnOff();
+  EXPECT_FALSE(ui.Enabled(Control::StartLog));
+  EXPECT_FALSE(ui.Enabled(Control::StopLog));
+  pty->Write(marker_ + "$");
+  std::this_thread::sleep_for(50ms);
+  OnOff();
+  Receive("");
+  EXPECT_EQ(Log("trip.TXT"), marker_ + marker_);
+  EXPECT_TRUE(ui.Enabled(Control::StopLog));
+}
+
+TEST_F(NmeaLogFile, FileThatCannotBeCreatedShowsOpenError) {
+  StartLog(dir / "no-such-folder/trip");
+  ASSERT_EQ(ui.Messages().size(), 1u);
+  EXPECT_EQ(ui.Messages()[0].text, "Open Error");
+  EXPECT_EQ(ui.Messages()[0].title, "Open Error");
+  EXPECT_EQ(ui.Messages()[0].icon, ui::Icon::None);
+  EXPECT_NE(ui.Messages()[0].detail.find("no-such-folder"), std::string::npos);
+  ui.ClearMessages();
+  ui.ScriptSaveDialog(std::nullopt);
+  program->StartLogClick();
+  EXPECT_TRUE(ui.Messages().empty()) << "a cancelled dialog changes nothing";
+  Receive("");
+  EXPECT_TRUE(ui.Enabled(Control::StartLog));
+}
+
+TEST_F(NmeaLogFile, RealReceiverLogIsRecordedByteForByte) {
+  std::string stream;
+  for (const char* name : {"mtk-3301.log", "mt3339.log"}) {
+    std::ifstream in(std::string(QUELMAR_TEST_DATA) + "/" + name, std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+      if (!line.starts_with("#")) stream += line + "\n";
+    }
+  }
+  // Each sentence from its "$" up to the next one, kept when its checksum is right.
+  std::string expected;
+  for (std::size_t at = stream.find('$'); at != std::string::npos;) {
+    const std::size_t next = stream.find('$', at + 1);
+    const std::string sentence =
+        stream.substr(at, next == std::string::npos ? std::string::npos : next - at);
+    if (decode::SentenceChecksumOk(sentence)) expected += sentence;
+    at = next;
+  }
+  StartLog(dir / "replay");
+  for (std::size_t at = 0; at < stream.size(); at += 97) pty->Write(stream.substr(at, 97));
+  Receive("");
+  EXPECT_NE(expected.find("$PMTKCHN"), std::string::npos);
+  EXPECT_EQ(expected.find("$POLYN"), std::string::npos) << "it carries no checksum";
+  EXPECT_EQ(Log("replay.TXT"), expected + marker_);
+}
+
+}  // namespace
+}  // namespace quelmar
