@@ -102,7 +102,7 @@ void FdStream::Close() {
   if (closed_.exchange(true)) return;
   Wake();
   std::unique_lock lock(guard_);
-  ::close(fd_);
+  if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
 }
 

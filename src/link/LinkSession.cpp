@@ -49,7 +49,31 @@ void LinkSession::OpenPort() {
 
 void LinkSession::ClosePort() {
   RetireReceiveThread();
+  if (stopUpload_) stopUpload_();
   if (PortHandle_) PortHandle_->Close();
+}
+
+std::shared_ptr<FdStream> LinkSession::HandOverForUpload(std::int64_t baud) {
+  RetireReceiveThread();
+  Reopen(baud);
+  return PortHandle_->Stream();
+}
+
+void LinkSession::ReturnFromUpload() {
+  Reopen(decode::LeadingInteger(ui_.Text(Control::ComboBox2)));
+  StartReceiveThread();
+}
+
+void LinkSession::Reopen(std::int64_t baud) {
+  if (PortHandle_) PortHandle_->Close();
+  // Failures go unreported here: reads and writes on a port that did not open do nothing.
+  const std::string text = ui_.Text(Control::ComboBox1);
+  const auto number = PortNumber(text);
+  const auto device = number ? catalogue_.Resolve(DeviceName(text, *number)) : std::nullopt;
+  std::string reason;
+  auto port = device ? SerialPort::Open(*device, reason) : nullptr;
+  if (port && !port->GetCommState()) port->SetCommState(baud);
+  PortHandle_ = port ? std::move(port) : SerialPort::Closed();
 }
 
 void LinkSession::WritePort(std::string_view bytes) {

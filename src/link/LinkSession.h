@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -33,15 +34,29 @@ class LinkSession : public PortWriter {
 
   void WritePort(std::string_view bytes) override;
 
+  // The assisted-GPS upload takes the port over: the receive thread is asked to stop, the port
+  // is closed and opened again by the same name at `baud`, with its buffers left as they are
+  // and no receive thread. Returns the stream the upload reads and writes, closed when the port
+  // could not be opened again (the upload then fails by its time limit).
+  std::shared_ptr<FdStream> HandOverForUpload(std::int64_t baud);
+  // The upload gives the port back: opened again at the baud box's rate, with a new receive
+  // thread that the link's Off stops.
+  void ReturnFromUpload();
+  // Called by ClosePort, to stop an upload that is running.
+  void SetUploadStop(std::function<void()> stopUpload) { stopUpload_ = std::move(stopUpload); }
+
   const PortCatalogue& Catalogue() const { return catalogue_; }
 
  private:
   void StartReceiveThread();
   void RetireReceiveThread();
+  // Closes the port and opens it again by the port box's name at `baud`, changing nothing else.
+  void Reopen(std::int64_t baud);
 
   ui::Ui& ui_;
   Thread1::Dispatch dispatch_;
   PortCatalogue catalogue_;
+  std::function<void()> stopUpload_;
   std::unique_ptr<SerialPort> PortHandle_;
   std::unique_ptr<Thread1> Thread1_;
   // Threads asked to stop that may still be finishing a synchronised call (a message box open

@@ -36,6 +36,12 @@ std::unique_ptr<SerialPort> SerialPort::Open(const std::filesystem::path& device
   return std::unique_ptr<SerialPort>(new SerialPort(device, fd));
 }
 
+std::unique_ptr<SerialPort> SerialPort::Closed() {
+  std::unique_ptr<SerialPort> port(new SerialPort({}, -1));
+  port->Close();
+  return port;
+}
+
 SerialPort::SerialPort(std::filesystem::path device, int fd)
     : device_(std::move(device)),
       stream_(std::make_shared<FdStream>(fd)),

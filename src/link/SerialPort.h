@@ -20,6 +20,8 @@ class SerialPort {
   // Opens read-write without becoming the controlling terminal and locks it (flock and
   // TIOCEXCL), so a second opener, this program included, fails.
   static std::unique_ptr<SerialPort> Open(const std::filesystem::path& device, std::string& reason);
+  // A port that is not open: reads, writes and settings fail without effect.
+  static std::unique_ptr<SerialPort> Closed();
   SerialPort(const SerialPort&) = delete;
   SerialPort& operator=(const SerialPort&) = delete;
   ~SerialPort();

@@ -18,8 +18,12 @@ Program::Program(ui::Ui& ui, Platform platform)
           link::PortCatalogue(platform.ports)),
       linkSwitch_(ui, link_),
       commands_(ui, link_, [this] { linkSwitch_.ResetQueries(); }),
-      logButtons_(ui, log_) {
+      logButtons_(ui, log_),
+      epoStatus_(ui, link_, platform.clock,
+                 static_cast<float>(platform.host.standardOffset.count()) / 3600.0f),
+      epoUpdate_(ui, link_, platform.update) {
   dispatcher_.SetReplyDecoder([this](const decode::FieldTable& f) { replies_.DecodeReply(f); });
+  replies_.SetShowEpoStatus([this](const decode::FieldTable& f) { epoStatus_.ShowEpoStatus(f); });
 }
 
 void Program::FormCreate() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "agps/EpoStatusQuery.h"
+#include "agps/EpoUpdate.h"
 #include "command/ConfigCommands.h"
 #include "decode/Dispatcher.h"
 #include "decode/HostSettings.h"
@@ -18,6 +20,8 @@ namespace quelmar::session {
 struct Platform {
   decode::HostSettings host;
   link::PortCatalogue::Roots ports;
+  agps::LocalClock clock = agps::SystemLocalTime;
+  agps::EpoUpdate::Settings update;
 };
 
 // The one running program: its process-wide state and the handler of every window event, by the
@@ -62,6 +66,11 @@ class Program {
   void StartLogClick() { logButtons_.StartLogClick(); }
   void StopLogClick() { logButtons_.StopLogClick(); }
 
+  // --- assisted GPS
+  void Button2Click() { epoStatus_.Button2Click(); }
+  void Button3Click() { epoUpdate_.Button3Click(); }
+  void Button4Click() { epoStatus_.Button4Click(); }
+
   decode::SentenceDispatcher& Dispatcher() { return dispatcher_; }
   decode::ReceiverState& State() { return state_; }
 
@@ -76,6 +85,8 @@ class Program {
   LinkSwitch linkSwitch_;
   command::ConfigCommands commands_;
   LogButtons logButtons_;
+  agps::EpoStatusQuery epoStatus_;
+  agps::EpoUpdate epoUpdate_;
 };
 
 }  // namespace quelmar::session

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace quelmar::agps {
+
+// The assistance server the EPO file comes from, and the account on it.
+struct AgpsSettings {
+  std::string server;  // host name or address
+  int port = 21;
+  std::string user;
+  std::string password;
+};
+
+// Where the settings file is looked for: the user's own first, then the one installed with the
+// program (which carries no password).
+struct AgpsSettingsFiles {
+  std::filesystem::path user;
+  std::filesystem::path installed;
+};
+
+// The user's file: $XDG_CONFIG_HOME/quelmar/agps.conf, or ~/.config/quelmar/agps.conf.
+std::filesystem::path UserAgpsSettingsFile();
+
+// Reads "server=host[:port]", "user=" and "password=" lines ("#" starts a comment). A user file
+// that group or others may read is refused, as it holds a password. Throws quelmar::Error with
+// the reason when no usable file is found.
+AgpsSettings LoadAgpsSettings(const AgpsSettingsFiles& files);
+
+}  // namespace quelmar::agps

@@ -1,0 +1,38 @@
+#include "agps/EpoFile.h"
+
+namespace quelmar::agps {
+
+bool IsValidEpoSize(std::int64_t size) {
+  return size > 0 && size % static_cast<std::int64_t>(kEpoRecordSize) == 0 &&
+         size <= kLargestEpoFile;
+}
+
+std::unique_ptr<EpoFile> EpoFile::OpenEpoFile(const std::filesystem::path& path) {
+  std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return nullptr;
+  // Measured by seeking to the end and back, which leaves the read position at the start.
+  if (std::fseek(file.get(), 0, SEEK_END) != 0) return nullptr;
+  const long size = std::ftell(file.get());
+  if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0 || !IsValidEpoSize(size)) return nullptr;
+  return std::unique_ptr<EpoFile>(new EpoFile(std::move(file), size));
+}
+
+std::int16_t EpoFile::EpoPacketCount() const {
+  constexpr std::int64_t kPacketBytes = kEpoRecordSize * kRecordsPerPacket;
+  return static_cast<std::int16_t>((size_ + kPacketBytes - 1) / kPacketBytes);
+}
+
+bool EpoFile::ReadRecord(EpoBlock& block) {
+  const bool whole = std::fread(block.data(), 1, block.size(), file_.get()) == block.size();
+  if (!whole) block.fill(0);
+  return whole;
+}
+
+bool EpoFile::ReadEpoRecords(EpoBlock& first, EpoBlock& second, EpoBlock& third) {
+  if (!ReadRecord(first)) return false;
+  ReadRecord(second);
+  ReadRecord(third);
+  return true;
+}
+
+}  // namespace quelmar::agps

@@ -1,0 +1,75 @@
+#include "agps/EpoUpdate.h"
+
+#include <thread>
+
+#include "command/CommandFraming.h"
+#include "ui/Error.h"
+
+namespace quelmar::agps {
+
+using ui::Control;
+
+namespace {
+constexpr std::int64_t kUploadBaud = 115200;
+}
+
+EpoUpdate::EpoUpdate(ui::Ui& ui, link::LinkSession& link, Settings settings)
+    : ui_(ui), link_(link), settings_(std::move(settings)) {
+  link_.SetUploadStop([this] {
+    if (UploadRunning_.load() && uploadThread_) uploadThread_->Terminate();
+  });
+}
+
+EpoUpdate::~EpoUpdate() {
+  link_.SetUploadStop({});
+}
+
+void EpoUpdate::Button3Click() {
+  // An upload that was stopped by Off left its thread, and with it the file, behind.
+  uploadThread_.reset();
+  UploadRunning_.store(false);
+  if (ui_.Text(Control::Button1) == "On") {
+    ui_.ShowMessage({"Warning", "No connected.", ui::Icon::Warning, ui::Buttons::Ok, ""});
+    return;
+  }
+  ui_.SetEnabled(Control::Button3, false);
+  ui_.SetText(Control::Label39, "Downloading EPO File...\r\n");
+  const char* kServerFailed =
+      "Failed to connect to AGPS server. \r\nPlease check your network connection.";
+  AgpsSettings server;
+  try {
+    server = LoadAgpsSettings(settings_.settingsFiles);
+  } catch (const Error& error) {
+    DownloadFailed(error.what(), error.detail());
+  }
+  if (const auto failure = DownloadFile(server, kEpoFileName, EpoPath(), settings_.ftp)) {
+    DownloadFailed(kServerFailed,
+                   server.server + ":" + std::to_string(server.port) + ": " + *failure);
+  }
+  auto file = EpoFile::OpenEpoFile(EpoPath());
+  if (!file)
+    DownloadFailed("Cannot open EPO file.",
+                   EpoPath().string() + ": not a file of 60-byte records up to 268800 bytes");
+  StartEpoUpload(std::move(file));
+}
+
+void EpoUpdate::DownloadFailed(const std::string& message, const std::string& reason) {
+  ui_.SetText(Control::Label39, "");
+  ui_.SetEnabled(Control::Button3, true);
+  throw Error(message, reason);
+}
+
+void EpoUpdate::StartEpoUpload(std::unique_ptr<EpoFile> file) {
+  UploadMachine machine(std::move(file), UploadMachine::Clock::now() + settings_.handOverWait,
+                        settings_.silenceLimit);
+  command::SendSentence(link_, "$PMTK253,1,115200*00\r\n");
+  std::this_thread::sleep_for(settings_.handOverWait);
+  UploadRunning_.store(true);
+  auto port = link_.HandOverForUpload(kUploadBaud);
+  EPO_PARSE::Ending ending{EpoPath(), [this] { link_.ReturnFromUpload(); }, &UploadRunning_};
+  uploadThread_ =
+      std::make_unique<EPO_PARSE>(ui_, std::move(port), std::move(machine), std::move(ending));
+  uploadThread_->Resume();
+}
+
+}  // namespace quelmar::agps

@@ -1,0 +1,102 @@
+#include "agps/EpoUploadThread.h"
+
+#include <string>
+#include <vector>
+
+#include <pthread.h>
+
+#include "decode/NumberText.h"
+
+namespace quelmar::agps {
+
+using ui::Control;
+
+EPO_PARSE::EPO_PARSE(ui::Ui& ui, std::shared_ptr<link::FdStream> port, UploadMachine machine,
+                     Ending ending)
+    : ui_(ui), port_(std::move(port)), machine_(std::move(machine)), ending_(std::move(ending)) {}
+
+EPO_PARSE::~EPO_PARSE() {
+  Terminate();
+  if (thread_.joinable()) thread_.join();
+}
+
+void EPO_PARSE::Resume() {
+  if (thread_.joinable()) return;
+  thread_ = std::jthread([this](std::stop_token stop) { Execute(std::move(stop)); });
+}
+
+void EPO_PARSE::Terminate() {
+  if (thread_.joinable()) thread_.request_stop();
+}
+
+void EPO_PARSE::Write(std::span<const std::uint8_t> bytes) {
+  port_->Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+               std::chrono::milliseconds(100));
+}
+
+void EPO_PARSE::Execute(std::stop_token stop) {
+  pthread_setname_np(pthread_self(), "EPOThread");
+  {
+    std::stop_callback wakeOnStop(stop, [this] { port_->Wake(); });
+    std::vector<std::uint8_t> received(kReadLimit);
+    // A stop request (the link switched off) ends the upload at its next round, with no ending:
+    // the receiver stays in binary mode until the next update.
+    while (!stop.stop_requested()) {
+      const auto step = machine_.Round(UploadMachine::Clock::now());
+      if (const auto* send = std::get_if<UploadMachine::Send>(&step)) {
+        Write(send->packet);
+        ShowProgress(send->percent, stop);
+      } else if (const auto* finish = std::get_if<UploadMachine::Finish>(&step)) {
+        FinishEpoUpload(*finish, stop);
+        break;
+      }
+      const std::size_t waiting = port_->WaitForInput(kWaitSlice);
+      if (waiting == 0) continue;
+      const std::size_t got = port_->Read(
+          std::span(reinterpret_cast<char*>(received.data()), std::min(waiting, received.size())));
+      if (got == 0) continue;
+      if (const auto finish =
+              machine_.Received(std::span(received.data(), got), UploadMachine::Clock::now())) {
+        FinishEpoUpload(*finish, stop);
+        break;
+      }
+    }
+  }
+  port_.reset();
+  finished_.store(true);
+}
+
+void EPO_PARSE::ShowProgress(int percent, const std::stop_token& stop) {
+  const std::string text =
+      "Updating now... " + std::to_string(percent) +
+      " %\nDO NOT remove the mini USB cable (connection) \nwhen updating EPO data";
+  ui_.Synchronize([&] { ui_.SetText(Control::Label39, text); }, stop);
+}
+
+void EPO_PARSE::FinishEpoUpload(const UploadMachine::Finish& outcome, const std::stop_token& stop) {
+  if (outcome.success) {
+    const EpoBlock zero{};
+    Write(BuildEpoPacket(kClosingSequence, zero, zero, zero));
+  }
+  machine_.CloseFile();
+  std::error_code ignored;
+  std::filesystem::remove(ending_.epoFile, ignored);
+  machine_.ResetAfterFinish(outcome.success);
+  ending_.uploadRunning->store(false);
+
+  std::int64_t baud = 0;
+  if (!ui_.Synchronize([&] { baud = decode::LeadingInteger(ui_.Text(Control::ComboBox2)); }, stop))
+    return;
+  Write(BuildNmeaReturnPacket(baud));
+  ui_.Synchronize(
+      [&] {
+        ui_.ShowMessage(
+            {std::string(outcome.message), "AGPS Message", ui::Icon::None, ui::Buttons::Ok, ""});
+        ui_.SetText(Control::Label39, outcome.success ? "Update Success" : "Update Failed!");
+        ui_.SetEnabled(Control::Button3, true);
+        ending_.returnPort();
+      },
+      stop);
+}
+
+}  // namespace quelmar::agps

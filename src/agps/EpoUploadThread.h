@@ -1,0 +1,51 @@
+#pragma once
+
+#include <atomic>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include "agps/UploadMachine.h"
+#include "link/FdStream.h"
+#include "ui/Ui.h"
+
+namespace quelmar::agps {
+
+// EPO_PARSE: the upload thread. It alone reads and writes the port from the hand-over until the
+// upload ends: waits for the receiver's binary output, sends the file packet by packet, each
+// acknowledged, and at the end returns the receiver to NMEA and hands the port back.
+class EPO_PARSE {
+ public:
+  struct Ending {
+    std::filesystem::path epoFile;     // deleted when the upload ends
+    std::function<void()> returnPort;  // on the user-interface thread: reopen, new Thread1
+    std::atomic<bool>* uploadRunning;  // cleared when the upload ends
+  };
+  static constexpr std::chrono::milliseconds kWaitSlice{50};
+  static constexpr std::size_t kReadLimit = 4999;
+
+  EPO_PARSE(ui::Ui& ui, std::shared_ptr<link::FdStream> port, UploadMachine machine, Ending ending);
+  EPO_PARSE(const EPO_PARSE&) = delete;
+  EPO_PARSE& operator=(const EPO_PARSE&) = delete;
+  ~EPO_PARSE();
+
+  void Resume();
+  void Terminate();
+  bool Finished() const { return finished_.load(); }
+
+ private:
+  void Execute(std::stop_token stop);
+  void ShowProgress(int percent, const std::stop_token& stop);
+  void FinishEpoUpload(const UploadMachine::Finish& outcome, const std::stop_token& stop);
+  void Write(std::span<const std::uint8_t> bytes);
+
+  ui::Ui& ui_;
+  std::shared_ptr<link::FdStream> port_;
+  UploadMachine machine_;
+  Ending ending_;
+  std::atomic<bool> finished_{false};
+  std::jthread thread_;
+};
+
+}  // namespace quelmar::agps

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace quelmar::agps {
+
+// Gathers the receiver's binary packets from the bytes it sends: a packet starts at 0x04 0x24
+// and ends at the first 0x0D 0x0A after it (the length field is not used for that). Bytes outside
+// a packet are dropped. A preamble or line end split between two reads is still recognised, and
+// a packet that would overrun ReplyBuffer is dropped.
+class ReplyAssembler {
+ public:
+  static constexpr std::size_t kReplyBufferSize = 256;
+
+  // Calls onPacket(std::span<const std::uint8_t>) for each packet completed by these bytes.
+  template <typename OnPacket>
+  void Feed(std::span<const std::uint8_t> bytes, OnPacket&& onPacket);
+  void Reset();
+
+ private:
+  // One byte, now that the byte after it is known.
+  template <typename OnPacket>
+  void Take(std::uint8_t byte, std::uint8_t next, OnPacket& onPacket);
+  void Store(std::uint8_t byte);
+
+  std::array<std::uint8_t, kReplyBufferSize> ReplyBuffer{};
+  std::size_t ReplyLength = 0;
+  bool InReply = false;
+  std::optional<std::uint8_t> waiting_;  // the last byte of a read, until the next one comes
+};
+
+template <typename OnPacket>
+void ReplyAssembler::Feed(std::span<const std::uint8_t> bytes, OnPacket&& onPacket) {
+  for (std::uint8_t byte : bytes) {
+    if (waiting_) Take(*waiting_, byte, onPacket);
+    waiting_ = byte;
+  }
+}
+
+template <typename OnPacket>
+void ReplyAssembler::Take(std::uint8_t byte, std::uint8_t next, OnPacket& onPacket) {
+  if (byte == 0x04 && next == 0x24) {
+    ReplyLength = 0;
+    InReply = true;
+    Store(byte);
+  } else if (!InReply) {
+    return;
+  } else if (byte == 0x0D && next == 0x0A) {
+    Store(byte);
+    Store(next);
+    if (InReply) onPacket(std::span<const std::uint8_t>(ReplyBuffer.data(), ReplyLength));
+    ReplyLength = 0;
+    InReply = false;  // the 0x0A comes round once more as the next byte, and is dropped
+  } else {
+    Store(byte);
+  }
+}
+
+inline void ReplyAssembler::Store(std::uint8_t byte) {
+  if (ReplyLength == ReplyBuffer.size()) {
+    ReplyLength = 0;
+    InReply = false;
+    return;
+  }
+  ReplyBuffer[ReplyLength++] = byte;
+}
+
+inline void ReplyAssembler::Reset() {
+  ReplyBuffer.fill(0);
+  ReplyLength = 0;
+  InReply = false;
+  waiting_.reset();
+}
+
+}  // namespace quelmar::agps
