@@ -11,18 +11,22 @@
 namespace quelmar::testing {
 
 // The program with FakeUi as its window and a pseudo-terminal registered as Com1 in a port
-// directory of its own, with no other serial device on the computer.
+// directory of its own, with no other serial device on the computer. Files the program writes
+// (the EPO file) go to the same temporary directory.
 struct ProgramFixture {
   ProgramFixture() {
     std::filesystem::create_directories(dir.path() / "ports");
     std::filesystem::create_directories(dir.path() / "sys");
     PinCom1(pty->slavePath());
-    program = std::make_unique<session::Program>(ui, Platform());
-  }
-  session::Platform Platform() const {
-    session::Platform platform;
     platform.ports = {dir.path() / "ports", dir.path() / "sys", "/dev"};
-    return platform;
+    platform.update.settingsFiles = {dir.path() / "agps.conf", {}};
+    platform.update.workingDirectory = dir.path();
+    RestartProgram();
+  }
+  // After changing `platform`.
+  void RestartProgram() {
+    program.reset();
+    program = std::make_unique<session::Program>(ui, platform);
   }
   void PinCom1(const std::string& device) const {
     const auto link = dir.path() / "ports" / "com1";
@@ -38,6 +42,7 @@ struct ProgramFixture {
   TempDir dir;
   FakeUi ui;
   std::unique_ptr<Pty> pty = std::make_unique<Pty>();
+  session::Platform platform;
   std::unique_ptr<session::Program> program;
 };
 

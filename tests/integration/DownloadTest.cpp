@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <sys/stat.h>
+
+#include "ChildProcess.h"
+#include "ProgramFixture.h"
+#include "session/ErrorDisplay.h"
+
+namespace quelmar {
+namespace {
+
+using namespace std::chrono_literals;
+using ui::Control;
+namespace fs = std::filesystem;
+
+constexpr const char* kServerFailed =
+    "Failed to connect to AGPS server. \r\nPlease check your network connection.";
+
+// The Update button against a real FTP server on 127.0.0.1.
+class Download : public ::testing::Test, protected testing::ProgramFixture {
+ public:
+  Download() {
+    fs::create_directories(served_.path());
+    platform.update.handOverWait = 20ms;
+    platform.update.ftp = {2s, 2s};
+    RestartProgram();
+  }
+  void Serve(const std::vector<std::string>& options = {}) {
+    std::vector<std::string> argv = {"/usr/bin/python3", QUELMAR_AGPS_SERVER,
+                                     "--root",           served_.path().string(),
+                                     "--port",           "0",
+                                     "--user",           "demo"};
+    argv.insert(argv.end(), options.begin(), options.end());
+    server_ = std::make_unique<testing::ChildProcess>(
+        argv, std::map<std::string, std::string>{{"QUELMAR_AGPS_PASSWORD", "s3cret"}});
+    const std::string line = server_->ReadLine();
+    ASSERT_TRUE(line.starts_with("port ")) << line;
+    port_ = std::stoi(line.substr(5));
+  }
+  void Settings(const std::string& password, int port = 0, mode_t mode = 0600) {
+    const auto file = dir.path() / "agps.conf";
+    std::ofstream(file) << "# demo\nserver = 127.0.0.1:" << (port ? port : port_)
+                        << "\nuser=demo\npassword=" << password << "\n";
+    ::chmod(file.c_str(), mode);
+  }
+  void ServedFile(std::size_t size) {
+    std::ofstream out(served_.path() / "MTK7d.EPO", std::ios::binary);
+    for (std::size_t i = 0; i < size; ++i) out.put(static_cast<char>(i * 7));
+  }
+  void On() {
+    session::RunHandler(ui, [&] { program->Button1Click(); });
+  }
+  void Update() {
+    session::RunHandler(ui, [&] { program->Button3Click(); });
+  }
+  std::vector<ui::Message> Boxes() const { return ui.Messages(); }
+
+  testing::TempDir served_;
+  std::unique_ptr<testing::ChildProcess> server_;
+  int port_ = 0;
+};
+
+TEST_F(Download, FileArrivesAndTheUploadBegins) {
+  Serve();
+  ServedFile(53760);
+  Settings("s3cret");
+  { std::ofstream(dir / "MTK7d.EPO") << "an older file"; }
+  On();
+  pty->ReadFor(20ms);
+  Update();
+  ASSERT_TRUE(Boxes().empty()) << Boxes()[0].text << " / " << Boxes()[0].detail;
+  EXPECT_EQ(pty->ReadFor(500ms, 22), "$PMTK253,1,115200*00\r\n") << "the switch to binary";
+  EXPECT_EQ(fs::file_size(dir / "MTK7d.EPO"), 53760u) << "the older file is replaced";
+  EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO.part"));
+  EXPECT_FALSE(ui.Enabled(Control::Button3));
+  EXPECT_EQ(ui.Text(Control::Label39), "Downloading EPO File...\r\n")
+      << "until the first packet goes out";
+  On();  // Off: the receiver here never switches, so the upload is stopped
+  EXPECT_EQ(ui.Text(Control::Button1), "On");
+}
+
+TEST_F(Download, ServerFailuresShowOneMessageAndReenableTheButton) {
+  struct Case {
+    const char* legend;
+    std::function<void(Download&)> arrange;
+  };
+  const Case cases[] = {
+      {"wrong password",
+       [](Download& t) {
+         t.Serve();
+         t.ServedFile(600);
+         t.Settings("wrong");
+       }},
+      {"missing file",
+       [](Download& t) {
+         t.Serve();
+         t.Settings("s3cret");
+       }},
+      {"server down",
+       [](Download& t) {
+         t.Serve();
+         t.Settings("s3cret");
+         t.server_->Stop();
+       }},
+      {"listener that never greets",
+       [](Download& t) {
+         t.Serve({"--silent"});
+         t.Settings("s3cret");
+       }},
+  };
+  On();
+  for (const auto& c : cases) {
+    ui.ClearMessages();
+    fs::remove(served_.path() / "MTK7d.EPO");
+    c.arrange(*this);
+    const auto started = std::chrono::steady_clock::now();
+    Update();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 8s) << c.legend;
+    const auto boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << c.legend;
+    EXPECT_EQ(boxes[0].text, kServerFailed) << c.legend;
+    EXPECT_EQ(boxes[0].detail.find("s3cret"), std::string::npos) << "the password is never shown";
+    EXPECT_EQ(ui.Text(Control::Label39), "") << c.legend;
+    EXPECT_TRUE(ui.Enabled(Control::Button3)) << c.legend;
+    EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO")) << c.legend;
+    server_.reset();
+  }
+}
+
+TEST_F(Download, FileOfTheWrongSizeCannotBeOpened) {
+  Serve();
+  ServedFile(53761);
+  Settings("s3cret");
+  On();
+  Update();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "Cannot open EPO file.");
+  EXPECT_TRUE(ui.Enabled(Control::Button3));
+  EXPECT_EQ(ui.Text(Control::Label39), "");
+  EXPECT_TRUE(fs::exists(dir / "MTK7d.EPO")) << "the file stays on disk";
+}
+
+TEST_F(Download, LinkOffContactsNothing) {
+  Serve();
+  ServedFile(600);
+  Settings("s3cret");
+  ui.SetEnabled(Control::Button3, true);
+  Update();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_EQ(Boxes()[0].text, "Warning");
+  EXPECT_EQ(Boxes()[0].title, "No connected.");
+  EXPECT_EQ(Boxes()[0].icon, ui::Icon::Warning);
+  EXPECT_TRUE(ui.Enabled(Control::Button3));
+  EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO"));
+}
+
+TEST_F(Download, SettingsOthersCanReadAreRefused) {
+  Serve();
+  ServedFile(600);
+  Settings("s3cret", 0, 0644);
+  On();
+  Update();
+  ASSERT_EQ(Boxes().size(), 1u);
+  EXPECT_NE(Boxes()[0].detail.find("chmod 600"), std::string::npos) << Boxes()[0].detail;
+  EXPECT_TRUE(ui.Enabled(Control::Button3));
+  EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO"));
+}
+
+}  // namespace
+}  // namespace quelmar
