@@ -1,7 +1,7 @@
 #include "decode/DateTime.h"
 
-#include <cstdio>
 #include <ctime>
+#include <string>
 
 namespace quelmar::decode {
 namespace {
@@ -15,6 +15,33 @@ std::optional<int> TwoDigits(std::string_view text, std::size_t at) {
 
 std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
   return a / b - ((a % b != 0) && ((a < 0) != (b < 0)));
+}
+
+void AppendTwo(std::string& out, std::int64_t n) {
+  out += static_cast<char>('0' + n / 10);
+  out += static_cast<char>('0' + n % 10);
+}
+
+// "%4d/%02d/%02d".
+std::string FormatDate(const CivilDate& date) {
+  std::string text = std::to_string(date.year);
+  if (text.size() < 4) text.insert(0, 4 - text.size(), ' ');
+  text += '/';
+  AppendTwo(text, date.month);
+  text += '/';
+  AppendTwo(text, date.day);
+  return text;
+}
+
+// "%02d:%02d:%02d"
+std::string FormatTime(std::int64_t secondOfDay) {
+  std::string text;
+  AppendTwo(text, secondOfDay / 3600);
+  text += ':';
+  AppendTwo(text, secondOfDay / 60 % 60);
+  text += ':';
+  AppendTwo(text, secondOfDay % 60);
+  return text;
 }
 
 }  // namespace
@@ -61,13 +88,7 @@ std::optional<DateTimeText> LocalStandardDateTime(std::string_view time, std::st
   const std::int64_t secondOfDay = local - localDays * 86400;
   const CivilDate civil = CivilFromDays(localDays);
 
-  char dateText[32];
-  char timeText[16];
-  std::snprintf(dateText, sizeof dateText, "%4lld/%02d/%02d", static_cast<long long>(civil.year),
-                civil.month, civil.day);
-  std::snprintf(timeText, sizeof timeText, "%02d:%02d:%02d", static_cast<int>(secondOfDay / 3600),
-                static_cast<int>(secondOfDay / 60 % 60), static_cast<int>(secondOfDay % 60));
-  return DateTimeText{dateText, timeText};
+  return DateTimeText{FormatDate(civil), FormatTime(secondOfDay)};
 }
 
 std::chrono::seconds HostStandardOffset() {

@@ -4,11 +4,6 @@
 
 namespace quelmar::decode {
 
-std::string_view FieldTable::operator[](std::size_t slot) const {
-  if (slot >= kSlots) return {};
-  return std::string_view(text_).substr(slots_[slot].offset, slots_[slot].length);
-}
-
 void FieldTable::Clear() {
   text_.clear();
   slots_.fill(Span{});
@@ -18,23 +13,27 @@ void FieldTable::Split(std::string_view sentence) {
   Clear();
   if (sentence.empty()) return;
   text_.assign(sentence);
-  const std::string_view text(text_);
-  auto store = [&](std::size_t slot, std::size_t from, std::size_t length) {
-    if (slot >= kSlots) return;
+  const char* text = text_.data();
+  const std::size_t size = text_.size();
+  auto store = [&](std::size_t slot, std::size_t from, std::size_t to) {
     slots_[slot] = Span{static_cast<std::uint32_t>(from),
-                        static_cast<std::uint32_t>(std::min(length, kMaxFieldLength))};
+                        static_cast<std::uint32_t>(std::min(to - from, kMaxFieldLength))};
   };
-  std::size_t position = 1;
+  // One pass: every "," closes a field; the last one ends at the first "*" after it.
   std::size_t slot = 0;
-  for (;;) {
-    const auto comma = text.find(',', position);
-    if (comma == std::string_view::npos) break;
-    store(slot, position, comma - position);
-    position = comma + 1;
-    if (++slot >= kSlots) return;
+  std::size_t start = 1;
+  for (std::size_t i = 1; i < size; ++i) {
+    if (text[i] != ',') continue;
+    store(slot, start, i);
+    start = i + 1;
+    if (++slot == kSlots) return;
   }
-  const auto star = text.find('*', position);
-  if (star != std::string_view::npos) store(slot, position, star - position);
+  for (std::size_t i = start; i < size; ++i) {
+    if (text[i] == '*') {
+      store(slot, start, i);
+      return;
+    }
+  }
 }
 
 }  // namespace quelmar::decode

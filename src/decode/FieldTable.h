@@ -15,7 +15,10 @@ class FieldTable {
   static constexpr std::size_t kSlots = 50;
   static constexpr std::size_t kMaxFieldLength = 4999;
 
-  std::string_view operator[](std::size_t slot) const;
+  std::string_view operator[](std::size_t slot) const {
+    if (slot >= kSlots) return {};
+    return std::string_view(text_.data() + slots_[slot].offset, slots_[slot].length);
+  }
   void Clear();
 
   // SplitFields: from just after the "$", each "," ends a field; the last field ends at the

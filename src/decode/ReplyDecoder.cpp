@@ -67,7 +67,8 @@ void ReplyDecoder::Acknowledgement(const FieldTable& f) {
 
 // $PMTK500,1000,0,0,0,0*1A
 void ReplyDecoder::FixControl(const FieldTable& f) {
-  constexpr std::pair<std::int64_t, int> kIntervals[] = {{1000, 0}, {500, 1}, {333, 2}, {250, 3}, {200, 4}};
+  constexpr std::pair<std::int64_t, int> kIntervals[] = {
+      {1000, 0}, {500, 1}, {333, 2}, {250, 3}, {200, 4}};
   const auto interval = LeadingInteger(f[1]);
   for (const auto& [milliseconds, index] : kIntervals) {
     if (interval == milliseconds) ui_.SetSelectedIndex(Control::cbFix, index);
@@ -89,9 +90,9 @@ void ReplyDecoder::NmeaOutput(const FieldTable& f) {
     Control rate;
   };
   constexpr Output kOutputs[] = {
-      {1, Control::CheckBox5, Control::cbGLL}, {2, Control::CheckBox4, Control::cbRMC},
-      {3, Control::CheckBox6, Control::cbVTG}, {4, Control::CheckBox1, Control::cbGGA},
-      {5, Control::CheckBox2, Control::cbGSA}, {6, Control::CheckBox3, Control::cbGSV},
+      {1, Control::CheckBox5, Control::cbGLL},  {2, Control::CheckBox4, Control::cbRMC},
+      {3, Control::CheckBox6, Control::cbVTG},  {4, Control::CheckBox1, Control::cbGGA},
+      {5, Control::CheckBox2, Control::cbGSA},  {6, Control::CheckBox3, Control::cbGSV},
       {18, Control::CheckBox7, Control::cbZDA}, {19, Control::CheckBox9, Control::cbMCHN},
   };
   for (const Output& output : kOutputs) {
@@ -105,7 +106,8 @@ void ReplyDecoder::NmeaOutput(const FieldTable& f) {
 // $PMTK705,AXN_1.30,0000,20090609,*20
 void ReplyDecoder::FirmwareRelease(const FieldTable& f) {
   if (!f[1].starts_with("AXN_")) {
-    for (Control c : {Control::Button2, Control::Button3, Control::Button4}) ui_.SetEnabled(c, false);
+    for (Control c : {Control::Button2, Control::Button3, Control::Button4})
+      ui_.SetEnabled(c, false);
   }
   std::string version(f[1]);
   for (std::size_t slot = 2; slot <= 4; ++slot) (version += ',') += f[slot];
