@@ -1,0 +1,124 @@
+#include "window/Form1.h"
+
+#include <QCloseEvent>
+#include <QScreen>
+
+#include "session/ErrorDisplay.h"
+#include "session/Program.h"
+#include "ui_Form1.h"
+#include "window/PressWatcher.h"
+
+// Resources of a static library are registered by hand, outside any namespace.
+static void RegisterPictures() {
+  Q_INIT_RESOURCE(quelmar);
+}
+
+namespace quelmar::window {
+namespace {
+
+constexpr int kTimer1Interval = 200;
+constexpr int kTimer2Interval = 500;
+constexpr int kTimer3Interval = 1000;
+
+QTimer* NamedTimer(QObject& owner, const char* name, int interval) {
+  auto* timer = new QTimer(&owner);
+  timer->setObjectName(QString::fromLatin1(name));
+  timer->setInterval(interval);
+  return timer;
+}
+
+session::MouseButton ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return session::MouseButton::Left;
+    case Qt::RightButton:
+      return session::MouseButton::Right;
+    case Qt::MiddleButton:
+      return session::MouseButton::Middle;
+    default:
+      return session::MouseButton::Other;
+  }
+}
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent), form_(std::make_unique<::Ui::TForm1>()) {
+  RegisterPictures();
+  form_->setupUi(this);
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setFixedSize(size());
+  timer1_ = NamedTimer(*this, "Timer1", kTimer1Interval);
+  timer2_ = NamedTimer(*this, "Timer2", kTimer2Interval);
+  timer3_ = NamedTimer(*this, "Timer3", kTimer3Interval);
+  saveDialog1_ = new SaveDialog(QStringLiteral("*.txt|*.txt"), this);
+  saveDialog1_->setObjectName(QStringLiteral("SaveDialog1"));
+  ui_ = std::make_unique<QtUi>(*this);
+  defaultButton_ = std::make_unique<DefaultButton>(*this, *form_->btConfirm);
+  timer1_->start();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::Attach(session::Program& program) {
+  program_ = &program;
+  ConnectHandlers();
+  Run(&session::Program::FormCreate);
+}
+
+void TForm1::ShowCentred() {
+  if (const QScreen* shown = screen()) {
+    move(shown->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  }
+  show();
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+  // The link goes off before the window goes, so no sentence reaches a window that is gone.
+  if (program_ != nullptr && !closed_) {
+    closed_ = true;
+    Run(&session::Program::FormClose);
+    Run(&session::Program::FormDestroy);
+  }
+  event->accept();
+}
+
+void TForm1::Run(void (session::Program::*handler)()) {
+  session::RunHandler(*ui_, [this, handler] { (program_->*handler)(); });
+}
+
+// Every widget event and its handler, in one place. The link switch, the command and log
+// buttons and the three timers' ticks are bound here as their handlers join the program.
+void TForm1::ConnectHandlers() {
+  using P = session::Program;
+  const auto bind = [this](auto* sender, auto signal, void (P::*handler)()) {
+    connect(sender, signal, this, [this, handler] { Run(handler); });
+  };
+  const auto* f = form_.get();
+
+  auto* dragArea = new PressWatcher(*f->Image6);
+  connect(dragArea, &PressWatcher::pressed, this, [this](Qt::MouseButton button) {
+    session::RunHandler(*ui_, [&] { program_->Image6MouseDown(ButtonOf(button)); });
+  });
+
+  bind(f->bsSkinSpeedButton1, &FaceButton::clicked, &P::bsSkinSpeedButton1Click);
+  bind(f->bsSkinSpeedButton1, &FaceButton::mouseMoved, &P::bsSkinSpeedButton1MouseMove);
+  bind(f->bsSkinSpeedButton1, &FaceButton::mousePressed, &P::bsSkinSpeedButton1MouseDown);
+  bind(f->bsSkinSpeedButton1, &FaceButton::mouseLeft, &P::bsSkinSpeedButton1MouseLeave);
+  bind(f->bsSkinSpeedButton2, &FaceButton::clicked, &P::bsSkinSpeedButton2Click);
+  bind(f->bsSkinSpeedButton2, &FaceButton::mouseMoved, &P::bsSkinSpeedButton2MouseMove);
+  bind(f->bsSkinSpeedButton2, &FaceButton::mousePressed, &P::bsSkinSpeedButton2MouseDown);
+  bind(f->bsSkinSpeedButton2, &FaceButton::mouseLeft, &P::bsSkinSpeedButton2MouseLeave);
+
+  bind(f->bsSkinSpeedButton3, &FaceButton::clicked, &P::bsSkinSpeedButton3Click);
+  bind(f->bsSkinSpeedButton3, &FaceButton::mouseEntered, &P::bsSkinSpeedButton3MouseEnter);
+  bind(f->bsSkinSpeedButton3, &FaceButton::mouseLeft, &P::bsSkinSpeedButton3MouseLeave);
+  bind(f->bsSkinSpeedButton3, &FaceButton::mousePressed, &P::bsSkinSpeedButton3MouseDown);
+  bind(f->bsSkinSpeedButton3, &FaceButton::mouseReleased, &P::bsSkinSpeedButton3MouseUp);
+  bind(f->bsSkinSpeedButton4, &FaceButton::clicked, &P::bsSkinSpeedButton4Click);
+  bind(f->bsSkinSpeedButton4, &FaceButton::mouseEntered, &P::bsSkinSpeedButton4MouseEnter);
+  bind(f->bsSkinSpeedButton4, &FaceButton::mouseLeft, &P::bsSkinSpeedButton4MouseLeave);
+  bind(f->bsSkinSpeedButton4, &FaceButton::mousePressed, &P::bsSkinSpeedButton4MouseDown);
+  bind(f->bsSkinSpeedButton4, &FaceButton::mouseReleased, &P::bsSkinSpeedButton4MouseUp);
+}
+
+}  // namespace quelmar::window
