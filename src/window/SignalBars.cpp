@@ -39,31 +39,41 @@ void SignalBars::AddBar(double value, const QString& label, const QColor& colour
   update();
 }
 
+QRectF SignalBars::Plot() const {
+  return QRectF(kLabelColumn + 2, kTopMargin, width() - kLabelColumn - 2 - kRightMargin,
+                height() - kTopMargin - kBottomMargin);
+}
+
+QRectF SignalBars::FrontOf(std::size_t index) const {
+  const QRectF plot = Plot();
+  const double slot = plot.width() / static_cast<double>(bars_.size());
+  const double barWidth = std::min(slot * 0.62, 22.0);
+  const double height = std::clamp(bars_[index].value, 0.0, kTop) / kTop * plot.height();
+  const double left =
+      plot.left() + static_cast<double>(index) * slot + (slot - barWidth - kDepth) / 2;
+  return QRectF(left, plot.bottom() - height, barWidth, height);
+}
+
 void SignalBars::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QLinearGradient background(0, 0, width(), 0);
   background.setColorAt(0, kLeftGrey);
   background.setColorAt(1, kRightGrey);
   painter.fillRect(rect(), background);
-
-  const QRectF plot(kLabelColumn + 2, kTopMargin, width() - kLabelColumn - 2 - kRightMargin,
-                    height() - kTopMargin - kBottomMargin);
+  const QRectF plot = Plot();
   PaintAxis(painter, plot);
-  if (bars_.empty()) return;
 
   painter.setRenderHint(QPainter::Antialiasing);
-  const double slot = plot.width() / static_cast<double>(bars_.size());
-  const double barWidth = std::min(slot * 0.62, 22.0);
   for (std::size_t i = 0; i < bars_.size(); ++i) {
     const Bar& bar = bars_[i];
-    const double height = std::clamp(bar.value, 0.0, kTop) / kTop * plot.height();
-    const double left =
-        plot.left() + static_cast<double>(i) * slot + (slot - barWidth - kDepth) / 2;
-    const QRectF front(left, plot.bottom() - height, barWidth, height);
+    const QRectF front = FrontOf(i);
     PaintBar(painter, front, bar);
-    ShadowedText(painter, QRectF(left - 6, front.top() - kDepth - 13, barWidth + 12 + kDepth, 12),
-                 Qt::AlignHCenter | Qt::AlignBottom, QString::number(bar.value));
-    ShadowedText(painter, QRectF(left - 6, plot.bottom() + 1, barWidth + 12, kBottomMargin - 1),
+    ShadowedText(
+        painter,
+        QRectF(front.left() - 6, front.top() - kDepth - 13, front.width() + 12 + kDepth, 12),
+        Qt::AlignHCenter | Qt::AlignBottom, QString::number(bar.value));
+    ShadowedText(painter,
+                 QRectF(front.left() - 6, plot.bottom() + 1, front.width() + 12, kBottomMargin - 1),
                  Qt::AlignHCenter | Qt::AlignVCenter, bar.label);
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QRectF>
 #include <QString>
 #include <QWidget>
 #include <vector>
@@ -26,10 +27,14 @@ class SignalBars : public QWidget {
   void AddBar(double value, const QString& label, const QColor& colour);
   const std::vector<Bar>& Bars() const { return bars_; }
 
+  // The front face of the bar at `index`, in pixels.
+  QRectF FrontOf(std::size_t index) const;
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
+  QRectF Plot() const;
   void PaintAxis(QPainter& painter, const QRectF& plot) const;
   void PaintBar(QPainter& painter, const QRectF& front, const Bar& bar) const;
 

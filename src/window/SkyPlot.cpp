@@ -49,22 +49,24 @@ void SkyPlot::AddBubble(double x, double y, double radius, const QString& label,
   update();
 }
 
-void SkyPlot::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  if (!background_.isNull()) painter.drawPixmap(0, 0, background_);
-  if (bubbles_.empty()) return;
+SkyPlot::Placement SkyPlot::Place(const Bubble& bubble) const {
   const Range xs = SpanOf(bubbles_, [](const Bubble& b) { return b.x; });
   const Range ys = SpanOf(bubbles_, [](const Bubble& b) { return b.y; });
   const double xScale = width() / xs.Span();
   const double yScale = height() / ys.Span();
+  return {QPointF((bubble.x - xs.low) * xScale, (ys.high - bubble.y) * yScale),
+          bubble.radius * xScale};
+}
 
+void SkyPlot::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  if (!background_.isNull()) painter.drawPixmap(0, 0, background_);
   painter.setRenderHint(QPainter::Antialiasing);
   QFont font = this->font();
   font.setBold(true);
   painter.setFont(font);
   for (const Bubble& bubble : bubbles_) {
-    const QPointF centre((bubble.x - xs.low) * xScale, (ys.high - bubble.y) * yScale);
-    const double radius = bubble.radius * xScale;
+    const auto [centre, radius] = Place(bubble);
     painter.setPen(QPen(bubble.colour.darker(160), 1));
     painter.setBrush(bubble.colour);
     painter.drawEllipse(centre, radius, radius);

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QPixmap>
+#include <QPointF>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -35,6 +36,13 @@ class SkyPlot : public QWidget {
   void AddBubble(double x, double y, double radius, const QString& label,
                  std::optional<QColor> colour);
   const std::vector<Bubble>& Bubbles() const { return bubbles_; }
+
+  // Where a bubble is drawn, in pixels, on the scale of the bubbles there are now.
+  struct Placement {
+    QPointF centre;
+    double radius;
+  };
+  Placement Place(const Bubble& bubble) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

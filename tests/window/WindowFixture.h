@@ -41,29 +41,54 @@ struct Window {
   void Feed(std::string_view sentence) { program.Dispatcher().DispatchSentence(sentence); }
 };
 
-// The message box on screen, if any: the modal one or an owner-less one.
-inline QMessageBox* OpenMessageBox() {
+// Whether the button shows the stored face of that name.
+inline bool ShowsFace(const window::FaceButton& button, const char* face) {
+  const auto argb = [](const QImage& image) {
+    return image.convertToFormat(QImage::Format_ARGB32);
+  };
+  return argb(button.face().toImage()) == argb(QImage(QStringLiteral(":/faces/%1.png").arg(face)));
+}
+
+// The dialog of that kind on screen, if any: a modal one or an owner-less one.
+template <class Dialog>
+Dialog* OpenDialog() {
   for (QWidget* top : QApplication::topLevelWidgets()) {
-    if (auto* box = qobject_cast<QMessageBox*>(top); box != nullptr && box->isVisible()) return box;
+    if (auto* dialog = qobject_cast<Dialog*>(top); dialog != nullptr && dialog->isVisible()) {
+      return dialog;
+    }
   }
   return nullptr;
 }
 
-// Answers the next message box that opens: `inspect` sees it first, then `button` is clicked.
-// Runs from the event loop, so it reaches boxes that block the test in their own loop.
-inline void AnswerNextBox(std::function<void(QMessageBox&)> inspect,
-                          QMessageBox::StandardButton button = QMessageBox::Ok) {
+// Acts on the next dialog of that kind that opens, from the event loop, so it reaches dialogs
+// that block the test in their own loop. One that never opens leaves the test to fail on what
+// it expected; after five seconds any modal dialog is closed, so a wrong one cannot hang it.
+template <class Dialog>
+void WhenOpen(std::function<void(Dialog&)> act) {
   auto* poll = new QTimer(qApp);
   poll->setInterval(10);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, inspect = std::move(inspect), button] {
-    QMessageBox* box = OpenMessageBox();
-    if (box == nullptr) return;
+  auto polls = std::make_shared<int>(0);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, polls, act = std::move(act)] {
+    Dialog* dialog = OpenDialog<Dialog>();
+    if (dialog == nullptr && ++*polls < 500) return;
     poll->stop();
     poll->deleteLater();
-    if (inspect) inspect(*box);
-    box->button(button)->click();
+    if (dialog != nullptr) {
+      act(*dialog);
+    } else if (QWidget* modal = QApplication::activeModalWidget()) {
+      modal->close();
+    }
   });
   poll->start();
+}
+
+// Answers the next message box: `inspect` sees it first, then `button` is clicked.
+inline void AnswerNextBox(std::function<void(QMessageBox&)> inspect,
+                          QMessageBox::StandardButton button = QMessageBox::Ok) {
+  WhenOpen<QMessageBox>([inspect = std::move(inspect), button](QMessageBox& box) {
+    if (inspect) inspect(box);
+    box.button(button)->click();
+  });
 }
 
 }  // namespace quelmar::testing
