@@ -79,6 +79,11 @@ void SignalBars::paintEvent(QPaintEvent*) {
 }
 
 void SignalBars::PaintAxis(QPainter& painter, const QRectF& plot) const {
+  painter.save();
+  // A point smaller, so that "100" fits the label column.
+  QFont numbers = font();
+  numbers.setPointSizeF(numbers.pointSizeF() - 1);
+  painter.setFont(numbers);
   const QColor line(255, 255, 255, 110);
   for (int value = 0; value <= kTop; value += 20) {
     const double y = plot.bottom() - value / kTop * plot.height();
@@ -86,12 +91,13 @@ void SignalBars::PaintAxis(QPainter& painter, const QRectF& plot) const {
     painter.drawLine(QPointF(plot.left(), y + 0.5), QPointF(plot.right(), y + 0.5));
     painter.setPen(line);
     painter.drawLine(QPointF(kLabelColumn - 1, y + 0.5), QPointF(plot.left(), y + 0.5));
-    ShadowedText(painter, QRectF(0, y - 7, kLabelColumn - 2, 14), Qt::AlignRight | Qt::AlignVCenter,
+    ShadowedText(painter, QRectF(0, y - 7, kLabelColumn - 1, 14), Qt::AlignRight | Qt::AlignVCenter,
                  QString::number(value));
   }
   painter.setPen(line);
   painter.drawLine(QPointF(plot.left() + 0.5, plot.top()),
                    QPointF(plot.left() + 0.5, plot.bottom()));
+  painter.restore();
 }
 
 void SignalBars::PaintBar(QPainter& painter, const QRectF& front, const Bar& bar) const {

@@ -24,8 +24,9 @@ class SkyPlot : public QWidget {
     QString label;
     QColor colour;
   };
-  // What a bubble added without a colour is drawn in.
-  static inline const QColor kDefaultColour{255, 0, 0};
+  // What a bubble added without a colour is drawn in: the anchors, which sit in the corners and
+  // should barely show.
+  static inline const QColor kDefaultColour{150, 160, 174};
 
   explicit SkyPlot(QWidget* parent = nullptr);
 

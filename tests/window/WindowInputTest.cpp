@@ -155,6 +155,9 @@ class WindowInputTest : public QObject {
     w.form.showNormal();
     QTest::mouseClick(&close, Qt::LeftButton);
     QVERIFY(!w.form.isVisible());
+    // Closing ran FormDestroy: the faces are released.
+    w.form.Ui().SetFace(ui::Control::bsSkinSpeedButton3, ui::Face::SSS01);
+    QVERIFY(w.Get<FaceButton>("bsSkinSpeedButton3").face().isNull());
   }
 
   void aHandlerErrorIsShownAndTheWindowGoesOn() {
