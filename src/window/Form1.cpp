@@ -2,11 +2,13 @@
 
 #include <QCloseEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include "session/ErrorDisplay.h"
 #include "session/Program.h"
 #include "ui_Form1.h"
 #include "window/PressWatcher.h"
+#include "window/SaveDialog.h"
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void RegisterPictures() {
@@ -20,11 +22,18 @@ constexpr int kTimer1Interval = 200;
 constexpr int kTimer2Interval = 500;
 constexpr int kTimer3Interval = 1000;
 
-QTimer* NamedTimer(QObject& owner, const char* name, int interval) {
-  auto* timer = new QTimer(&owner);
+// The components without a place on screen are children of the window, so the control list
+// finds them by name like the widgets.
+QTimer& AddTimer(QObject& window, const char* name, int interval) {
+  auto* timer = new QTimer(&window);
   timer->setObjectName(QString::fromLatin1(name));
   timer->setInterval(interval);
-  return timer;
+  return *timer;
+}
+
+void AddSaveDialog(QObject& window) {
+  auto* dialog = new SaveDialog(QStringLiteral("*.txt|*.txt"), &window);
+  dialog->setObjectName(QStringLiteral("SaveDialog1"));
 }
 
 session::MouseButton ButtonOf(Qt::MouseButton button) {
@@ -47,14 +56,13 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), form_(std::make_unique<::Ui::
   form_->setupUi(this);
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setFixedSize(size());
-  timer1_ = NamedTimer(*this, "Timer1", kTimer1Interval);
-  timer2_ = NamedTimer(*this, "Timer2", kTimer2Interval);
-  timer3_ = NamedTimer(*this, "Timer3", kTimer3Interval);
-  saveDialog1_ = new SaveDialog(QStringLiteral("*.txt|*.txt"), this);
-  saveDialog1_->setObjectName(QStringLiteral("SaveDialog1"));
+  QTimer& timer1 = AddTimer(*this, "Timer1", kTimer1Interval);
+  AddTimer(*this, "Timer2", kTimer2Interval);
+  AddTimer(*this, "Timer3", kTimer3Interval);
+  AddSaveDialog(*this);
   ui_ = std::make_unique<QtUi>(*this);
   defaultButton_ = std::make_unique<DefaultButton>(*this, *form_->btConfirm);
-  timer1_->start();
+  timer1.start();  // the one timer that runs from the start
 }
 
 TForm1::~TForm1() = default;

@@ -1,12 +1,10 @@
 #pragma once
 
-#include <QTimer>
 #include <QWidget>
 #include <memory>
 
 #include "window/DefaultButton.h"
 #include "window/QtUi.h"
-#include "window/SaveDialog.h"
 
 namespace Ui {
 class TForm1;
@@ -46,11 +44,6 @@ class TForm1 : public QWidget {
   void Run(void (session::Program::*handler)());
 
   std::unique_ptr<::Ui::TForm1> form_;
-  // Children of the window, so the control list finds them by name.
-  QTimer* timer1_;
-  QTimer* timer2_;
-  QTimer* timer3_;
-  SaveDialog* saveDialog1_;
   std::unique_ptr<QtUi> ui_;
   std::unique_ptr<DefaultButton> defaultButton_;
   session::Program* program_ = nullptr;

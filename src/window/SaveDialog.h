@@ -15,7 +15,7 @@ class SaveDialog : public QObject {
   Q_OBJECT
 
  public:
-  SaveDialog(QString filter, QObject* parent = nullptr);
+  explicit SaveDialog(QString filter, QObject* parent = nullptr);
 
   // The chosen path, or nothing when cancelled.
   std::optional<QString> Execute(QWidget* owner);
