@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QScreen>
 #include <QTimer>
+#include <functional>
 
 #include "session/ErrorDisplay.h"
 #include "session/Program.h"
@@ -91,7 +92,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
 }
 
 void TForm1::Run(void (session::Program::*handler)()) {
-  session::RunHandler(*ui_, [this, handler] { (program_->*handler)(); });
+  session::RunHandler(*ui_, [this, handler] { std::invoke(handler, *program_); });
 }
 
 // Every widget event and its handler, in one place. The link switch, the command and log
