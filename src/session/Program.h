@@ -12,6 +12,7 @@
 #include "link/PortNames.h"
 #include "session/LinkSwitch.h"
 #include "session/LogButtons.h"
+#include "session/WindowFrame.h"
 #include "ui/Ui.h"
 
 namespace quelmar::session {
@@ -71,6 +72,31 @@ class Program {
   void Button3Click() { epoUpdate_.Button3Click(); }
   void Button4Click() { epoStatus_.Button4Click(); }
 
+  // --- title bar: drag area, minimise (2) and close (1) buttons
+  void Image6MouseDown(MouseButton button);
+  void bsSkinSpeedButton1Click();
+  void bsSkinSpeedButton1MouseMove();
+  void bsSkinSpeedButton1MouseDown();
+  void bsSkinSpeedButton1MouseLeave();
+  void bsSkinSpeedButton2Click();
+  void bsSkinSpeedButton2MouseMove();
+  void bsSkinSpeedButton2MouseDown();
+  void bsSkinSpeedButton2MouseLeave();
+
+  // --- tool bar: the Status (3) and Setup (4) tabs
+  void bsSkinSpeedButton3Click();
+  void bsSkinSpeedButton3MouseEnter();
+  void bsSkinSpeedButton3MouseLeave();
+  void bsSkinSpeedButton3MouseDown();
+  void bsSkinSpeedButton3MouseUp();
+  void bsSkinSpeedButton4Click();
+  void bsSkinSpeedButton4MouseEnter();
+  void bsSkinSpeedButton4MouseLeave();
+  void bsSkinSpeedButton4MouseDown();
+  void bsSkinSpeedButton4MouseUp();
+
+  const WindowFrame& Frame() const { return frame_; }
+
   decode::SentenceDispatcher& Dispatcher() { return dispatcher_; }
   decode::ReceiverState& State() { return state_; }
 
@@ -87,6 +113,7 @@ class Program {
   LogButtons logButtons_;
   agps::EpoStatusQuery epoStatus_;
   agps::EpoUpdate epoUpdate_;
+  WindowFrame frame_;
 };
 
 }  // namespace quelmar::session

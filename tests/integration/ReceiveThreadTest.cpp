@@ -89,9 +89,9 @@ TEST_F(ReceiveThread, SentencesGoThroughTheSynchronisedCallOneAtATime) {
   std::this_thread::sleep_for(20ms);
   EXPECT_TRUE(Dispatched().empty()) << "nothing runs before the user-interface side takes it";
   EXPECT_TRUE(ui_.WaitForQueued(1, 0ms));
-  EXPECT_EQ(ui_.DrainSynchronized(), 1) << "the thread waits for each call before the next";
+  EXPECT_EQ(ui_.DrainSynchronized(1), 1) << "the thread waits for each call before the next";
   ASSERT_TRUE(ui_.WaitForQueued(1, 2s));
-  EXPECT_EQ(ui_.DrainSynchronized(), 1);
+  EXPECT_EQ(ui_.DrainSynchronized(1), 1);
   EXPECT_EQ(Dispatched().size(), 2u);
 }
 

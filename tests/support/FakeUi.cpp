@@ -291,9 +291,9 @@ void FakeUi::SetSyncMode(SyncMode mode) {
   syncMode_ = mode;
 }
 
-int FakeUi::DrainSynchronized() {
+int FakeUi::DrainSynchronized(int limit) {
   int ran = 0;
-  for (;;) {
+  while (ran < limit) {
     std::shared_ptr<Pending> next;
     {
       std::lock_guard lock(syncMutex_);
@@ -308,6 +308,7 @@ int FakeUi::DrainSynchronized() {
     next->stage = Pending::Stage::Done;
     syncChanged_.notify_all();
   }
+  return ran;
 }
 
 bool FakeUi::WaitForQueued(std::size_t count, std::chrono::milliseconds timeout) {

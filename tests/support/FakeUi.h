@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -69,8 +70,8 @@ class FakeUi : public ui::Ui {
 
   // --- for the test ---
   void SetSyncMode(SyncMode mode);
-  // Runs the queued synchronised calls, in order; returns how many ran.
-  int DrainSynchronized();
+  // Runs the queued synchronised calls, in order, at most `limit` of them; returns how many ran.
+  int DrainSynchronized(int limit = std::numeric_limits<int>::max());
   // Waits until `count` calls are queued or `timeout` passes; returns whether they are.
   bool WaitForQueued(std::size_t count, std::chrono::milliseconds timeout);
   // Sets the entries of a combo box (the window's item lists).

@@ -1,0 +1,65 @@
+#include <QApplication>
+#include <QLocale>
+#include <exception>
+#include <filesystem>
+
+#include "agps/AgpsSettings.h"
+#include "decode/DateTime.h"
+#include "session/ErrorDisplay.h"
+#include "session/Program.h"
+#include "ui/Error.h"
+#include "window/Application.h"
+#include "window/Form1.h"
+#include "window/MessageBoxes.h"
+
+namespace {
+
+using namespace quelmar;
+
+char DecimalSeparator() {
+  const QString point = QLocale::system().decimalPoint();
+  return point.size() == 1 && point[0].unicode() < 0x80 ? point[0].toLatin1() : '.';
+}
+
+// The settings installed with the program lie beside it: <prefix>/bin/quelmar finds
+// <prefix>/share/quelmar/agps.conf.
+std::filesystem::path InstalledAgpsSettings() {
+  std::error_code error;
+  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
+  return error ? std::filesystem::path()
+               : program.parent_path().parent_path() / "share" / "quelmar" / "agps.conf";
+}
+
+session::Platform HostPlatform() {
+  session::Platform platform;
+  platform.host = {decode::HostStandardOffset(), DecimalSeparator()};
+  platform.update.settingsFiles = {agps::UserAgpsSettingsFile(), InstalledAgpsSettings()};
+  return platform;
+}
+
+void Run() {
+  window::TForm1 form;
+  session::Program program(form.Ui(), HostPlatform());
+  form.Attach(program);
+  form.ShowCentred();
+  QApplication::exec();
+}
+
+}  // namespace
+
+// Whatever ends the start or the run with an error is shown in the error box; the program then
+// ends normally.
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  window::PrepareApplication();
+  try {
+    Run();
+  } catch (const Error& error) {
+    window::ShowMessageBox(session::ErrorMessage(error.what(), error.detail()), nullptr);
+  } catch (const std::exception& error) {
+    window::ShowMessageBox(session::ErrorMessage(error.what()), nullptr);
+  } catch (...) {
+    window::ShowMessageBox(session::ErrorMessage(""), nullptr);
+  }
+  return 0;
+}

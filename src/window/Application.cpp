@@ -1,0 +1,21 @@
+#include "window/Application.h"
+
+#include <QApplication>
+#include <QStyle>
+#include <QStyleFactory>
+
+#include "session/ErrorDisplay.h"
+
+namespace quelmar::window {
+
+void PrepareApplication() {
+  const auto title = session::kApplicationTitle;
+  QApplication::setApplicationDisplayName(
+      QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
+    QApplication::setStyle(fusion);
+    QApplication::setPalette(fusion->standardPalette());
+  }
+}
+
+}  // namespace quelmar::window

@@ -1,0 +1,9 @@
+#pragma once
+
+namespace quelmar::window {
+
+// What the whole application shares, set once after QApplication exists: its title, and one
+// style and palette, so the window looks the same whatever desktop theme the user runs.
+void PrepareApplication();
+
+}  // namespace quelmar::window

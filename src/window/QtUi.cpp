@@ -1,0 +1,224 @@
+#include "window/QtUi.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QWindow>
+#include <stdexcept>
+
+#include "ui/Error.h"
+#include "window/FaceButton.h"
+#include "window/Memo.h"
+#include "window/MessageBoxes.h"
+#include "window/SaveDialog.h"
+#include "window/SignalBars.h"
+#include "window/SkyPlot.h"
+
+namespace quelmar::window {
+namespace {
+
+using ui::Control;
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QColor ToQColor(ui::Colour colour) {
+  return QColor(colour.red, colour.green, colour.blue);
+}
+
+std::size_t Slot(ui::Face f) {
+  return static_cast<std::size_t>(f);
+}
+
+// The entry whose text is the box's text exactly; text typed over the entries selects none.
+int MatchingEntry(const QComboBox& box, const QString& text) {
+  return box.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
+}
+
+}  // namespace
+
+QtUi::QtUi(QWidget& window) : window_(window), controls_(window) {}
+
+template <class T>
+T& QtUi::Expect(Control c, const char* operation) const {
+  if (T* object = controls_.As<T>(c)) return *object;
+  throw std::logic_error(std::string(operation) + " does not apply to " +
+                         std::string(ui::ObjectName(c)));
+}
+
+std::string QtUi::Text(Control c) const {
+  QObject& object = controls_.Object(c);
+  QString text;
+  if (auto* label = qobject_cast<QLabel*>(&object)) {
+    text = label->text();
+  } else if (auto* button = qobject_cast<QAbstractButton*>(&object)) {
+    text = button->text();
+  } else if (auto* edit = qobject_cast<QLineEdit*>(&object)) {
+    text = edit->text();
+  } else if (auto* box = qobject_cast<QComboBox*>(&object)) {
+    text = box->currentText();
+  } else {
+    text = memo::Text(Expect<QPlainTextEdit>(c, "Text"));
+  }
+  return text.toStdString();
+}
+
+void QtUi::SetText(Control c, std::string_view text) {
+  QObject& object = controls_.Object(c);
+  const QString value = FromUtf8(text);
+  if (auto* label = qobject_cast<QLabel*>(&object)) {
+    label->setText(value);
+  } else if (auto* button = qobject_cast<QAbstractButton*>(&object)) {
+    button->setText(value);
+  } else if (auto* edit = qobject_cast<QLineEdit*>(&object)) {
+    edit->setText(value);
+  } else if (auto* box = qobject_cast<QComboBox*>(&object)) {
+    const int entry = MatchingEntry(*box, value);
+    box->setCurrentIndex(entry);
+    if (entry < 0) box->setEditText(value);
+  } else {
+    memo::SetText(Expect<QPlainTextEdit>(c, "SetText"), value);
+  }
+}
+
+bool QtUi::Enabled(Control c) const {
+  return Expect<QWidget>(c, "Enabled").isEnabled();
+}
+
+void QtUi::SetEnabled(Control c, bool enabled) {
+  Expect<QWidget>(c, "SetEnabled").setEnabled(enabled);
+}
+
+bool QtUi::Checked(Control c) const {
+  return Expect<QAbstractButton>(c, "Checked").isChecked();
+}
+
+void QtUi::SetChecked(Control c, bool checked) {
+  Expect<QAbstractButton>(c, "SetChecked").setChecked(checked);
+}
+
+int QtUi::SelectedIndex(Control c) const {
+  const auto& box = Expect<QComboBox>(c, "SelectedIndex");
+  return MatchingEntry(box, box.currentText());
+}
+
+void QtUi::SetSelectedIndex(Control c, int index) {
+  auto& box = Expect<QComboBox>(c, "SetSelectedIndex");
+  if (index < 0 || index >= box.count()) {
+    box.setCurrentIndex(-1);
+    box.setEditText(QString());
+  } else {
+    box.setCurrentIndex(index);
+  }
+}
+
+void QtUi::SetItemToolTip(Control c, int index, std::string_view tip) {
+  auto& box = Expect<QComboBox>(c, "SetItemToolTip");
+  if (index >= 0 && index < box.count()) box.setItemData(index, FromUtf8(tip), Qt::ToolTipRole);
+}
+
+bool QtUi::Visible(Control c) const {
+  return !Expect<QWidget>(c, "Visible").isHidden();
+}
+
+void QtUi::SetVisible(Control c, bool visible) {
+  Expect<QWidget>(c, "SetVisible").setVisible(visible);
+}
+
+void QtUi::SetFontColour(Control c, ui::Colour colour) {
+  auto& widget = Expect<QWidget>(c, "SetFontColour");
+  QPalette palette = widget.palette();
+  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
+    palette.setColor(role, ToQColor(colour));
+  }
+  widget.setPalette(palette);
+}
+
+void QtUi::LoadFace(ui::Face f) {
+  const QString name = FromUtf8(ui::FaceName(f));
+  QPixmap face(QStringLiteral(":/faces/%1.png").arg(name));
+  if (face.isNull()) throw Error("The face picture " + name.toStdString() + " is missing.");
+  faces_[Slot(f)] = face;
+}
+
+void QtUi::ReleaseFace(ui::Face f) {
+  faces_[Slot(f)] = QPixmap();
+}
+
+void QtUi::SetFace(Control button, ui::Face f) {
+  Expect<FaceButton>(button, "SetFace").setFace(faces_[Slot(f)]);
+}
+
+void QtUi::MemoInsertAtCaret(Control c, std::string_view bytes) {
+  memo::InsertAtCaret(Expect<QPlainTextEdit>(c, "MemoInsertAtCaret"), bytes);
+}
+
+int QtUi::MemoLineCount(Control c) const {
+  return memo::LineCount(Expect<QPlainTextEdit>(c, "MemoLineCount"));
+}
+
+int QtUi::MemoLength(Control c) const {
+  return memo::Length(Expect<QPlainTextEdit>(c, "MemoLength"));
+}
+
+void QtUi::SeriesClear(Control series) {
+  if (auto* sky = controls_.As<SkyPlot>(series)) {
+    sky->Clear();
+  } else {
+    Expect<SignalBars>(series, "SeriesClear").Clear();
+  }
+}
+
+void QtUi::AddBubble(Control series, double x, double y, double radius, std::string_view label,
+                     std::optional<ui::Colour> colour) {
+  std::optional<QColor> shown;
+  if (colour) shown = ToQColor(*colour);
+  Expect<SkyPlot>(series, "AddBubble").AddBubble(x, y, radius, FromUtf8(label), shown);
+}
+
+void QtUi::AddBar(Control series, double value, std::string_view label, ui::Colour colour) {
+  Expect<SignalBars>(series, "AddBar").AddBar(value, FromUtf8(label), ToQColor(colour));
+}
+
+bool QtUi::TimerEnabled(Control timer) const {
+  return Expect<QTimer>(timer, "TimerEnabled").isActive();
+}
+
+void QtUi::SetTimerEnabled(Control c, bool enabled) {
+  auto& timer = Expect<QTimer>(c, "SetTimerEnabled");
+  // Switching on a running timer keeps its rhythm.
+  if (enabled && !timer.isActive()) timer.start();
+  if (!enabled) timer.stop();
+}
+
+ui::Answer QtUi::ShowMessage(const ui::Message& message) {
+  return ShowMessageBox(message, &window_);
+}
+
+std::optional<std::string> QtUi::ShowSaveDialog(Control dialog) {
+  const auto path = Expect<SaveDialog>(dialog, "ShowSaveDialog").Execute(&window_);
+  if (!path) return std::nullopt;
+  return path->toStdString();
+}
+
+void QtUi::MinimizeApplication() {
+  window_.showMinimized();
+}
+
+void QtUi::CloseMainWindow() {
+  window_.close();
+}
+
+void QtUi::StartWindowMove() {
+  if (QWindow* handle = window_.windowHandle()) handle->startSystemMove();
+}
+
+bool QtUi::Synchronize(const std::function<void()>& call, std::stop_token stop) {
+  return synchronizer_.Run(call, stop);
+}
+
+}  // namespace quelmar::window

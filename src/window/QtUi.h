@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QPixmap>
+#include <array>
+
+#include "ui/Ui.h"
+#include "window/ControlMap.h"
+#include "window/Synchronizer.h"
+
+class QWidget;
+
+namespace quelmar::window {
+
+// The toolkit operations of the logic over the real widgets of the window. Every control of the
+// list is looked up once, at construction; an operation that does not apply to a control's kind
+// is a fault of the caller and raises std::logic_error.
+class QtUi : public ui::Ui {
+ public:
+  // `window` holds every control of the list as a child; it owns the message boxes.
+  explicit QtUi(QWidget& window);
+
+  std::string Text(ui::Control c) const override;
+  void SetText(ui::Control c, std::string_view text) override;
+  bool Enabled(ui::Control c) const override;
+  void SetEnabled(ui::Control c, bool enabled) override;
+  bool Checked(ui::Control c) const override;
+  void SetChecked(ui::Control c, bool checked) override;
+  int SelectedIndex(ui::Control c) const override;
+  void SetSelectedIndex(ui::Control c, int index) override;
+  void SetItemToolTip(ui::Control c, int index, std::string_view tip) override;
+  bool Visible(ui::Control c) const override;
+  void SetVisible(ui::Control c, bool visible) override;
+  void SetFontColour(ui::Control c, ui::Colour colour) override;
+  void LoadFace(ui::Face f) override;
+  void ReleaseFace(ui::Face f) override;
+  void SetFace(ui::Control button, ui::Face f) override;
+  void MemoInsertAtCaret(ui::Control memo, std::string_view bytes) override;
+  int MemoLineCount(ui::Control memo) const override;
+  int MemoLength(ui::Control memo) const override;
+  void SeriesClear(ui::Control series) override;
+  void AddBubble(ui::Control series, double x, double y, double radius, std::string_view label,
+                 std::optional<ui::Colour> colour) override;
+  void AddBar(ui::Control series, double value, std::string_view label, ui::Colour colour) override;
+  bool TimerEnabled(ui::Control timer) const override;
+  void SetTimerEnabled(ui::Control timer, bool enabled) override;
+  ui::Answer ShowMessage(const ui::Message& message) override;
+  std::optional<std::string> ShowSaveDialog(ui::Control dialog) override;
+  void MinimizeApplication() override;
+  void CloseMainWindow() override;
+  void StartWindowMove() override;
+  bool Synchronize(const std::function<void()>& call, std::stop_token stop) override;
+
+  const ControlMap& Controls() const { return controls_; }
+
+ private:
+  // The control as a T; a control of another kind raises std::logic_error naming `operation`.
+  template <class T>
+  T& Expect(ui::Control c, const char* operation) const;
+
+  QWidget& window_;
+  ControlMap controls_;
+  std::array<QPixmap, ui::kFaceNames.size()> faces_;
+  Synchronizer synchronizer_;
+};
+
+}  // namespace quelmar::window

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include "FakeUi.h"
+#include "session/Program.h"
+
+namespace quelmar::session {
+namespace {
+
+using ui::Control;
+using ui::Face;
+
+TEST(TabFace, EveryEventForEitherTabAndEitherSelection) {
+  struct Row {
+    View tab;
+    TabEvent event;
+    View selected;
+    Face face;
+  };
+  const Row rows[] = {
+      {View::Status, TabEvent::Enter, View::Status, Face::SSS07},
+      {View::Status, TabEvent::Enter, View::Setup, Face::SSS05},
+      {View::Status, TabEvent::Leave, View::Status, Face::SSS02},
+      {View::Status, TabEvent::Leave, View::Setup, Face::SSS01},
+      {View::Status, TabEvent::Press, View::Status, Face::SSS02},
+      {View::Status, TabEvent::Press, View::Setup, Face::SSS02},
+      {View::Status, TabEvent::Release, View::Status, Face::SSS02},
+      {View::Status, TabEvent::Release, View::Setup, Face::SSS01},
+      {View::Setup, TabEvent::Enter, View::Setup, Face::SSS08},
+      {View::Setup, TabEvent::Enter, View::Status, Face::SSS06},
+      {View::Setup, TabEvent::Leave, View::Setup, Face::SSS04},
+      {View::Setup, TabEvent::Leave, View::Status, Face::SSS03},
+      {View::Setup, TabEvent::Press, View::Setup, Face::SSS04},
+      {View::Setup, TabEvent::Press, View::Status, Face::SSS04},
+      {View::Setup, TabEvent::Release, View::Setup, Face::SSS04},
+      {View::Setup, TabEvent::Release, View::Status, Face::SSS03},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(TabFace(row.tab, row.event, row.selected), row.face)
+        << "tab " << static_cast<int>(row.tab) << ", event " << static_cast<int>(row.event)
+        << ", selected " << static_cast<int>(row.selected);
+  }
+}
+
+TEST(FormCreate, EmptiesTheMemoAndLoadsTheFacesInOrder) {
+  testing::FakeUi ui;
+  ui.MemoInsertAtCaret(Control::Memo1, "$GPGGA\r\n");
+  Program program(ui, Platform{});
+  program.FormCreate();
+  EXPECT_EQ(ui.Text(Control::Memo1), "");
+  const std::vector<Face> order = {Face::START, Face::START1, Face::MINI,  Face::MINI1,
+                                   Face::SSS01, Face::SSS02,  Face::SSS03, Face::SSS04,
+                                   Face::SSS05, Face::SSS06,  Face::SSS07, Face::SSS08};
+  EXPECT_EQ(ui.LoadedFaces(), order);
+  program.FormDestroy();
+  EXPECT_TRUE(ui.LoadedFaces().empty());
+}
+
+class Frame : public ::testing::Test {
+ protected:
+  Frame() { program_.FormCreate(); }
+
+  Face FaceOf(Control button) const { return ui_.FaceOf(button).value(); }
+
+  testing::FakeUi ui_;
+  Program program_{ui_, Platform{}};
+};
+
+TEST_F(Frame, TabClicksSelectTheViewAndSetBothFaces) {
+  EXPECT_EQ(program_.Frame().SelectedView(), View::Status);
+  program_.bsSkinSpeedButton4Click();
+  EXPECT_EQ(program_.Frame().SelectedView(), View::Setup);
+  EXPECT_FALSE(ui_.Visible(Control::Panel2));
+  EXPECT_TRUE(ui_.Visible(Control::Panel3));
+  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton3), Face::SSS01);
+  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton4), Face::SSS04);
+
+  program_.bsSkinSpeedButton3Click();
+  program_.bsSkinSpeedButton3Click();  // the view already shown: the same steps again
+  EXPECT_EQ(program_.Frame().SelectedView(), View::Status);
+  EXPECT_TRUE(ui_.Visible(Control::Panel2));
+  EXPECT_FALSE(ui_.Visible(Control::Panel3));
+  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton3), Face::SSS02);
+  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton4), Face::SSS03);
+}
+
+TEST_F(Frame, HoverAndPressFollowTheSelectedView) {
+  program_.bsSkinSpeedButton3MouseEnter();
+  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton3), Face::SSS07);
+  program_.bsSkinSpeedButton3MouseLeave();
+  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton3), Face::SSS02);
+  program_.bsSkinSpeedButton4MouseEnter();
+  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton4), Face::SSS06);
+
+  // Pressed, then released off the tab: no click, so the view stays.
+  program_.bsSkinSpeedButton4MouseDown();
+  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton4), Face::SSS04);
+  program_.bsSkinSpeedButton4MouseUp();
+  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton4), Face::SSS03);
+  EXPECT_EQ(program_.Frame().SelectedView(), View::Status);
+}
+
+TEST_F(Frame, TitleButtonsShowHotFacesAndAct) {
+  program_.bsSkinSpeedButton1MouseMove();
+  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton1), Face::START1);
+  program_.bsSkinSpeedButton1MouseLeave();
+  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton1), Face::START);
+  program_.bsSkinSpeedButton1MouseDown();
+  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton1), Face::START1);
+
+  program_.bsSkinSpeedButton2MouseDown();
+  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton2), Face::MINI1);
+  program_.bsSkinSpeedButton2MouseLeave();
+  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton2), Face::MINI);
+  program_.bsSkinSpeedButton2MouseMove();
+  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton2), Face::MINI1);
+
+  program_.bsSkinSpeedButton2Click();
+  program_.bsSkinSpeedButton1Click();
+  EXPECT_EQ(ui_.Calls(), (std::vector<std::string>{"MinimizeApplication", "CloseMainWindow"}));
+}
+
+TEST_F(Frame, OnlyTheLeftButtonMovesTheWindow) {
+  for (MouseButton other : {MouseButton::Right, MouseButton::Middle, MouseButton::Other}) {
+    program_.Image6MouseDown(other);
+  }
+  EXPECT_TRUE(ui_.Calls().empty());
+  program_.Image6MouseDown(MouseButton::Left);
+  EXPECT_EQ(ui_.Calls(), std::vector<std::string>{"StartWindowMove"});
+}
+
+}  // namespace
+}  // namespace quelmar::session

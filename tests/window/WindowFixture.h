@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <memory>
+#include <string_view>
+
+#include "session/Program.h"
+#include "window/Application.h"
+#include "window/FaceButton.h"
+#include "window/Form1.h"
+
+namespace quelmar::testing {
+
+// The real window and program, shown, as main() builds them but with the test's platform: UTC
+// and a decimal point.
+struct Window {
+  window::TForm1 form;
+  session::Program program{form.Ui(), session::Platform{}};
+
+  Window() {
+    form.Attach(program);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form)) qFatal("the window was never shown");
+  }
+
+  template <class Widget>
+  Widget& Get(std::string_view name) {
+    auto* widget = form.findChild<Widget*>(
+        QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+    if (widget == nullptr)
+      qFatal("no %s named %.*s", Widget::staticMetaObject.className(),
+             static_cast<int>(name.size()), name.data());
+    return *widget;
+  }
+
+  void Feed(std::string_view sentence) { program.Dispatcher().DispatchSentence(sentence); }
+};
+
+// Whether the button shows the stored face of that name.
+inline bool ShowsFace(const window::FaceButton& button, const char* face) {
+  const auto argb = [](const QImage& image) {
+    return image.convertToFormat(QImage::Format_ARGB32);
+  };
+  return argb(button.face().toImage()) == argb(QImage(QStringLiteral(":/faces/%1.png").arg(face)));
+}
+
+// The dialog of that kind on screen, if any: a modal one or an owner-less one.
+template <class Dialog>
+Dialog* OpenDialog() {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (auto* dialog = qobject_cast<Dialog*>(top); dialog != nullptr && dialog->isVisible()) {
+      return dialog;
+    }
+  }
+  return nullptr;
+}
+
+// Acts on the next dialog of that kind that opens, from the event loop, so it reaches dialogs
+// that block the test in their own loop. One that never opens leaves the test to fail on what
+// it expected; after five seconds any modal dialog is closed, so a wrong one cannot hang it.
+template <class Dialog>
+void WhenOpen(std::function<void(Dialog&)> act) {
+  auto* poll = new QTimer(qApp);
+  poll->setInterval(10);
+  auto polls = std::make_shared<int>(0);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, polls, act = std::move(act)] {
+    Dialog* dialog = OpenDialog<Dialog>();
+    if (dialog == nullptr && ++*polls < 500) return;
+    poll->stop();
+    poll->deleteLater();
+    if (dialog != nullptr) {
+      act(*dialog);
+    } else if (QWidget* modal = QApplication::activeModalWidget()) {
+      modal->close();
+    }
+  });
+  poll->start();
+}
+
+// Answers the next message box: `inspect` sees it first, then `button` is clicked.
+inline void AnswerNextBox(std::function<void(QMessageBox&)> inspect,
+                          QMessageBox::StandardButton button = QMessageBox::Ok) {
+  WhenOpen<QMessageBox>([inspect = std::move(inspect), button](QMessageBox& box) {
+    if (inspect) inspect(box);
+    box.button(button)->click();
+  });
+}
+
+}  // namespace quelmar::testing

@@ -1,0 +1,192 @@
+// The window driven as a user drives it: keys, mouse events on the tabs and title-bar buttons,
+// and a handler that fails.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include "WindowFixture.h"
+#include "session/ErrorDisplay.h"
+#include "ui/Error.h"
+
+using namespace quelmar;
+using testing::ShowsFace;
+using testing::Window;
+using window::FaceButton;
+
+namespace {
+
+void Enter(QWidget& widget) {
+  QEnterEvent enter(QPointF(5, 5), widget.mapToGlobal(QPointF(5, 5)),
+                    widget.mapToGlobal(QPointF(5, 5)));
+  QApplication::sendEvent(&widget, &enter);
+}
+
+void Leave(QWidget& widget) {
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(&widget, &leave);
+}
+
+// Puts the focus on `target` in the active window and presses `key` there.
+[[nodiscard]] bool PressOn(Window& w, QWidget& target, Qt::Key key = Qt::Key_Return) {
+  w.form.activateWindow();
+  if (!QTest::qWaitForWindowActive(&w.form)) return false;
+  target.setFocus();
+  const auto focused = [&] {
+    return target.isAncestorOf(QApplication::focusWidget()) || target.hasFocus();
+  };
+  if (!QTest::qWaitFor(focused)) return false;
+  QTest::keyClick(QApplication::focusWidget(), key);
+  return true;
+}
+
+}  // namespace
+
+class WindowInputTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { window::PrepareApplication(); }
+
+  void enterClicksTheDefaultButton_data() {
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<bool>("clicksConfirm");
+    QTest::newRow("rate box") << "cbGLL" << true;
+    QTest::newRow("port box") << "ComboBox1" << true;
+    QTest::newRow("edit") << "EdDate" << true;
+    QTest::newRow("radio button") << "rbsbenable" << true;
+    QTest::newRow("push button") << "Button1" << false;
+    QTest::newRow("memo") << "Memo1" << false;
+  }
+
+  void enterClicksTheDefaultButton() {
+    QFETCH(QString, focus);
+    QFETCH(bool, clicksConfirm);
+    Window w;
+    auto& confirm = w.Get<QPushButton>("btConfirm");
+    confirm.setEnabled(true);
+    QSignalSpy confirmed(&confirm, &QPushButton::clicked);
+    QVERIFY(PressOn(w, w.Get<QWidget>(focus.toStdString())));
+    QCOMPARE(confirmed.count(), clicksConfirm ? 1 : 0);
+  }
+
+  void enterClicksNothingWhileTheDefaultButtonIsDisabledOrHidden() {
+    Window w;
+    auto& confirm = w.Get<QPushButton>("btConfirm");
+    QSignalSpy confirmed(&confirm, &QPushButton::clicked);
+    QVERIFY(PressOn(w, w.Get<QComboBox>("cbFix"), Qt::Key_Enter));
+    confirm.setEnabled(true);
+    w.Get<QWidget>("Panel3").hide();
+    QVERIFY(PressOn(w, w.Get<QComboBox>("ComboBox2")));
+    QCOMPARE(confirmed.count(), 0);
+  }
+
+  void aFocusedPushButtonTakesEnterItself() {
+    Window w;
+    auto& query = w.Get<QPushButton>("btNAQuery");
+    query.setEnabled(true);
+    QSignalSpy queried(&query, &QPushButton::clicked);
+    QVERIFY(PressOn(w, query));
+    QCOMPARE(queried.count(), 1);
+  }
+
+  void tabClicksSwitchTheViews() {
+    Window w;
+    auto& status = w.Get<FaceButton>("bsSkinSpeedButton3");
+    auto& setup = w.Get<FaceButton>("bsSkinSpeedButton4");
+    QTest::mouseClick(&setup, Qt::LeftButton);
+    QVERIFY(w.Get<QWidget>("Panel2").isHidden());
+    QVERIFY(w.Get<QWidget>("Panel3").isVisible());
+    QVERIFY(ShowsFace(status, "SSS01"));
+    QVERIFY(ShowsFace(setup, "SSS04"));
+    QTest::mouseClick(&status, Qt::LeftButton);
+    QVERIFY(w.Get<QWidget>("Panel2").isVisible());
+    QVERIFY(w.Get<QWidget>("Panel3").isHidden());
+    QVERIFY(ShowsFace(status, "SSS02"));
+    QVERIFY(ShowsFace(setup, "SSS03"));
+  }
+
+  void tabFacesFollowTheMouse() {
+    Window w;
+    auto& status = w.Get<FaceButton>("bsSkinSpeedButton3");
+    auto& setup = w.Get<FaceButton>("bsSkinSpeedButton4");
+    Enter(status);
+    QVERIFY(ShowsFace(status, "SSS07"));
+    Leave(status);
+    QVERIFY(ShowsFace(status, "SSS02"));
+    Enter(setup);
+    QVERIFY(ShowsFace(setup, "SSS06"));
+    Leave(setup);
+    QVERIFY(ShowsFace(setup, "SSS03"));
+
+    // Pressed on the Setup tab, released off it: no click, the view stays.
+    QTest::mousePress(&setup, Qt::LeftButton);
+    QVERIFY(ShowsFace(setup, "SSS04"));
+    QTest::mouseRelease(&setup, Qt::LeftButton, {}, QPoint(200, 10));
+    QVERIFY(ShowsFace(setup, "SSS03"));
+    QVERIFY(w.Get<QWidget>("Panel3").isVisible() && w.Get<QWidget>("Panel2").isVisible());
+
+    // A right-button click shows the pressed face and selects nothing.
+    QTest::mousePress(&setup, Qt::RightButton);
+    QVERIFY(ShowsFace(setup, "SSS04"));
+    QTest::mouseRelease(&setup, Qt::RightButton);
+    QVERIFY(ShowsFace(setup, "SSS03"));
+    QVERIFY(w.Get<QWidget>("Panel2").isVisible());
+  }
+
+  void titleButtonsLightUpMinimiseAndClose() {
+    Window w;
+    auto& minimise = w.Get<FaceButton>("bsSkinSpeedButton2");
+    auto& close = w.Get<FaceButton>("bsSkinSpeedButton1");
+    QTest::mouseMove(&close, QPoint(10, 5));
+    QTRY_VERIFY(ShowsFace(close, "START1"));
+    Leave(close);
+    QVERIFY(ShowsFace(close, "START"));
+    QTest::mousePress(&minimise, Qt::RightButton);
+    QVERIFY(ShowsFace(minimise, "MINI1"));
+    Leave(minimise);
+    QVERIFY(ShowsFace(minimise, "MINI"));
+
+    QTest::mouseClick(&minimise, Qt::LeftButton);
+    QTRY_VERIFY(w.form.isMinimized());
+    w.form.showNormal();
+    QTest::mouseClick(&close, Qt::LeftButton);
+    QVERIFY(!w.form.isVisible());
+    // Closing ran FormDestroy: the faces are released.
+    w.form.Ui().SetFace(ui::Control::bsSkinSpeedButton3, ui::Face::SSS01);
+    QVERIFY(w.Get<FaceButton>("bsSkinSpeedButton3").face().isNull());
+  }
+
+  void aHandlerErrorIsShownAndTheWindowGoesOn() {
+    Window w;
+    QString title, text, detail;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QWidget* owner = nullptr;
+    testing::AnswerNextBox([&](QMessageBox& box) {
+      title = box.windowTitle();
+      text = box.text();
+      detail = box.detailedText();
+      icon = box.icon();
+      owner = box.parentWidget();
+    });
+    session::RunHandler(w.form.Ui(), [] {
+      throw Error("Open ComPort failed.", "/dev/ttyUSB0: Permission denied");
+    });
+    QCOMPARE(title, QStringLiteral("Quelmar v2.0.17"));
+    QCOMPARE(text, QStringLiteral("Open ComPort failed."));
+    QCOMPARE(detail, QStringLiteral("/dev/ttyUSB0: Permission denied"));
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(owner, &w.form);
+
+    // Whatever the failed handler did stays done, and every control works as before.
+    QTest::mouseClick(&w.Get<FaceButton>("bsSkinSpeedButton4"), Qt::LeftButton);
+    QVERIFY(w.Get<QWidget>("Panel3").isVisible());
+    QVERIFY(w.Get<QWidget>("Panel2").isHidden());
+  }
+};
+
+QTEST_MAIN(WindowInputTest)
+#include "WindowInputTest.moc"
