@@ -21,4 +21,10 @@ bool SetRawAtRate(int fd, unsigned baud) {
   return ::ioctl(fd, TCSETS2, &tio) == 0;
 }
 
+std::string TerminalSettings(int fd) {
+  struct termios2 tio {};
+  if (::ioctl(fd, TCGETS2, &tio) != 0) return {};
+  return std::string(reinterpret_cast<const char*>(&tio), sizeof tio);
+}
+
 }  // namespace quelmar::testing

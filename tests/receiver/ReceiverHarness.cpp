@@ -1,5 +1,6 @@
 #include "ReceiverHarness.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -7,7 +8,10 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include "HostLine.h"
+#include "Nmea.h"
 #include "command/CommandFraming.h"
 
 namespace quelmar::testing {
@@ -173,6 +177,32 @@ bool Host::DeviceGone(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!hungUp_ && std::chrono::steady_clock::now() < deadline) Receive(deadline);
   return hungUp_;
+}
+
+std::vector<Fix> RestartAndFollow(Host& host, const std::string& command) {
+  host.Command(command);
+  EXPECT_EQ(host.WaitForLine("$PMTK011"), Sentence("PMTK011,MTKGPS"));
+  EXPECT_EQ(host.NextLine(), Sentence("PMTK010,001"));
+  std::vector<Fix> fixes;
+  Fix current{};
+  while (auto line = host.NextLine()) {
+    const auto f = Fields(*line);
+    if (f[0] == "GPGGA") current.gga = f;
+    if (f[0] == "GPGSV" && current.gsv.empty()) current.gsv = f;
+    if (f[0] == "GPGSA") current.gsaMode = std::stoi(f[2]);
+    if (f[0] == "GPRMC") {
+      current.rmc = f;
+      fixes.push_back(current);
+      if (current.gsaMode == 3) break;
+      current = {};
+    }
+  }
+  return fixes;
+}
+
+int Count(const std::vector<Fix>& fixes, int mode) {
+  return static_cast<int>(std::count_if(fixes.begin(), fixes.end(),
+                                        [mode](const Fix& f) { return f.gsaMode == mode; }));
 }
 
 std::vector<std::string> Fields(std::string_view sentence) {

@@ -70,6 +70,7 @@ class Host {
   // Whether the line still has a device behind it.
   bool DeviceGone(std::chrono::milliseconds timeout);
   void Discard() { received_.clear(); }
+  int Fd() const { return fd_; }
 
  private:
   bool Receive(std::chrono::steady_clock::time_point deadline);
@@ -78,6 +79,16 @@ class Host {
   std::string received_;
   bool hungUp_ = false;
 };
+
+// What the fixes after a restart look like, one entry per fix, up to the first 3D fix.
+struct Fix {
+  int gsaMode = 0;
+  std::vector<std::string> gga, rmc, gsv;  // fields; the first GSV message of the fix
+};
+// Sends the restart, checks the start-up sentences, and follows the fixes up to 3D.
+std::vector<Fix> RestartAndFollow(Host& host, const std::string& command);
+// How many of the fixes have this GSA fix mode.
+int Count(const std::vector<Fix>& fixes, int mode);
 
 // The sentence's fields between "$" and "*".
 std::vector<std::string> Fields(std::string_view sentence);

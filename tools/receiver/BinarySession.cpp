@@ -41,6 +41,11 @@ BinarySession::Result BinarySession::Feed(std::string_view bytes) {
 
 void BinarySession::TakeFrames(Result& result) {
   while (!silent_) {
+    if (result.backToNmea) {
+      result.afterReturn.assign(pending_.begin(), pending_.end());
+      pending_.clear();
+      return;
+    }
     std::size_t start = 0;
     while (start < pending_.size() && !StartsFrame(pending_, start)) ++start;
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(start));

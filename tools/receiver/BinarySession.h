@@ -23,6 +23,7 @@ class BinarySession {
     std::vector<std::string> packets;                // to send, in order
     std::optional<std::vector<EpoRecord>> uploaded;  // the records of a finished upload
     std::optional<unsigned> backToNmea;              // rate asked for (0: keep the current one)
+    std::string afterReturn;  // bytes that came after the return to NMEA: text again
   };
 
   // Entering binary mode: a fresh upload, nothing half-received.

@@ -133,14 +133,18 @@ void Receiver::ReadInput(double now) {
   while (const std::size_t n = device_.Read(buffer)) {
     // A replay only talks; bytes at another line rate arrive as noise the receiver cannot frame.
     if (replay_ || device_.HostRate() != lineRate_) continue;
-    const std::string_view bytes(buffer.data(), n);
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-      if (protocol_ == Protocol::Binary) {
-        HandleBinary(bytes.substr(i), now);
-        break;
-      }
-      if (auto sentence = assembler_.Push(bytes[i])) HandleCommand(*sentence, now);
+    HandleText(std::string_view(buffer.data(), n), now);
+  }
+}
+
+// Text up to a command that switches to binary; what follows it is binary.
+void Receiver::HandleText(std::string_view bytes, double now) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (protocol_ == Protocol::Binary) {
+      HandleBinary(bytes.substr(i), now);
+      return;
     }
+    if (auto sentence = assembler_.Push(bytes[i])) HandleCommand(*sentence, now);
   }
 }
 
@@ -177,6 +181,7 @@ void Receiver::HandleBinary(std::string_view bytes, double now) {
     protocol_ = Protocol::Nmea;
     assembler_ = CommandAssembler();
     AlignNextFix(now);
+    HandleText(result.afterReturn, now);
   }
 }
 

@@ -49,6 +49,7 @@ class Receiver {
   void FixEpoch(double now);
   FixSnapshot Snapshot(double now) const;
   void ReadInput(double now);
+  void HandleText(std::string_view bytes, double now);
   void HandleCommand(const std::string& sentence, double now);
   void Apply(const CommandAction& action, double now);
   void HandleBinary(std::string_view bytes, double now);
