@@ -1,4 +1,5 @@
 // quelmar-receiver: the virtual receiver as a command.
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -14,17 +15,22 @@ namespace {
 
 using namespace quelmar::receiver;
 
-Receiver* gReceiver = nullptr;
+// Cleared once the loop has ended: a signal then finds the receiver already stopping.
+std::atomic<Receiver*> gReceiver{nullptr};
 
 extern "C" void StopReceiver(int) {
-  if (gReceiver) gReceiver->Stop();
+  if (Receiver* receiver = gReceiver.load()) receiver->Stop();
 }
 
-void OnStopSignals() {
+// From here on a stop signal ends the loop, even one that comes before it starts, so the port
+// link is always removed. A reader of our output that goes away must not kill us either.
+void StopOnSignals(Receiver& receiver) {
+  gReceiver = &receiver;
   struct sigaction action {};
   action.sa_handler = StopReceiver;
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 int MakeEpo(const CommandLine& line) {
@@ -41,6 +47,7 @@ int MakeEpo(const CommandLine& line) {
 
 int RunReceiver(const CommandLine& line) {
   Receiver receiver(line.receiver);
+  StopOnSignals(receiver);
   const PortRegistration registration(line.port, receiver.DevicePath());
   if (line.printDevice) {
     std::cout << receiver.DevicePath() << "\n" << registration.PortName() << std::endl;
@@ -49,10 +56,8 @@ int RunReceiver(const CommandLine& line) {
               << "quelmar-receiver: port " << registration.PortName() << " ("
               << registration.Link().string() << ")" << std::endl;
   }
-  gReceiver = &receiver;
-  OnStopSignals();
   receiver.Run();
-  gReceiver = nullptr;
+  gReceiver.store(nullptr);
   if (receiver.Unplugged()) std::cerr << "quelmar-receiver: unplugged" << std::endl;
   return 0;
 }
