@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "EpochTimes.h"
 #include "Nmea.h"
 #include "ReceiverHarness.h"
 #include "decode/Checksum.h"
@@ -110,6 +111,25 @@ TEST_F(Output, FixIntervalSetsTheTimeBetweenFixes) {
     ASSERT_GE(times.size(), 4u);
     for (std::size_t i = 1; i < times.size(); ++i) EXPECT_NEAR(times[i] - times[i - 1], step, 1e-6);
     EXPECT_NEAR(std::remainder(times[0], step), 0, 1e-6) << "fixes fall on whole intervals";
+  }
+}
+
+TEST(FixEpochs, FallOnTheIntervalsGrid) {
+  struct Case {
+    std::int64_t after;
+    int interval;
+    std::int64_t next;
+  };
+  const Case cases[] = {
+      {12'345'678, 1000, 12'346'000}, {12'346'000, 1000, 12'347'000},
+      {12'345'678, 200, 12'345'800},  {12'345'999, 200, 12'346'000},
+      {12'345'100, 333, 12'345'333},  {12'345'333, 333, 12'345'666},
+      {12'345'666, 333, 12'346'000},  {12'345'678, 250, 12'345'750},
+      {12'345'678, 2000, 12'346'000}, {12'346'000, 2000, 12'348'000},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(receiver::NextEpochAfter(c.after, c.interval), c.next)
+        << c.after << " " << c.interval;
   }
 }
 

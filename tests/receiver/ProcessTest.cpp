@@ -156,7 +156,8 @@ TEST(ReceiverCommand, HelpListsEveryOptionAndBadOptionsAreRefused) {
                                                 {"--answer", "314"},
                                                 {"--talker", "GL"},
                                                 {"--refuse-binary", "--ignore-binary"},
-                                                {"stray"}}) {
+                                                {"stray"},
+                                                {"--epo-state", "/nonexistent/state"}}) {
     ReceiverProcess process(runtime, wrong);
     EXPECT_EQ(process.Wait(3s), 2) << wrong[0];
   }

@@ -93,10 +93,10 @@ CommandOutcome CommandInterpreter::Interpret(std::string_view sentence, std::int
 
 CommandOutcome CommandInterpreter::Execute(int command, const std::vector<std::string_view>& fields,
                                            std::int64_t gpsHour, unsigned lineRate) {
+  if (std::optional<std::string> data = QueryReply(command, gpsHour)) return {{*data}, {}};
   const auto ack = [command](int flag) {
     return CommandOutcome{{Acknowledgement(command, flag)}, {}};
   };
-  const std::optional<int> first = fields.size() > 1 ? Number(fields[1]) : std::nullopt;
   switch (command) {
     case 0:
       return ack(kDone);
@@ -117,32 +117,48 @@ CommandOutcome CommandInterpreter::Execute(int command, const std::vector<std::s
     case 253:
       return SwitchProtocol(fields);
     case 301:
-      if (!first || fields.size() != 2) return ack(kInvalid);
-      if (*first < 0 || *first > 2) return ack(kFailed);
-      settings_.dgpsMode = *first;
-      return ack(kDone);
-    case 313:
-      if (!first || fields.size() != 2) return ack(kInvalid);
-      if (*first != 0 && *first != 1) return ack(kFailed);
-      settings_.sbas = *first == 1;
-      return ack(kDone);
+      return ack(SetChoice(fields, 2, settings_.dgpsMode));
+    case 313: {
+      int on = settings_.sbas ? 1 : 0;
+      const int flag = SetChoice(fields, 1, on);
+      settings_.sbas = on == 1;
+      return ack(flag);
+    }
     case 314:
       return ack(SetOutputRates(fields));
-    case 400:
-      return {{Frame(Printf("$PMTK500,%d,0,0,0,0", settings_.fixInterval))}, {}};
-    case 401:
-      return {{Frame(Printf("$PMTK501,%d", settings_.dgpsMode))}, {}};
-    case 413:
-      return {{Frame(Printf("$PMTK513,%d", settings_.sbas ? 1 : 0))}, {}};
-    case 414:
-      return {{Frame("$PMTK514," + settings_.rates.Fields())}, {}};
-    case 605:
-      return {{ReleaseReply(options_.release)}, {}};
-    case 607:
-      return {{epo_.StatusReply(gpsHour)}, {}};
     default:
       return ack(kUnsupported);
   }
+}
+
+// The data sentence that answers a query; nothing for other commands.
+std::optional<std::string> CommandInterpreter::QueryReply(int command, std::int64_t gpsHour) const {
+  switch (command) {
+    case 400:
+      return Frame(Printf("$PMTK500,%d,0,0,0,0", settings_.fixInterval));
+    case 401:
+      return Frame(Printf("$PMTK501,%d", settings_.dgpsMode));
+    case 413:
+      return Frame(Printf("$PMTK513,%d", settings_.sbas ? 1 : 0));
+    case 414:
+      return Frame("$PMTK514," + settings_.rates.Fields());
+    case 605:
+      return ReleaseReply(options_.release);
+    case 607:
+      return epo_.StatusReply(gpsHour);
+    default:
+      return std::nullopt;
+  }
+}
+
+// A command with one field, a choice from 0 to `highest`.
+int CommandInterpreter::SetChoice(const std::vector<std::string_view>& fields, int highest,
+                                  int& setting) {
+  const std::optional<int> choice = fields.size() == 2 ? Number(fields[1]) : std::nullopt;
+  if (!choice) return kInvalid;
+  if (*choice < 0 || *choice > highest) return kFailed;
+  setting = *choice;
+  return kDone;
 }
 
 // PMTK300,<interval>,0,0,0,0 and the older PMTK220,<interval>. An interval whose output would

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -45,6 +46,8 @@ class CommandInterpreter {
  private:
   CommandOutcome Execute(int command, const std::vector<std::string_view>& fields,
                          std::int64_t gpsHour, unsigned lineRate);
+  std::optional<std::string> QueryReply(int command, std::int64_t gpsHour) const;
+  static int SetChoice(const std::vector<std::string_view>& fields, int highest, int& setting);
   int SetFixInterval(const std::vector<std::string_view>& fields, unsigned lineRate);
   int SetOutputRates(const std::vector<std::string_view>& fields);
   CommandOutcome SwitchProtocol(const std::vector<std::string_view>& fields);

@@ -124,7 +124,7 @@ constexpr std::array kSpecs{
          }},
     Spec{"fix-2d", "S", "seconds the first fix stays 2D; default 1",
          [](auto v, auto& l) { l.receiver.fixTimes.twoD = Real(v, "fix-2d", 0, kLongest); }},
-    Spec{"time-scale", "F", "run the simulated time F times faster; default 1",
+    Spec{"time-scale", "F", "run simulated time (fixes, line, UTC) F times faster; default 1",
          [](auto v, auto& l) { l.receiver.timeScale = Real(v, "time-scale", 0.01, 1000); }},
     Spec{"epo-state", "FILE", "keep the stored EPO data in FILE between runs",
          [](auto v, auto& l) { l.receiver.epoState = std::string(v); }},
@@ -192,6 +192,13 @@ std::variant<CommandLine, std::string> ParseCommandLine(int argc, char** argv) {
   if (optind < argc) return std::string("unexpected argument: ") + argv[optind];
   if (line.receiver.faults.refuseBinary && line.receiver.faults.ignoreBinary) {
     return std::string("--refuse-binary and --ignore-binary exclude each other");
+  }
+  if (const auto& state = line.receiver.epoState) {
+    const std::filesystem::path directory = state->has_parent_path() ? state->parent_path() : ".";
+    std::error_code error;
+    if (!std::filesystem::is_directory(directory, error)) {
+      return "--epo-state: there is no directory " + directory.string();
+    }
   }
   return line;
 }

@@ -13,6 +13,7 @@
 #include "BinaryReplies.h"
 #include "Dop.h"
 #include "Epoch.h"
+#include "EpochTimes.h"
 #include "GpsTime.h"
 #include "Motion.h"
 #include "Sky.h"
@@ -89,15 +90,18 @@ void Receiver::Start(StartType type, double now) {
   AlignNextFix(now);
 }
 
-// Fix epochs fall on whole multiples of the interval in UTC, as a receiver's do.
 void Receiver::AlignNextFix(double now) {
-  const double interval = settings_.fixInterval / 1000.0;
-  const double utc = Utc(now);
-  nextFix_ = now + (std::floor(utc / interval) + 1) * interval - utc;
+  const auto utcMs = static_cast<std::int64_t>(std::floor(Utc(now) * 1000));
+  ScheduleFix(NextEpochAfter(utcMs, settings_.fixInterval), now);
+}
+
+void Receiver::ScheduleFix(std::int64_t epochMs, double now) {
+  epochMs_ = epochMs;
+  nextFix_ = now + (static_cast<double>(epochMs) / 1000 - Utc(now));
 }
 
 void Receiver::FixEpoch(double now) {
-  const FixSnapshot fix = Snapshot(nextFix_);
+  const FixSnapshot fix = Snapshot(nextFix_, static_cast<double>(epochMs_) / 1000);
   if (protocol_ == Protocol::Nmea) {
     for (std::string& s : EpochSentences(fix, settings_.rates, fixIndex_, options_.talker)) {
       SendText(std::move(s));
@@ -108,13 +112,13 @@ void Receiver::FixEpoch(double now) {
     SendBinary(FixReport(fix.mode, static_cast<int>(used)));
   }
   ++fixIndex_;
-  nextFix_ += settings_.fixInterval / 1000.0;
+  ScheduleFix(NextEpochAfter(epochMs_, settings_.fixInterval), now);
   if (nextFix_ < now - kLateness) AlignNextFix(now);
 }
 
-FixSnapshot Receiver::Snapshot(double at) const {
+FixSnapshot Receiver::Snapshot(double at, double utc) const {
   FixSnapshot fix;
-  fix.utc = Utc(at);
+  fix.utc = utc;
   fix.mode = fix_.ModeAt(at);
   const SkyConditions sky{settings_.sbas, options_.talker == Talker::GN, fix_.AcquiredShare(at),
                           fix_.SkyKnown(at)};

@@ -45,9 +45,12 @@ class Receiver {
   enum class Protocol { Nmea, Binary };
 
   void Start(StartType type, double now);
+  // The first fix after `now`, on the grid of the fix interval.
   void AlignNextFix(double now);
+  void ScheduleFix(std::int64_t epochMs, double now);
   void FixEpoch(double now);
-  FixSnapshot Snapshot(double now) const;
+  // The fix at simulated time `at`, reported as taken at `utc`.
+  FixSnapshot Snapshot(double at, double utc) const;
   void ReadInput(double now);
   void HandleText(std::string_view bytes, double now);
   void HandleCommand(const std::string& sentence, double now);
@@ -78,7 +81,8 @@ class Receiver {
   std::optional<Replay> replay_;
   std::mt19937 corruption_{20250101};
 
-  double nextFix_ = 0;
+  double nextFix_ = 0;        // simulated time of the next fix
+  std::int64_t epochMs_ = 0;  // its UTC, milliseconds since 1970
   long fixIndex_ = 0;
 };
 
