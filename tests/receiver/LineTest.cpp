@@ -2,6 +2,10 @@
 
 #include <cmath>
 
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 #include "HostLine.h"
 #include "Nmea.h"
 #include "RateMismatch.h"
@@ -69,6 +73,26 @@ TEST(LineRate, TheReceiverNeverChangesTheHostsLineSettings) {
   ASSERT_TRUE(host.WaitForPacket(1));
   host.BytesDuring(500ms);
   EXPECT_EQ(TerminalSettings(host.Fd()), before) << "the receiver only reads them";
+}
+
+// A serial driver forgets TIOCEXCL at the last close; a pseudo-terminal does not, so the receiver
+// clears it when the host lets go. Otherwise a program that locks its port could open it once.
+TEST(LineRate, AHostsExclusiveUseEndsWithItsClose) {
+  RunningReceiver receiver;
+  {
+    Host host(receiver.Device());
+    ASSERT_EQ(::ioctl(host.Fd(), TIOCEXCL), 0);
+    EXPECT_TRUE(host.WaitForLine("$GP"));
+  }
+  int exclusive = 1;
+  for (int tries = 0; tries < 100 && exclusive; ++tries) {
+    std::this_thread::sleep_for(10ms);
+    const int fd = ::open(receiver.Device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fd, 0) << "opened again";
+    ::ioctl(fd, TIOCGEXCL, &exclusive);
+    ::close(fd);
+  }
+  EXPECT_EQ(exclusive, 0);
 }
 
 TEST(LinePacing, BytesLeaveAtTheLinesSpeed) {

@@ -71,8 +71,9 @@ class ReceivePath : public ::testing::Test {
 };
 
 TEST_F(ReceivePath, DisplayTextsAfterAFix) {
-  ASSERT_TRUE(WaitFor([&] { return ui_.Text(Control::EdMode) == "3D"; }));
-  ASSERT_TRUE(WaitFor([&] { return !ui_.Text(Control::EdLat).empty(); }));
+  // GSA says 3D before the same fix's RMC has come with speed, date and time.
+  ASSERT_TRUE(WaitFor(
+      [&] { return ui_.Text(Control::EdMode) == "3D" && !ui_.Text(Control::EdSpeed).empty(); }));
   EXPECT_TRUE(ui_.Text(Control::EdLat).starts_with("N 47°22'")) << ui_.Text(Control::EdLat);
   EXPECT_TRUE(ui_.Text(Control::EdLon).starts_with("E 8°32'")) << ui_.Text(Control::EdLon);
   EXPECT_EQ(ui_.Text(Control::EdSpeed), "18.00 km/h");

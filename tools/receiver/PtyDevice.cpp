@@ -6,7 +6,8 @@
 #include <stdexcept>
 
 #include <fcntl.h>
-#include <poll.h>
+#include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -15,41 +16,62 @@
 namespace quelmar::receiver {
 namespace {
 
-// A new pseudo-terminal is a cooked terminal with echo: until the host configures it, the line
-// discipline would echo the receiver's own output back and translate line ends. A serial line
-// does neither, so the slave starts raw. Opening and closing it also puts the master into the
-// hung-up state that says "nobody listens".
-void MakeSlaveRaw(const std::string& path) {
-  const int slave = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (slave < 0) throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
-  termios tio{};
-  ::tcgetattr(slave, &tio);
-  ::cfmakeraw(&tio);
-  ::tcsetattr(slave, TCSANOW, &tio);
-  ::close(slave);
+[[noreturn]] void Fail(const std::string& what) {
+  throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
 }  // namespace
 
+// The receiver holds the slave open itself, for three reasons. A new pseudo-terminal is a cooked
+// terminal with echo: until the host configures it, the line discipline would echo the
+// receiver's own output back and translate line ends, which a serial line does not, so the
+// slave starts raw. A slave that nobody holds makes the master report a hang-up on every poll.
+// And a host's TIOCEXCL outlives the host's close on a pseudo-terminal (a serial driver clears
+// it at the last close), so without a way to clear it the host could not open the line again.
+// Whether a host holds the line is seen from the opens and closes inotify reports on the slave.
 PtyDevice::PtyDevice() {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
-    const std::string reason = std::strerror(errno);
     Close();
-    throw std::runtime_error("no pseudo-terminal: " + reason);
+    Fail("no pseudo-terminal");
   }
   slavePath_ = ::ptsname(master_);
-  MakeSlaveRaw(slavePath_);
+  slave_ = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (slave_ < 0) Fail("cannot open " + slavePath_);
+  termios tio{};
+  ::tcgetattr(slave_, &tio);
+  ::cfmakeraw(&tio);
+  ::tcsetattr(slave_, TCSANOW, &tio);
+  watch_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (watch_ < 0 || ::inotify_add_watch(watch_, slavePath_.c_str(),
+                                        IN_OPEN | IN_CLOSE_WRITE | IN_CLOSE_NOWRITE) < 0) {
+    Fail("cannot watch " + slavePath_);
+  }
 }
 
 PtyDevice::~PtyDevice() {
   Close();
 }
 
-bool PtyDevice::HostConnected() const {
-  if (master_ < 0) return false;
-  pollfd probe{master_, 0, 0};
-  return ::poll(&probe, 1, 0) == 0 || !(probe.revents & POLLHUP);
+void PtyDevice::Refresh() {
+  alignas(inotify_event) char events[4096];
+  ssize_t n = 0;
+  while (watch_ >= 0 && (n = ::read(watch_, events, sizeof events)) > 0) {
+    for (ssize_t at = 0; at < n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+      if (event->mask & IN_OPEN) ++hostOpens_;
+      if ((event->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) && hostOpens_ > 0) {
+        if (--hostOpens_ == 0) HostLeft();
+      }
+      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+    }
+  }
+}
+
+// The line is free again: nobody may be locked out of it, and what the host left unread is gone.
+void PtyDevice::HostLeft() {
+  ::ioctl(slave_, TIOCNXCL);
+  ::tcflush(slave_, TCIFLUSH);
 }
 
 unsigned PtyDevice::HostRate() const {
@@ -69,8 +91,11 @@ std::size_t PtyDevice::Write(std::string_view bytes) {
 }
 
 void PtyDevice::Close() {
-  if (master_ >= 0) ::close(master_);
-  master_ = -1;
+  for (int* fd : {&watch_, &slave_, &master_}) {
+    if (*fd >= 0) ::close(*fd);
+    *fd = -1;
+  }
+  hostOpens_ = 0;
 }
 
 }  // namespace quelmar::receiver

@@ -19,11 +19,14 @@ class PtyDevice {
 
   const std::string& SlavePath() const { return slavePath_; }
   int MasterFd() const { return master_; }
-  bool IsOpen() const { return master_ >= 0; }
+  // Readable when a host opens or closes the line: poll it, then call Refresh().
+  int OpenCloseEvents() const { return watch_; }
 
-  // Whether a host has the slave side open. While nobody has, what the receiver sends is lost,
-  // as on a serial line without a listener.
-  bool HostConnected() const;
+  // Takes note of hosts that opened or closed the line since the last call.
+  void Refresh();
+  // Whether a host has the line open. While nobody has, what the receiver sends is lost, as on a
+  // serial line without a listener.
+  bool HostConnected() const { return hostOpens_ > 0; }
 
   // The line rate the host set on its side, in baud; 0 when unknown.
   unsigned HostRate() const;
@@ -36,7 +39,12 @@ class PtyDevice {
   void Close();
 
  private:
+  void HostLeft();
+
   int master_ = -1;
+  int slave_ = -1;  // held open by the receiver itself (see PtyDevice.cpp)
+  int watch_ = -1;  // inotify: opens and closes of the slave
+  int hostOpens_ = 0;
   std::string slavePath_;
 };
 

@@ -22,8 +22,6 @@
 namespace quelmar::receiver {
 namespace {
 
-// How often a receiver nobody listens to looks whether a host has opened the line.
-constexpr std::chrono::milliseconds kHostCheck{50};
 constexpr std::chrono::milliseconds kLongestWait{500};
 constexpr double kLateness = 1.0;  // further behind than this, fix epochs are skipped
 
@@ -66,6 +64,7 @@ void Receiver::Stop() {
 void Receiver::Run() {
   if (!replay_) Start(options_.powerUp, clock_->Now());
   while (!stopping_.load()) {
+    device_.Refresh();
     const double now = clock_->Now();
     if (options_.faults.unplugAfter && now >= *options_.faults.unplugAfter) {
       unplugged_ = true;
@@ -214,13 +213,12 @@ std::optional<double> Receiver::NextDeadline(double now) const {
 
 void Receiver::WaitForEvent(double now) {
   const std::optional<double> deadline = NextDeadline(now);
-  auto wait = deadline ? clock_->RealDelay(*deadline - now) : kLongestWait;
-  wait = std::min(wait, kLongestWait);
-  const bool connected = device_.HostConnected();
-  // A line nobody holds reports a hang-up at once on every poll: look at it now and then only.
-  if (!connected) wait = std::min(wait, kHostCheck);
-  std::array<pollfd, 2> fds{{{wake_, POLLIN, 0}, {device_.MasterFd(), POLLIN, 0}}};
-  ::poll(fds.data(), connected ? 2 : 1, static_cast<int>(wait.count()));
+  const auto wait =
+      std::min(deadline ? clock_->RealDelay(*deadline - now) : kLongestWait, kLongestWait);
+  std::array<pollfd, 3> fds{{{wake_, POLLIN, 0},
+                             {device_.MasterFd(), POLLIN, 0},
+                             {device_.OpenCloseEvents(), POLLIN, 0}}};
+  ::poll(fds.data(), fds.size(), static_cast<int>(wait.count()));
   if (fds[0].revents & POLLIN) {
     std::uint64_t count = 0;
     [[maybe_unused]] const auto n = ::read(wake_, &count, sizeof count);
