@@ -32,7 +32,6 @@ class EpoStore {
   void Replace(std::vector<EpoRecord> records);
   void Clear();
 
-  const std::vector<EpoSet>& Sets() const { return sets_; }
   // Whether the data predicts orbits for `gpsHour`: from the start of the first set to the end
   // of the last.
   bool Covers(std::int64_t gpsHour) const;

@@ -9,7 +9,6 @@ namespace quelmar::receiver {
 inline constexpr double kGpsEpochUnix = 315964800.0;
 inline constexpr int kLeapSeconds = 18;
 inline constexpr int kHoursPerWeek = 168;
-inline constexpr int kSecondsPerWeek = 604800;
 
 double GpsSecondsFromUtc(double unixUtc);
 // Whole hours since the GPS epoch.

@@ -24,7 +24,6 @@ class LineOutput {
   void Flush(double now);
   // Simulated seconds until more bytes may go out; nothing while the queue is empty.
   std::optional<double> NextFlushIn() const;
-  bool Empty() const { return queue_.empty(); }
 
  private:
   struct Pending {
