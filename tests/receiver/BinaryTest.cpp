@@ -91,10 +91,12 @@ TEST_F(Binary, UploadOfAMadeFileIsAcknowledgedAndBecomesTheReceiversData) {
     ASSERT_EQ(Upload(Line(packets[i])), std::pair(static_cast<std::uint16_t>(i), std::uint8_t{1}))
         << "packet " << i;
   }
+  // The program sends the return to NMEA right behind the closing packet.
   const agps::EpoBlock zero{};
-  ASSERT_EQ(Upload(Line(agps::BuildEpoPacket(agps::kClosingSequence, zero, zero, zero))),
+  ASSERT_EQ(Upload(Line(agps::BuildEpoPacket(agps::kClosingSequence, zero, zero, zero)) +
+                   Line(agps::BuildNmeaReturnPacket(115200))),
             std::pair(agps::kClosingSequence, std::uint8_t{1}));
-  host_.Send(Line(agps::BuildNmeaReturnPacket(115200)));
+  EXPECT_EQ(host_.WaitForPacket(agps::kCommandAck), kSwitchAcknowledged);
 
   const auto hourAt = [&](std::size_t record) {
     const auto* r = reinterpret_cast<const std::uint8_t*>(bytes.data() + record * 60);

@@ -107,6 +107,15 @@ TEST(LinePacing, BytesLeaveAtTheLinesSpeed) {
   const auto started = std::chrono::steady_clock::now();
   ASSERT_TRUE(host.WaitForLine("$PMTK001,127", 6s));
   EXPECT_GE(std::chrono::steady_clock::now() - started, 1s) << "not faster than the line";
+
+  // The host's bytes take their time too: a command of 210 bytes is 0.44 s on the line, its
+  // answer 35 ms (and nothing else is sent once every sentence is off).
+  ASSERT_TRUE(host.Ask("PMTK314,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0", 6s));
+  host.Discard();
+  const auto sent = std::chrono::steady_clock::now();
+  host.Command("PMTK999," + std::string(190, '7'));
+  ASSERT_TRUE(host.WaitForLine("$PMTK001,999,1", 3s));
+  EXPECT_GE(std::chrono::steady_clock::now() - sent, 400ms);
 }
 
 TEST(LineOutput, WhatIsSentWhileNobodyListensIsLost) {

@@ -27,6 +27,10 @@ bool IsPadding(const EpoRecord& record) {
 
 void BinarySession::Begin() {
   pending_.clear();
+  StartUpload();
+}
+
+void BinarySession::StartUpload() {
   records_.clear();
   expected_ = 0;
 }
@@ -102,10 +106,10 @@ void BinarySession::HandleEpoPacket(std::span<const std::uint8_t> frame, Result&
   if (!wellFormed) return Acknowledge(sequence, kRefused, result);
   if (sequence == agps::kClosingSequence) {
     if (!records_.empty()) result.uploaded = std::move(records_);
-    Begin();
+    StartUpload();
     return Acknowledge(sequence, kAccepted, result);
   }
-  if (sequence == 0) Begin();  // a new upload starts over
+  if (sequence == 0) StartUpload();  // a new upload starts over
   if (sequence != expected_ || (faults_.nackAt && sequence == *faults_.nackAt)) {
     return Acknowledge(sequence, kRefused, result);
   }

@@ -33,6 +33,7 @@ class BinarySession {
   bool Silent() const { return silent_; }
 
  private:
+  void StartUpload();
   void TakeFrames(Result& result);
   void HandleFrame(std::span<const std::uint8_t> frame, Result& result);
   void HandleEpoPacket(std::span<const std::uint8_t> frame, Result& result);

@@ -97,7 +97,7 @@ constexpr std::array kSpecs{
          [](auto v, auto& l) { l.port = Whole(v, "port", 1, 99); }},
     Spec{"baud", "RATE", "the receiver's own line rate; default 115200",
          [](auto v, auto& l) { l.receiver.baud = Whole(v, "baud", 300, 4000000); }},
-    Spec{"pace", nullptr, "send at the line's speed (rate / 10 bytes a second)",
+    Spec{"pace", nullptr, "bytes take their time on the line both ways (rate / 10 a second)",
          [](auto, auto& l) { l.receiver.pace = true; }},
     Spec{"talker", "GP|GN", "GP (GPS only, default) or GN (GPS and GLONASS)",
          [](auto v, auto& l) { l.receiver.talker = TalkerOf(v); }},

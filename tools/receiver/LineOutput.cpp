@@ -20,11 +20,7 @@ LineOutput::LineOutput(PtyDevice& device, bool pace) : device_(device), pace_(pa
 void LineOutput::Send(std::string_view bytes, unsigned rate) {
   if (!device_.HostConnected()) return;
   if (queued_ + bytes.size() > TransmitBufferSize(rate)) return;
-  if (!queue_.empty() && queue_.back().rate == rate) {
-    queue_.back().bytes.append(bytes);
-  } else {
-    queue_.push_back({std::string(bytes), rate});
-  }
+  queue_.push_back({std::string(bytes), rate});
   queued_ += bytes.size();
 }
 
@@ -42,35 +38,28 @@ void LineOutput::Flush(double now) {
     queue_.clear();
     queued_ = 0;
   }
-  if (queue_.empty()) {
-    lastFlush_.reset();
-    return;
-  }
+  if (queue_.empty()) return;
+  // The credit carries over idle time (up to a burst), and so does a debt: a sentence sent just
+  // before keeps the line busy for its length.
   if (pace_) {
     const unsigned rate = queue_.front().rate;
     credit_ = lastFlush_ ? credit_ + (now - *lastFlush_) * BytesPerSecond(rate) : Burst(rate);
     credit_ = std::min(credit_, Burst(rate));
     lastFlush_ = now;
   }
-  while (!queue_.empty()) {
-    Pending& front = queue_.front();
-    std::size_t n = front.bytes.size();
-    if (pace_) n = std::min(n, static_cast<std::size_t>(credit_));
-    if (n == 0) break;
-    Put(std::string_view(front.bytes).substr(0, n), front.rate);
-    front.bytes.erase(0, n);
-    queued_ -= n;
-    if (pace_) credit_ -= static_cast<double>(n);
-    if (front.bytes.empty()) queue_.pop_front();
+  while (!queue_.empty() && (!pace_ || credit_ >= 0)) {
+    const Pending& front = queue_.front();
+    Put(front.bytes, front.rate);
+    queued_ -= front.bytes.size();
+    if (pace_) credit_ -= static_cast<double>(front.bytes.size());
+    queue_.pop_front();
   }
 }
 
 std::optional<double> LineOutput::NextFlushIn() const {
   if (queue_.empty()) return std::nullopt;
-  if (!pace_) return 0.0;
-  const unsigned rate = queue_.front().rate;
-  const double wanted = std::min(Burst(rate), static_cast<double>(queue_.front().bytes.size()));
-  return std::max(0.0, (wanted - credit_) / BytesPerSecond(rate));
+  if (!pace_ || credit_ >= 0) return 0.0;
+  return -credit_ / BytesPerSecond(queue_.front().rate);
 }
 
 }  // namespace quelmar::receiver

@@ -10,16 +10,17 @@
 
 namespace quelmar::receiver {
 
-// The receiver's transmit side: a queue of bytes, each sent at the rate the receiver used when it
-// produced them. With pacing on, bytes leave at the line's speed (rate / 10 bytes a second);
-// without it, at once. Bytes reach the host as the host's own line rate makes them: garbled
+// The receiver's transmit side: a queue of sentences and packets, each sent at the rate the
+// receiver used when it produced them. With pacing on, they leave at the line's speed (rate / 10
+// bytes a second) on average, each in one piece, so a host reading in between sees whole ones;
+// without pacing, at once. Bytes reach the host as the host's own line rate makes them: garbled
 // while the two rates differ, and lost while nobody has the line open or the host's input queue
 // is full.
 class LineOutput {
  public:
   LineOutput(PtyDevice& device, bool pace);
 
-  // Bytes the receiver's own transmit buffer cannot take are lost.
+  // One sentence or packet; lost when the receiver's own transmit buffer cannot take it.
   void Send(std::string_view bytes, unsigned rate);
   void Flush(double now);
   // Simulated seconds until more bytes may go out; nothing while the queue is empty.
@@ -39,7 +40,7 @@ class LineOutput {
   bool pace_;
   std::deque<Pending> queue_;
   std::size_t queued_ = 0;
-  double credit_ = 0;
+  double credit_ = 0;  // bytes the line could have carried by now; negative while it is behind
   std::optional<double> lastFlush_;
 };
 

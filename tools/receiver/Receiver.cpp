@@ -38,6 +38,7 @@ Receiver::Receiver(ReceiverOptions options, std::shared_ptr<Clock> clock)
     : options_(std::move(options)),
       clock_(clock ? std::move(clock) : std::make_shared<ScaledClock>(options_.timeScale)),
       output_(device_, options_.pace),
+      input_(options_.pace),
       wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       lineRate_(options_.baud),
       epo_(options_.epoState),
@@ -136,8 +137,10 @@ void Receiver::ReadInput(double now) {
   while (const std::size_t n = device_.Read(buffer)) {
     // A replay only talks; bytes at another line rate arrive as noise the receiver cannot frame.
     if (replay_ || device_.HostRate() != lineRate_) continue;
-    HandleText(std::string_view(buffer.data(), n), now);
+    input_.Received(std::string(buffer.data(), n), lineRate_, now);
   }
+  const std::string due = input_.Due(now);
+  if (!due.empty()) HandleText(due, now);
 }
 
 // Text up to a command that switches to binary; what follows it is binary.
@@ -207,6 +210,7 @@ std::optional<double> Receiver::NextDeadline(double now) const {
   };
   consider(replay_ ? replay_->NextDue() : std::optional<double>(nextFix_));
   if (const auto flush = output_.NextFlushIn()) consider(now + *flush);
+  if (const auto arrival = input_.NextDueIn(now)) consider(now + *arrival);
   consider(options_.faults.unplugAfter);
   return deadline;
 }

@@ -13,6 +13,7 @@
 #include "CommandInterpreter.h"
 #include "EpoStore.h"
 #include "FixLogic.h"
+#include "LineInput.h"
 #include "LineOutput.h"
 #include "Options.h"
 #include "PtyDevice.h"
@@ -66,6 +67,7 @@ class Receiver {
   std::shared_ptr<Clock> clock_;
   PtyDevice device_;
   LineOutput output_;
+  LineInput input_;
   int wake_ = -1;
   std::atomic<bool> stopping_{false};
   bool unplugged_ = false;
