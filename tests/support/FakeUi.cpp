@@ -246,6 +246,12 @@ void FakeUi::StartWindowMove() {
 }
 
 bool FakeUi::Synchronize(const std::function<void()>& call, std::stop_token stop) {
+  // Registered before the lock is taken: for a stop already requested the callback runs here at
+  // once, and it takes the lock itself.
+  std::stop_callback wake(stop, [this] {
+    std::lock_guard guard(syncMutex_);
+    syncChanged_.notify_all();
+  });
   std::unique_lock lock(syncMutex_);
   if (syncMode_ == SyncMode::Direct) {
     lock.unlock();
@@ -257,10 +263,6 @@ bool FakeUi::Synchronize(const std::function<void()>& call, std::stop_token stop
   pending->call = call;
   queue_.push_back(pending);
   syncChanged_.notify_all();
-  std::stop_callback wake(stop, [this] {
-    std::lock_guard guard(syncMutex_);
-    syncChanged_.notify_all();
-  });
   syncChanged_.wait(lock, [&] {
     return pending->stage == Pending::Stage::Done ||
            (pending->stage == Pending::Stage::Queued && stop.stop_requested());
