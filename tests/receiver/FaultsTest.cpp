@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include "Nmea.h"
 #include "ReceiverHarness.h"
 #include "agps/BinaryPacket.h"
@@ -147,11 +145,9 @@ TEST_F(Faults, AnswerReplacesTheCommandWithTheChosenFlag) {
 
 TEST_F(Faults, UnplugMakesTheDeviceVanish) {
   Start([](auto& f) { f.unplugAfter = 2.0; });  // half a second at four times the speed
-  const std::string device = receiver_->Device();
   EXPECT_TRUE(host_->WaitForLine("$GPGGA"));
-  EXPECT_TRUE(host_->DeviceGone(3s));
+  EXPECT_TRUE(host_->DeviceGone(3s)) << "the line hung up under the host";
   EXPECT_TRUE(receiver_->WaitUntilEnded(1s));
-  EXPECT_NE(::access(device.c_str(), F_OK), 0) << device << " is gone";
 }
 
 }  // namespace

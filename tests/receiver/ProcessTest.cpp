@@ -120,12 +120,15 @@ TEST(ReceiverCommand, RegistersItsPortAndRemovesItOnTermination) {
 
 TEST(ReceiverCommand, UnpluggedItRemovesItsPortAndEnds) {
   TempDir runtime;
-  ReceiverProcess process(runtime, {"--print-device", "--unplug-after", "0.5"});
+  ReceiverProcess process(runtime, {"--print-device", "--unplug-after", "1"});
   const std::string device = process.ReadLine();
   EXPECT_EQ(process.ReadLine(), "Com1");
-  EXPECT_EQ(process.Wait(3s), 0);
+  Host host(device);
+  // The device's number is free for the next pseudo-terminal at once: the hang-up is what shows
+  // that it went.
+  EXPECT_TRUE(host.DeviceGone(5s));
+  EXPECT_EQ(process.Wait(5s), 0);
   EXPECT_FALSE(fs::exists(fs::symlink_status(LinkIn(runtime, 1))));
-  EXPECT_FALSE(fs::exists(device));
 }
 
 TEST(ReceiverCommand, APortHeldByALiveDeviceIsNotTaken) {
