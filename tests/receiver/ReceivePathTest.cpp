@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+#include <map>
+
+#include <fcntl.h>
+
+#include "FakeUi.h"
+#include "HostLine.h"
+#include "ReceiverHarness.h"
+#include "Sky.h"
+#include "Snapshot.h"
+#include "decode/Dispatcher.h"
+#include "link/FdStream.h"
+#include "link/ReceiveThread.h"
+
+namespace quelmar::testing {
+namespace {
+
+using ui::Control;
+
+// The program's receive path on the receiver's line: the port opened as the program opens it,
+// the receive thread, the dispatcher and a window that records what it is shown.
+class ReceivePath : public ::testing::Test {
+ protected:
+  ReceivePath() {
+    const int fd = ::open(receiver_.Device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    // The receiver garbles everything while the rates differ: the port is set to its rate.
+    EXPECT_TRUE(SetRawAtRate(fd, 115200));
+    stream_ = std::make_shared<link::FdStream>(fd);
+    // Sentences are decoded on the test's thread, in WaitFor: what it reads is never half-drawn.
+    ui_.SetSyncMode(FakeUi::SyncMode::Queued);
+    thread_ = std::make_unique<link::Thread1>(
+        ui_, stream_, [this](std::string_view s) { dispatcher_.DispatchSentence(s); });
+    thread_->Resume();
+  }
+  ~ReceivePath() override {
+    thread_->Terminate();
+    stream_->Close();
+    thread_.reset();
+  }
+
+  bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!condition()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      ui_.WaitForQueued(1, 10ms);
+      ui_.DrainSynchronized();
+    }
+    return true;
+  }
+  // The UTC the window shows (the host's zone offset is 0 here).
+  double ShownUtc() const {
+    std::tm t{};
+    std::sscanf((ui_.Text(Control::EdDate) + " " + ui_.Text(Control::EdTime)).c_str(),
+                "%d/%d/%d %d:%d:%d", &t.tm_year, &t.tm_mon, &t.tm_mday, &t.tm_hour, &t.tm_min,
+                &t.tm_sec);
+    t.tm_year -= 1900;
+    t.tm_mon -= 1;
+    return static_cast<double>(timegm(&t));
+  }
+
+  RunningReceiver receiver_;
+  FakeUi ui_;
+  decode::ReceiverState state_;
+  decode::NmeaLog log_;
+  decode::SentenceDispatcher dispatcher_{ui_, state_, log_, decode::HostSettings{}};
+  std::shared_ptr<link::FdStream> stream_;
+  std::unique_ptr<link::Thread1> thread_;
+};
+
+TEST_F(ReceivePath, DisplayTextsAfterAFix) {
+  // GSA says 3D before the same fix's RMC has come with speed, date and time.
+  ASSERT_TRUE(WaitFor(
+      [&] { return ui_.Text(Control::EdMode) == "3D" && !ui_.Text(Control::EdSpeed).empty(); }));
+  EXPECT_TRUE(ui_.Text(Control::EdLat).starts_with("N 47°22'")) << ui_.Text(Control::EdLat);
+  EXPECT_TRUE(ui_.Text(Control::EdLon).starts_with("E 8°32'")) << ui_.Text(Control::EdLon);
+  EXPECT_EQ(ui_.Text(Control::EdSpeed), "18.00 km/h");
+  EXPECT_EQ(ui_.Text(Control::EdHeight), "408.0");
+  EXPECT_EQ(ui_.Text(Control::EdSBAS), "NO Fix") << "no SBAS";
+  const double pdop = std::stod(ui_.Text(Control::EdPDOP));
+  EXPECT_GT(pdop, 1);
+  EXPECT_LT(pdop, 4);
+  const double now =
+      std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+  EXPECT_NEAR(ShownUtc(), now, 30) << "UTC from the host's clock (here four times as fast)";
+  EXPECT_EQ(ui_.Text(Control::EdDate).size(), 10u);
+  EXPECT_EQ(ui_.Text(Control::EdTime).size(), 8u);
+}
+
+TEST_F(ReceivePath, SkyPlotAndSignalBarsShowTheReceiversConstellation) {
+  ASSERT_TRUE(WaitFor([&] { return ui_.Text(Control::EdMode) == "3D"; }));
+  ui_.SeriesClear(Control::Series1);  // drawn before the fix: wait for one drawn after it
+  ASSERT_TRUE(WaitFor([&] { return ui_.Bubbles(Control::Series1).size() > 4; }, 8s));
+  std::vector<receiver::SatelliteView> sky = receiver::SatellitesInView(ShownUtc(), {});
+  receiver::MarkUsed(sky, receiver::FixMode::Fix3D);
+  const auto bubbles = ui_.Bubbles(Control::Series1);
+  const auto bars = ui_.Bars(Control::Series2);
+  ASSERT_EQ(bubbles.size(), sky.size() + 4) << "four anchors, then one per satellite";
+  ASSERT_EQ(bars.size(), sky.size());
+  std::map<std::string, const receiver::SatelliteView*> byLabel;
+  for (const auto& s : sky) byLabel[(s.prn < 10 ? "0" : "") + std::to_string(s.prn)] = &s;
+  constexpr double kDegree = 3.141592653589793 / 180;
+  for (std::size_t i = 0; i < sky.size(); ++i) {
+    const Bubble& bubble = bubbles[i + 4];
+    ASSERT_TRUE(byLabel.contains(bubble.label)) << bubble.label;
+    const receiver::SatelliteView& s = *byLabel[bubble.label];
+    SCOPED_TRACE(bubble.label);
+    const double el = *s.elevation * kDegree, az = *s.azimuth * kDegree;
+    EXPECT_NEAR(bubble.x, 100 * std::cos(el) * std::sin(az), 2.5);
+    EXPECT_NEAR(bubble.y, 100 * std::cos(el) * std::cos(az), 2.5);
+    EXPECT_EQ(bars[i].label, bubble.label);
+    EXPECT_NEAR(bars[i].value, s.snr.value_or(0), 2);
+    const ui::Colour colour = s.used ? ui::kBlue : ui::kSilver;
+    EXPECT_EQ(bubble.colour, colour);
+    EXPECT_EQ(bars[i].colour, colour);
+  }
+}
+
+}  // namespace
+}  // namespace quelmar::testing

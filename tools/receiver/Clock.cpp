@@ -1,0 +1,27 @@
+#include "Clock.h"
+
+#include <cmath>
+
+namespace quelmar::receiver {
+
+ScaledClock::ScaledClock(double scale)
+    : scale_(scale > 0 ? scale : 1.0),
+      start_(std::chrono::steady_clock::now()),
+      startUtc_(std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+                    .count()) {}
+
+double ScaledClock::Now() const {
+  const std::chrono::duration<double> real = std::chrono::steady_clock::now() - start_;
+  return real.count() * scale_;
+}
+
+double ScaledClock::UtcAt(double now) const {
+  return startUtc_ + now;
+}
+
+std::chrono::milliseconds ScaledClock::RealDelay(double simulated) const {
+  if (simulated <= 0) return std::chrono::milliseconds(0);
+  return std::chrono::milliseconds(static_cast<long>(std::ceil(simulated / scale_ * 1000.0)));
+}
+
+}  // namespace quelmar::receiver

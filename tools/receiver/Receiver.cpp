@@ -1,0 +1,232 @@
+#include "Receiver.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include "BinaryReplies.h"
+#include "Dop.h"
+#include "Epoch.h"
+#include "EpochTimes.h"
+#include "GpsTime.h"
+#include "Motion.h"
+#include "Sky.h"
+#include "decode/Checksum.h"
+
+namespace quelmar::receiver {
+namespace {
+
+constexpr std::chrono::milliseconds kLongestWait{500};
+constexpr double kLateness = 1.0;  // further behind than this, fix epochs are skipped
+
+void CorruptChecksum(std::string& sentence) {
+  const auto star = sentence.find('*');
+  if (star == std::string::npos || star + 1 >= sentence.size()) return;
+  char& digit = sentence[star + 1];
+  digit = digit == '0' ? '1' : '0';
+}
+
+}  // namespace
+
+Receiver::Receiver(ReceiverOptions options, std::shared_ptr<Clock> clock)
+    : options_(std::move(options)),
+      clock_(clock ? std::move(clock) : std::make_shared<ScaledClock>(options_.timeScale)),
+      output_(device_, options_.pace),
+      input_(options_.pace),
+      wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      lineRate_(options_.baud),
+      epo_(options_.epoState),
+      fix_(options_.fixTimes),
+      interpreter_(settings_, epo_, options_),
+      binary_(options_.faults) {
+  if (options_.replay) {
+    std::string error;
+    replay_ = Replay::Load(*options_.replay, options_.replayRate, options_.loop, error);
+    if (!replay_) throw std::runtime_error(error);
+  }
+}
+
+Receiver::~Receiver() {
+  if (wake_ >= 0) ::close(wake_);
+}
+
+void Receiver::Stop() {
+  stopping_.store(true);
+  const std::uint64_t one = 1;
+  [[maybe_unused]] const auto n = ::write(wake_, &one, sizeof one);
+}
+
+void Receiver::Run() {
+  if (!replay_) Start(options_.powerUp, clock_->Now());
+  while (!stopping_.load()) {
+    device_.Refresh();
+    const double now = clock_->Now();
+    if (options_.faults.unplugAfter && now >= *options_.faults.unplugAfter) {
+      unplugged_ = true;
+      break;
+    }
+    if (replay_) {
+      for (const std::string& line : replay_->Due(now)) output_.Send(line, lineRate_);
+    } else if (now >= nextFix_) {
+      FixEpoch(now);
+    }
+    ReadInput(now);
+    output_.Flush(now);
+    WaitForEvent(now);
+  }
+  device_.Close();
+}
+
+void Receiver::Start(StartType type, double now) {
+  fix_.Restart(type, now, epo_.Covers(GpsHourFromUtc(Utc(now))));
+  fixIndex_ = 0;
+  for (std::string& sentence : StartupSentences()) SendText(std::move(sentence));
+  AlignNextFix(now);
+}
+
+void Receiver::AlignNextFix(double now) {
+  const auto utcMs = static_cast<std::int64_t>(std::floor(Utc(now) * 1000));
+  ScheduleFix(NextEpochAfter(utcMs, settings_.fixInterval), now);
+}
+
+void Receiver::ScheduleFix(std::int64_t epochMs, double now) {
+  epochMs_ = epochMs;
+  nextFix_ = now + (static_cast<double>(epochMs) / 1000 - Utc(now));
+}
+
+void Receiver::FixEpoch(double now) {
+  const FixSnapshot fix = Snapshot(nextFix_, static_cast<double>(epochMs_) / 1000);
+  if (protocol_ == Protocol::Nmea) {
+    for (std::string& s : EpochSentences(fix, settings_.rates, fixIndex_, options_.talker)) {
+      SendText(std::move(s));
+    }
+  } else {
+    const auto used = std::count_if(fix.satellites.begin(), fix.satellites.end(),
+                                    [](const SatelliteView& s) { return s.used; });
+    SendBinary(FixReport(fix.mode, static_cast<int>(used)));
+  }
+  ++fixIndex_;
+  ScheduleFix(NextEpochAfter(epochMs_, settings_.fixInterval), now);
+  if (nextFix_ < now - kLateness) AlignNextFix(now);
+}
+
+FixSnapshot Receiver::Snapshot(double at, double utc) const {
+  FixSnapshot fix;
+  fix.utc = utc;
+  fix.mode = fix_.ModeAt(at);
+  const SkyConditions sky{settings_.sbas, options_.talker == Talker::GN, fix_.AcquiredShare(at),
+                          fix_.SkyKnown(at)};
+  fix.satellites = SatellitesInView(fix.utc, sky);
+  MarkUsed(fix.satellites, fix.mode);
+  fix.dop = DilutionOfPrecision(fix.satellites, fix.mode == FixMode::Fix2D);
+  fix.differential = fix.mode != FixMode::NoFix && settings_.sbas && settings_.dgpsMode == 2;
+  fix.position = PositionAfter(options_.course, at);
+  fix.speedKmh = options_.course.speedKmh;
+  fix.courseDegrees = options_.course.headingDegrees;
+  return fix;
+}
+
+void Receiver::ReadInput(double now) {
+  std::array<char, 4096> buffer;
+  while (const std::size_t n = device_.Read(buffer)) {
+    // A replay only talks; bytes at another line rate arrive as noise the receiver cannot frame.
+    if (replay_ || device_.HostRate() != lineRate_) continue;
+    input_.Received(std::string(buffer.data(), n), lineRate_, now);
+  }
+  const std::string due = input_.Due(now);
+  if (!due.empty()) HandleText(due, now);
+}
+
+// Text up to a command that switches to binary; what follows it is binary.
+void Receiver::HandleText(std::string_view bytes, double now) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (protocol_ == Protocol::Binary) {
+      HandleBinary(bytes.substr(i), now);
+      return;
+    }
+    if (auto sentence = assembler_.Push(bytes[i])) HandleCommand(*sentence, now);
+  }
+}
+
+void Receiver::HandleCommand(const std::string& sentence, double now) {
+  if (!decode::SentenceChecksumOk(sentence)) return;  // as real receivers: no answer at all
+  const int interval = settings_.fixInterval;
+  CommandOutcome outcome = interpreter_.Interpret(sentence, GpsHourFromUtc(Utc(now)), lineRate_);
+  for (std::string& reply : outcome.replies) SendText(std::move(reply));
+  Apply(outcome.action, now);
+  if (settings_.fixInterval != interval) AlignNextFix(now);
+}
+
+void Receiver::Apply(const CommandAction& action, double now) {
+  if (const auto* restart = std::get_if<RestartAction>(&action)) {
+    Start(restart->type, now);
+  } else if (const auto* change = std::get_if<SwitchProtocolAction>(&action)) {
+    if (change->baud != 0) lineRate_ = change->baud;
+    if (change->binary) {
+      protocol_ = Protocol::Binary;
+      binary_.Begin();
+      SendBinary(CommandAcknowledgement(agps::kCommandSetOutput, 3));
+    }
+  } else if (std::holds_alternative<EraseEpoAction>(action)) {
+    epo_.Clear();
+  }
+}
+
+void Receiver::HandleBinary(std::string_view bytes, double now) {
+  BinarySession::Result result = binary_.Feed(bytes);
+  for (const std::string& packet : result.packets) SendBinary(packet);
+  if (result.uploaded) epo_.Replace(std::move(*result.uploaded));
+  if (result.backToNmea) {
+    if (*result.backToNmea != 0) lineRate_ = *result.backToNmea;
+    protocol_ = Protocol::Nmea;
+    assembler_ = CommandAssembler();
+    AlignNextFix(now);
+    HandleText(result.afterReturn, now);
+  }
+}
+
+void Receiver::SendText(std::string sentence) {
+  const double share = options_.faults.corrupt;
+  if (share > 0 && std::uniform_real_distribution<double>(0, 1)(corruption_) < share) {
+    CorruptChecksum(sentence);
+  }
+  output_.Send(sentence, lineRate_);
+}
+
+void Receiver::SendBinary(std::string_view packet) {
+  if (!binary_.Silent()) output_.Send(packet, lineRate_);
+}
+
+std::optional<double> Receiver::NextDeadline(double now) const {
+  std::optional<double> deadline;
+  const auto consider = [&deadline](std::optional<double> t) {
+    if (t && (!deadline || *t < *deadline)) deadline = t;
+  };
+  consider(replay_ ? replay_->NextDue() : std::optional<double>(nextFix_));
+  if (const auto flush = output_.NextFlushIn()) consider(now + *flush);
+  if (const auto arrival = input_.NextDueIn(now)) consider(now + *arrival);
+  consider(options_.faults.unplugAfter);
+  return deadline;
+}
+
+void Receiver::WaitForEvent(double now) {
+  const std::optional<double> deadline = NextDeadline(now);
+  const auto wait =
+      std::min(deadline ? clock_->RealDelay(*deadline - now) : kLongestWait, kLongestWait);
+  std::array<pollfd, 3> fds{{{wake_, POLLIN, 0},
+                             {device_.MasterFd(), POLLIN, 0},
+                             {device_.OpenCloseEvents(), POLLIN, 0}}};
+  ::poll(fds.data(), fds.size(), static_cast<int>(wait.count()));
+  if (fds[0].revents & POLLIN) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] const auto n = ::read(wake_, &count, sizeof count);
+  }
+}
+
+}  // namespace quelmar::receiver
