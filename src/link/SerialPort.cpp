@@ -51,6 +51,11 @@ SerialPort::~SerialPort() {
   Close();
 }
 
+void SerialPort::Close() {
+  stream_->WithFd([](int fd) { ::ioctl(fd, TIOCNXCL); });
+  stream_->Close();
+}
+
 Failure SerialPort::Reason(const char* what) const {
   return device_.string() + ": " + what + ": " + std::strerror(errno);
 }

@@ -38,7 +38,8 @@ class SerialPort {
 
   const std::shared_ptr<FdStream>& Stream() const { return stream_; }
   const std::filesystem::path& Device() const { return device_; }
-  void Close() { stream_->Close(); }
+  // Ends the exclusive use (a pseudo-terminal keeps it past the close) and closes the port.
+  void Close();
 
  private:
   SerialPort(std::filesystem::path device, int fd);

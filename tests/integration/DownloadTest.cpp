@@ -3,9 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include <sys/stat.h>
 
-#include "ChildProcess.h"
+#include "AssistanceServer.h"
 #include "ProgramFixture.h"
 #include "session/ErrorDisplay.h"
 
@@ -29,22 +28,10 @@ class Download : public ::testing::Test, protected testing::ProgramFixture {
     RestartProgram();
   }
   void Serve(const std::vector<std::string>& options = {}) {
-    std::vector<std::string> argv = {"/usr/bin/python3", QUELMAR_AGPS_SERVER,
-                                     "--root",           served_.path().string(),
-                                     "--port",           "0",
-                                     "--user",           "demo"};
-    argv.insert(argv.end(), options.begin(), options.end());
-    server_ = std::make_unique<testing::ChildProcess>(
-        argv, std::map<std::string, std::string>{{"QUELMAR_AGPS_PASSWORD", "s3cret"}});
-    const std::string line = server_->ReadLine();
-    ASSERT_TRUE(line.starts_with("port ")) << line;
-    port_ = std::stoi(line.substr(5));
+    server_ = std::make_unique<testing::AssistanceServer>(served_.path(), options);
   }
-  void Settings(const std::string& password, int port = 0, mode_t mode = 0600) {
-    const auto file = dir.path() / "agps.conf";
-    std::ofstream(file) << "# demo\nserver = 127.0.0.1:" << (port ? port : port_)
-                        << "\nuser=demo\npassword=" << password << "\n";
-    ::chmod(file.c_str(), mode);
+  void Settings(const std::string& password, mode_t mode = 0600) {
+    server_->WriteSettings(dir.path() / "agps.conf", password, mode);
   }
   void ServedFile(std::size_t size) {
     std::ofstream out(served_.path() / "MTK7d.EPO", std::ios::binary);
@@ -59,8 +46,7 @@ class Download : public ::testing::Test, protected testing::ProgramFixture {
   std::vector<ui::Message> Boxes() const { return ui.Messages(); }
 
   testing::TempDir served_;
-  std::unique_ptr<testing::ChildProcess> server_;
-  int port_ = 0;
+  std::unique_ptr<testing::AssistanceServer> server_;
 };
 
 TEST_F(Download, FileArrivesAndTheUploadBegins) {
@@ -160,7 +146,7 @@ TEST_F(Download, LinkOffContactsNothing) {
 TEST_F(Download, SettingsOthersCanReadAreRefused) {
   Serve();
   ServedFile(600);
-  Settings("s3cret", 0, 0644);
+  Settings("s3cret", 0644);
   On();
   Update();
   ASSERT_EQ(Boxes().size(), 1u);

@@ -71,6 +71,7 @@ void FakeUi::SetText(Control c, std::string_view text) {
   std::lock_guard lock(mutex_);
   State& s = At(c);
   s.text = text;
+  s.history.push_back(s.text);
   // A combo box whose text is typed over has no entry selected, as in the window.
   if (!s.items.empty()) {
     const auto found = std::find(s.items.begin(), s.items.end(), s.text);
@@ -380,6 +381,11 @@ std::optional<ui::Face> FakeUi::FaceOf(Control button) const {
 std::vector<ui::Face> FakeUi::LoadedFaces() const {
   std::lock_guard lock(mutex_);
   return loadedFaces_;
+}
+
+std::vector<std::string> FakeUi::TextHistory(Control c) const {
+  std::lock_guard lock(mutex_);
+  return At(c).history;
 }
 
 std::vector<std::string> FakeUi::Calls() const {

@@ -92,10 +92,13 @@ class FakeUi : public ui::Ui {
   std::optional<ui::Face> FaceOf(ui::Control button) const;
   std::vector<ui::Face> LoadedFaces() const;
   std::vector<std::string> Calls() const;  // window operations, by name
+  // Every text a control was given, in order.
+  std::vector<std::string> TextHistory(ui::Control c) const;
 
  private:
   struct State {
     std::string text;
+    std::vector<std::string> history;
     bool enabled = true;
     bool checked = false;
     bool visible = true;

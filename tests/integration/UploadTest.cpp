@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "AssistanceServer.h"
+#include "EpoMaker.h"
+#include "ProgramFixture.h"
+#include "ReceiverHarness.h"
+#include "session/ErrorDisplay.h"
+
+namespace quelmar {
+namespace {
+
+using namespace std::chrono_literals;
+using ui::Control;
+namespace fs = std::filesystem;
+
+std::size_t Entries(const char* directory) {
+  return static_cast<std::size_t>(
+      std::distance(fs::directory_iterator(directory), fs::directory_iterator{}));
+}
+
+// The Update button end to end: the file from the local assistance server, uploaded to the
+// virtual receiver over a pseudo-terminal by the real upload thread. The test's thread is the
+// user-interface thread: it runs the synchronised calls as the window's event loop would.
+class Upload : public ::testing::Test, protected testing::ProgramFixture {
+ protected:
+  Upload() {
+    ui.SetSyncMode(testing::FakeUi::SyncMode::Queued);
+    platform.update.handOverWait = 200ms;
+    platform.update.silenceLimit = 1500ms;
+    RestartProgram();
+    fs::create_directories(served_.path());
+    const double now =
+        std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
+    EXPECT_EQ(receiver::WriteEpoFile(served_.path() / "MTK7d.EPO", 7, now), "");
+    server_ = std::make_unique<testing::AssistanceServer>(served_.path());
+    server_->WriteSettings(dir.path() / "agps.conf");
+  }
+  ~Upload() override { program.reset(); }
+
+  void StartReceiver(receiver::ReceiverOptions options, const char* baud = "115200") {
+    receiver_ = std::make_unique<testing::RunningReceiver>(options);
+    PinCom1(receiver_->Device());
+    ui.SetText(Control::ComboBox2, baud);
+  }
+  void Click(void (session::Program::*handler)()) {
+    session::RunHandler(ui, [&] { (program.get()->*handler)(); });
+  }
+  template <typename Condition>
+  bool RunUntil(Condition done, std::chrono::milliseconds timeout = 20s) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      ui.DrainSynchronized();
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  }
+  // Waits until a sentence has been decoded after the present moment.
+  bool DecodesAgain() {
+    ui.SetText(Control::EdTime, "");
+    return RunUntil([&] { return !ui.Text(Control::EdTime).empty(); }, 5s);
+  }
+  std::vector<std::string> BoxTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& m : ui.Messages()) texts.push_back(m.text);
+    return texts;
+  }
+  bool Ended() const { return ui.Text(Control::Label39).starts_with("Update "); }
+
+  testing::TempDir served_;
+  std::unique_ptr<testing::AssistanceServer> server_;
+  std::unique_ptr<testing::RunningReceiver> receiver_;
+};
+
+TEST_F(Upload, SevenDayFileReachesTheReceiver) {
+  StartReceiver(testing::QuickOptions());
+  Click(&session::Program::Button1Click);
+  ASSERT_TRUE(DecodesAgain());
+  Click(&session::Program::Button3Click);
+  ASSERT_TRUE(RunUntil([&] { return Ended(); })) << ui.Text(Control::Label39);
+
+  EXPECT_EQ(ui.Text(Control::Label39), "Update Success");
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Update completed."});
+  EXPECT_EQ(ui.Messages()[0].title, "AGPS Message");
+  EXPECT_TRUE(ui.Enabled(Control::Button3));
+  EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO")) << "deleted after the upload";
+
+  std::vector<std::string> progress;
+  for (const auto& text : ui.TextHistory(Control::Label39)) {
+    if (text.starts_with("Updating now... "))
+      progress.push_back(text.substr(16, text.find(' ', 16) - 16));
+  }
+  ASSERT_EQ(progress.size(), 299u);
+  EXPECT_EQ(progress[0], "0");
+  EXPECT_EQ(progress[1], "0");
+  EXPECT_EQ(progress[2], "1");
+  EXPECT_EQ(progress[149], "50");
+  EXPECT_EQ(progress[298], "100");
+  EXPECT_EQ(ui.TextHistory(Control::Label39)[1],
+            "Updating now... 0 %\nDO NOT remove the mini USB cable (connection) \nwhen updating "
+            "EPO data");
+
+  // Back in NMEA at the chosen rate, with the new data reported: 28 sets from the file's first.
+  ASSERT_TRUE(DecodesAgain());
+  std::ifstream file(served_.path() / "MTK7d.EPO", std::ios::binary);
+  unsigned char header[4];
+  file.read(reinterpret_cast<char*>(header), 4);
+  const long hour = header[0] | header[1] << 8 | header[2] << 16;
+  const long firstWeek = hour * 3600 / 604800, firstTow = hour * 3600 % 604800;
+  const long lastHour = hour + 27 * 6;
+  ui.SetText(Control::Memo1, "");
+  Click(&session::Program::Button2Click);
+  ASSERT_TRUE(
+      RunUntil([&] { return ui.Text(Control::Memo1).find("$PMTK707") != std::string::npos; }, 5s));
+  const std::string memo = ui.Text(Control::Memo1);
+  const std::string expected = "$PMTK707,28," + std::to_string(firstWeek) + "," +
+                               std::to_string(firstTow) + "," +
+                               std::to_string(lastHour * 3600 / 604800) + "," +
+                               std::to_string(lastHour * 3600 % 604800) + ",";
+  EXPECT_NE(memo.find(expected), std::string::npos) << memo;
+  EXPECT_TRUE(ui.Text(Control::Label39).starts_with("Remained ")) << ui.Text(Control::Label39);
+}
+
+TEST_F(Upload, ReturnsToNmeaAtTheChosenRate) {
+  for (const char* rate : {"9600", "19200"}) {
+    ui.ClearMessages();
+    auto options = testing::QuickOptions();
+    options.baud = static_cast<unsigned>(std::stoi(rate));
+    StartReceiver(options, rate);
+    Click(&session::Program::Button1Click);
+    ASSERT_TRUE(DecodesAgain()) << rate;
+    Click(&session::Program::Button3Click);
+    ASSERT_TRUE(RunUntil([&] { return Ended(); })) << rate;
+    EXPECT_EQ(ui.Text(Control::Label39), "Update Success") << rate;
+    EXPECT_TRUE(DecodesAgain()) << rate << ": the receiver and the port agree again";
+    Click(&session::Program::Button1Click);
+  }
+}
+
+TEST_F(Upload, ReceiverFaultsEndWithTheFailureEnding) {
+  struct Case {
+    const char* legend;
+    std::function<void(receiver::Faults&)> fault;
+    bool pace;
+    const char* box;
+    bool speaksAgain;  // whether the receiver sends NMEA again afterwards
+  };
+  const Case cases[] = {
+      {"negative acknowledgement", [](receiver::Faults& f) { f.nackAt = 5; }, false,
+       "Action Fail,Plaese try again!", true},
+      {"wrong sequence", [](receiver::Faults& f) { f.wrongSeqAt = 5; }, false,
+       "Action Fail,Plaese try again!", true},
+      {"packets of another length", [](receiver::Faults& f) { f.interleave = 11; }, true,
+       "ACK Failed,Please Try Again!.", true},
+      {"silence after packet 3", [](receiver::Faults& f) { f.silentAfter = 3; }, false,
+       "ACK Failed,Please Try Again!.", false},
+      {"switch refused", [](receiver::Faults& f) { f.refuseBinary = true; }, false,
+       "ACK Failed,Please Try Again!.", true},
+      {"switch never answered", [](receiver::Faults& f) { f.ignoreBinary = true; }, false,
+       "ACK Failed,Please Try Again!.", true},
+  };
+  for (const auto& c : cases) {
+    ui.ClearMessages();
+    auto options = testing::QuickOptions();
+    options.pace = c.pace;
+    c.fault(options.faults);
+    StartReceiver(options);
+    Click(&session::Program::Button1Click);
+    ASSERT_TRUE(DecodesAgain()) << c.legend;
+    Click(&session::Program::Button3Click);
+    ASSERT_TRUE(RunUntil([&] { return Ended(); })) << c.legend;
+    EXPECT_EQ(ui.Text(Control::Label39), "Update Failed!") << c.legend;
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box}) << c.legend;
+    EXPECT_TRUE(ui.Enabled(Control::Button3)) << c.legend;
+    EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO")) << c.legend;
+    if (c.speaksAgain) {
+      EXPECT_TRUE(DecodesAgain()) << c.legend << ": the receiver and the port are back in NMEA";
+    }
+    Click(&session::Program::Button1Click);
+  }
+}
+
+TEST_F(Upload, OffInTheMiddleLeavesNothingBehindAndTheNextUpdateWorks) {
+  auto options = testing::QuickOptions();
+  options.pace = true;
+  StartReceiver(options);
+  Click(&session::Program::Button1Click);
+  Click(&session::Program::Button1Click);
+  // Counted with the link off after one On (the closed port is kept, as PortHandle is).
+  const std::size_t fds = Entries("/proc/self/fd");
+  const std::size_t threads = Entries("/proc/self/task");
+  Click(&session::Program::Button1Click);
+  ASSERT_TRUE(DecodesAgain());
+  Click(&session::Program::Button3Click);
+  ASSERT_TRUE(
+      RunUntil([&] { return ui.Text(Control::Label39).starts_with("Updating now... 10 %"); }));
+  Click(&session::Program::Button1Click);
+  EXPECT_EQ(ui.Text(Control::Button1), "On");
+  EXPECT_FALSE(Ended());
+  EXPECT_TRUE(RunUntil([&] { return Entries("/proc/self/task") <= threads; }, 2s))
+      << Entries("/proc/self/task");
+
+  // The receiver is still in binary mode; the next update finds it so and starts at once.
+  Click(&session::Program::Button1Click);
+  EXPECT_EQ(ui.Text(Control::Button1), "Off");
+  Click(&session::Program::Button3Click);
+  ASSERT_TRUE(RunUntil([&] { return Ended(); }, 30s));
+  EXPECT_EQ(ui.Text(Control::Label39), "Update Success");
+  Click(&session::Program::Button1Click);
+  EXPECT_TRUE(RunUntil([&] { return Entries("/proc/self/fd") <= fds; }, 2s))
+      << Entries("/proc/self/fd");
+}
+
+}  // namespace
+}  // namespace quelmar
