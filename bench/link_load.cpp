@@ -11,12 +11,12 @@
 #include <thread>
 #include <vector>
 
-#include <csignal>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include "UiThread.h"
 #include "command/CommandFraming.h"
@@ -31,21 +31,22 @@ using namespace std::chrono_literals;
 microseconds CpuTime() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
-  return seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+  return seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
 std::string Burst() {
   std::string burst;
-  for (const char* body : {
-           "$GPGGA,202640.000,4404.1306,N,12118.8515,W,2,10,0.98,1127.7,M,-19.6,M,0000,0000",
-           "$GPGLL,4404.1306,N,12118.8515,W,202640.000,A,D",
-           "$GPGSA,A,3,20,16,09,03,07,10,23,19,27,30,,,1.64,0.98,1.31",
-           "$GPGSV,3,1,12,09,88,089,31,07,60,281,44,23,55,123,33,10,44,274,32",
-           "$GPGSV,3,2,12,16,39,051,29,30,30,262,20,20,23,308,30,27,23,093,34",
-           "$GPGSV,3,3,12,19,13,123,27,03,07,176,19,05,05,328,13,47,,,",
-           "$GPRMC,202640.000,A,4404.1306,N,12118.8515,W,0.03,225.97,130415,,,D",
-           "$GPVTG,225.97,T,,M,0.03,N,0.06,K,D", "$GPZDA,202640.000,13,04,2015,,",
-           "$PMTKCHN,20481,16451,09452,03402,07482,10452,23472,19452,27462,30432,05352,00000"}) {
+  for (const char* body :
+       {"$GPGGA,202640.000,4404.1306,N,12118.8515,W,2,10,0.98,1127.7,M,-19.6,M,0000,0000",
+        "$GPGLL,4404.1306,N,12118.8515,W,202640.000,A,D",
+        "$GPGSA,A,3,20,16,09,03,07,10,23,19,27,30,,,1.64,0.98,1.31",
+        "$GPGSV,3,1,12,09,88,089,31,07,60,281,44,23,55,123,33,10,44,274,32",
+        "$GPGSV,3,2,12,16,39,051,29,30,30,262,20,20,23,308,30,27,23,093,34",
+        "$GPGSV,3,3,12,19,13,123,27,03,07,176,19,05,05,328,13,47,,,",
+        "$GPRMC,202640.000,A,4404.1306,N,12118.8515,W,0.03,225.97,130415,,,D",
+        "$GPVTG,225.97,T,,M,0.03,N,0.06,K,D", "$GPZDA,202640.000,13,04,2015,,",
+        "$PMTKCHN,20481,16451,09452,03402,07482,10452,23472,19452,27462,30432,05352,00000"}) {
     burst += command::FrameCommand(body);
   }
   return burst;
@@ -107,13 +108,15 @@ class LatencyUi : public bench::UiThread {
 
 void PrintCpu(const char* what, microseconds cpu, seconds over) {
   std::printf("%-44s %8.1f ms CPU in %lld s (%.3f %% of one core)\n", what, cpu.count() / 1000.0,
-              static_cast<long long>(over.count()), cpu.count() / 10000.0 / static_cast<double>(over.count()));
+              static_cast<long long>(over.count()),
+              cpu.count() / 10000.0 / static_cast<double>(over.count()));
 }
 
 }  // namespace
 
 int main() {
-  const auto dir = std::filesystem::temp_directory_path() / ("quelmar-bench-" + std::to_string(getpid()));
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("quelmar-bench-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir / "ports");
   std::filesystem::create_directories(dir / "sys");
   Receiver receiver;
@@ -140,12 +143,14 @@ int main() {
   const auto refreshesBefore = ui.refreshes;
   std::this_thread::sleep_for(kWindow);
   PrintCpu("link on, 5 Hz of all eight at 115200 baud:", CpuTime() - before, kWindow);
-  std::printf("%-44s %8llu sentences refreshed\n", "", static_cast<unsigned long long>(ui.refreshes - refreshesBefore));
+  std::printf("%-44s %8llu sentences refreshed\n", "",
+              static_cast<unsigned long long>(ui.refreshes - refreshesBefore));
   kill(streamer, SIGKILL);
   waitpid(streamer, nullptr, 0);
   std::this_thread::sleep_for(100ms);
 
-  const std::string sentence = command::FrameCommand("$GPGGA,202640.000,4404.1306,N,12118.8515,W,2,10,0.98,1127.7,M,-19.6,M,0000,0000");
+  const std::string sentence = command::FrameCommand(
+      "$GPGGA,202640.000,4404.1306,N,12118.8515,W,2,10,0.98,1127.7,M,-19.6,M,0000,0000");
   std::vector<double> latencies;
   if (write(receiver.master, sentence.data(), sentence.size()) < 0) return 1;
   for (int i = 0; i < 10000; ++i) {
@@ -157,8 +162,9 @@ int main() {
     latencies.push_back(duration<double, std::micro>(ui.lastRefresh - written).count());
   }
   std::sort(latencies.begin(), latencies.end());
-  std::printf("%-44s median %.1f us, 99th percentile %.1f us (10,000 sentences)\n", "latency, next \"$\" to end of refresh:",
-              latencies[latencies.size() / 2], latencies[latencies.size() * 99 / 100]);
+  std::printf("%-44s median %.1f us, 99th percentile %.1f us (10,000 sentences)\n",
+              "latency, next \"$\" to end of refresh:", latencies[latencies.size() / 2],
+              latencies[latencies.size() * 99 / 100]);
 
   ui.Post([&] { program->Button1Click(); });
   ui.Post([&] { program.reset(); });

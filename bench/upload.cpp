@@ -1,0 +1,100 @@
+// A seven-day EPO file uploaded to the virtual receiver with line pacing at 115200 baud and no
+// processing delay: the time from the hand-over to the end of the upload, against the wire time
+// of every byte both ways at 10 bits a byte.
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+#include "EpoMaker.h"
+#include "Receiver.h"
+#include "UiThread.h"
+#include "agps/EpoUpdate.h"
+#include "link/LinkSession.h"
+
+namespace {
+
+using namespace quelmar;
+using namespace std::chrono;
+using namespace std::chrono_literals;
+
+// The window's texts the link and the upload read, and the end of the upload.
+class UploadUi : public bench::UiThread {
+ public:
+  std::string Text(ui::Control c) const override {
+    if (c == ui::Control::ComboBox1) return "Com1";
+    if (c == ui::Control::ComboBox2) return "115200";
+    if (c == ui::Control::Button1) return "Off";
+    return {};
+  }
+  void SetText(ui::Control c, std::string_view text) override {
+    NullUi::SetText(c, text);
+    if (c != ui::Control::Label39 || !text.starts_with("Update ")) return;
+    std::lock_guard lock(mutex);
+    ended = steady_clock::now();
+    outcome = text;
+    done.notify_all();
+  }
+  std::mutex mutex;
+  std::condition_variable done;
+  std::optional<steady_clock::time_point> ended;
+  std::string outcome;
+};
+
+}  // namespace
+
+int main() {
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("quelmar-bench-upload-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir / "ports");
+  std::filesystem::create_directories(dir / "sys");
+
+  receiver::ReceiverOptions options;
+  options.pace = true;
+  receiver::Receiver receiver(options);
+  std::thread receiverThread([&] { receiver.Run(); });
+  std::filesystem::create_symlink(receiver.DevicePath(), dir / "ports" / "com1");
+
+  UploadUi ui;
+  link::LinkSession link(
+      ui, [](std::string_view) {}, link::PortCatalogue({dir / "ports", dir / "sys", "/dev"}));
+  agps::EpoUpdate::Settings settings;
+  settings.workingDirectory = dir;
+  agps::EpoUpdate update(ui, link, settings);
+  const double now = duration<double>(system_clock::now().time_since_epoch()).count();
+  if (!receiver::WriteEpoFile(dir / agps::kEpoFileName, 7, now).empty()) return 1;
+
+  ui.Post([&] { link.OpenPort(); });
+  std::this_thread::sleep_for(500ms);
+  steady_clock::time_point handedOver;
+  ui.Post([&] {
+    update.StartEpoUpload(agps::EpoFile::OpenEpoFile(dir / agps::kEpoFileName));
+    handedOver = steady_clock::now();
+  });
+  {
+    std::unique_lock lock(ui.mutex);
+    ui.done.wait_for(lock, 60s, [&] { return ui.ended.has_value(); });
+  }
+  if (!ui.ended) {
+    std::fprintf(stderr, "the upload did not end\n");
+    return 1;
+  }
+  // Host to receiver: 299 data packets and the closing one, then the return to NMEA. Receiver to
+  // host: the switch's acknowledgement and one acknowledgement per packet.
+  constexpr double kBytes = 300 * 191.0 + 14 + 12 + 300 * 12.0;
+  const double wire = kBytes * 10 / 115200;
+  const double elapsed = duration<double>(*ui.ended - handedOver).count();
+  std::printf(
+      "7-day upload at 115200 baud, paced: %.2f s (%s); wire time of its %.0f bytes %.2f s; ratio "
+      "%.2f\n",
+      elapsed, ui.outcome.c_str(), kBytes, wire, elapsed / wire);
+
+  ui.Post([&] { link.ClosePort(); });
+  receiver.Stop();
+  receiverThread.join();
+  std::filesystem::remove_all(dir);
+  return 0;
+}
