@@ -14,13 +14,12 @@ set(CPACK_PACKAGE_NAME quelmar)
 set(CPACK_PACKAGE_VENDOR "Quelmar developers")
 set(CPACK_PACKAGE_CONTACT "Quelmar developers <maintainers@users.noreply.c-seed-77d752bb.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "utility for MTK GPS receivers on a serial port")
-set(CPACK_PACKAGE_DESCRIPTION "Shows an MTK GPS receiver's live state from its NMEA output (time, position, speed,
- PDOP, fix mode, sky plot, signal bars, the raw sentences), configures it with PMTK commands,
- keeps its assisted-GPS (EPO) data current, records the NMEA stream and estimates the link's load.
- Comes with a virtual receiver for trying it without hardware.")
+set(CPACK_PACKAGE_DESCRIPTION "Shows an MTK GPS receiver's live state from its NMEA output (time, position, speed, PDOP, fix mode, sky plot, signal bars, the raw sentences), configures it with PMTK commands, keeps its assisted-GPS (EPO) data current, records the NMEA stream and estimates the link's load. Comes with a virtual receiver for trying it without hardware.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window needs a platform plugin, which no library it links names.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QLocale>
+#include <cstdio>
 #include <exception>
 #include <filesystem>
 
@@ -45,6 +46,13 @@ void Run() {
   QApplication::exec();
 }
 
+// Also on the terminal, for a start that fails where nobody sees the window.
+void ShowFailure(const ui::Message& box) {
+  std::fprintf(stderr, "quelmar: error: %s%s%s\n", box.text.c_str(), box.detail.empty() ? "" : ": ",
+               box.detail.c_str());
+  window::ShowMessageBox(box, nullptr);
+}
+
 }  // namespace
 
 // Whatever ends the start or the run with an error is shown in the error box; the program then
@@ -55,11 +63,11 @@ int main(int argc, char** argv) {
   try {
     Run();
   } catch (const Error& error) {
-    window::ShowMessageBox(session::ErrorMessage(error.what(), error.detail()), nullptr);
+    ShowFailure(session::ErrorMessage(error.what(), error.detail()));
   } catch (const std::exception& error) {
-    window::ShowMessageBox(session::ErrorMessage(error.what()), nullptr);
+    ShowFailure(session::ErrorMessage(error.what()));
   } catch (...) {
-    window::ShowMessageBox(session::ErrorMessage(""), nullptr);
+    ShowFailure(session::ErrorMessage(""));
   }
   return 0;
 }
