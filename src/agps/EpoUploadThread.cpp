@@ -15,20 +15,6 @@ EPO_PARSE::EPO_PARSE(ui::Ui& ui, std::shared_ptr<link::FdStream> port, UploadMac
                      Ending ending)
     : ui_(ui), port_(std::move(port)), machine_(std::move(machine)), ending_(std::move(ending)) {}
 
-EPO_PARSE::~EPO_PARSE() {
-  Terminate();
-  if (thread_.joinable()) thread_.join();
-}
-
-void EPO_PARSE::Resume() {
-  if (thread_.joinable()) return;
-  thread_ = std::jthread([this](std::stop_token stop) { Execute(std::move(stop)); });
-}
-
-void EPO_PARSE::Terminate() {
-  if (thread_.joinable()) thread_.request_stop();
-}
-
 void EPO_PARSE::Write(std::span<const std::uint8_t> bytes) {
   port_->Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                std::chrono::milliseconds(100));
@@ -63,7 +49,6 @@ void EPO_PARSE::Execute(std::stop_token stop) {
     }
   }
   port_.reset();
-  finished_.store(true);
 }
 
 void EPO_PARSE::ShowProgress(int percent, const std::stop_token& stop) {

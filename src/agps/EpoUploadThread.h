@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "agps/UploadMachine.h"
 #include "link/FdStream.h"
+#include "link/SuspendedThread.h"
 #include "ui/Ui.h"
 
 namespace quelmar::agps {
@@ -26,13 +26,10 @@ class EPO_PARSE {
   static constexpr std::size_t kReadLimit = 4999;
 
   EPO_PARSE(ui::Ui& ui, std::shared_ptr<link::FdStream> port, UploadMachine machine, Ending ending);
-  EPO_PARSE(const EPO_PARSE&) = delete;
-  EPO_PARSE& operator=(const EPO_PARSE&) = delete;
-  ~EPO_PARSE();
 
-  void Resume();
-  void Terminate();
-  bool Finished() const { return finished_.load(); }
+  void Resume() { thread_.Resume(); }
+  void Terminate() { thread_.Terminate(); }
+  bool Finished() const { return thread_.Finished(); }
 
  private:
   void Execute(std::stop_token stop);
@@ -44,8 +41,7 @@ class EPO_PARSE {
   std::shared_ptr<link::FdStream> port_;
   UploadMachine machine_;
   Ending ending_;
-  std::atomic<bool> finished_{false};
-  std::jthread thread_;
+  link::SuspendedThread thread_{[this](std::stop_token stop) { Execute(std::move(stop)); }};
 };
 
 }  // namespace quelmar::agps

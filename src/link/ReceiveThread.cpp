@@ -12,20 +12,6 @@ namespace quelmar::link {
 Thread1::Thread1(ui::Ui& ui, std::shared_ptr<ByteSource> source, Dispatch dispatch)
     : ui_(ui), source_(std::move(source)), dispatch_(std::move(dispatch)) {}
 
-Thread1::~Thread1() {
-  Terminate();
-  if (thread_.joinable()) thread_.join();
-}
-
-void Thread1::Resume() {
-  if (thread_.joinable()) return;
-  thread_ = std::jthread([this](std::stop_token stop) { Execute(std::move(stop)); });
-}
-
-void Thread1::Terminate() {
-  if (thread_.joinable()) thread_.request_stop();
-}
-
 void Thread1::Execute(std::stop_token stop) {
   pthread_setname_np(pthread_self(), "Thread1");
   {
@@ -46,7 +32,6 @@ void Thread1::Execute(std::stop_token stop) {
   }
   // A finished thread holds on to nothing of the port.
   source_.reset();
-  finished_.store(true);
 }
 
 }  // namespace quelmar::link

@@ -1,12 +1,11 @@
 #pragma once
 
-#include <atomic>
 #include <functional>
 #include <memory>
 #include <string_view>
-#include <thread>
 
 #include "link/ByteSource.h"
+#include "link/SuspendedThread.h"
 #include "ui/Ui.h"
 
 namespace quelmar::link {
@@ -20,15 +19,12 @@ class Thread1 {
   static constexpr std::chrono::milliseconds kWaitSlice{50};
 
   Thread1(ui::Ui& ui, std::shared_ptr<ByteSource> source, Dispatch dispatch);
-  Thread1(const Thread1&) = delete;
-  Thread1& operator=(const Thread1&) = delete;
-  // Joins. A thread that was terminated ends promptly: its synchronised call gives up unless it
-  // is already running.
-  ~Thread1();
+  // Destruction joins. A thread that was terminated ends promptly: its synchronised call gives
+  // up unless it is already running.
 
-  void Resume();
-  void Terminate();
-  bool Finished() const { return finished_.load(); }
+  void Resume() { thread_.Resume(); }
+  void Terminate() { thread_.Terminate(); }
+  bool Finished() const { return thread_.Finished(); }
 
  private:
   void Execute(std::stop_token stop);
@@ -36,8 +32,7 @@ class Thread1 {
   ui::Ui& ui_;
   std::shared_ptr<ByteSource> source_;
   Dispatch dispatch_;
-  std::atomic<bool> finished_{false};
-  std::jthread thread_;
+  SuspendedThread thread_{[this](std::stop_token stop) { Execute(std::move(stop)); }};
 };
 
 }  // namespace quelmar::link
