@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <map>
@@ -92,40 +91,19 @@ TEST_F(ReceivePath, DisplayTextsAfterAFix) {
 }
 
 TEST_F(ReceivePath, SkyPlotAndSignalBarsShowTheReceiversConstellation) {
-  ASSERT_TRUE(WaitFor([&] { return ui_.Text(Control::EdMode) == "3D"; }));
+  // The sky is compared at the time shown, which the first RMC brings: wait for one of the fix.
+  ASSERT_TRUE(WaitFor([&] {
+    return ui_.Text(Control::EdMode) == "3D" && ui_.Text(Control::EdSpeed) == "18.00 km/h";
+  }));
   ui_.SeriesClear(Control::Series1);  // drawn before the fix: wait for one drawn after it
   ASSERT_TRUE(WaitFor([&] { return ui_.Bubbles(Control::Series1).size() > 4; }, 8s));
+  std::vector<receiver::SatelliteView> sky = receiver::SatellitesInView(ShownUtc(), {});
+  receiver::MarkUsed(sky, receiver::FixMode::Fix3D);
   const auto bubbles = ui_.Bubbles(Control::Series1);
   const auto bars = ui_.Bars(Control::Series2);
-  // The cycle drawn is the receiver's sky of a moment near the time shown (the shown time is the
-  // last RMC's, and a loaded machine may have delayed either): the moment that fits best.
-  constexpr double kDegree = 3.141592653589793 / 180;
-  auto skyAt = [](double utc) {
-    std::vector<receiver::SatelliteView> sky = receiver::SatellitesInView(utc, {});
-    receiver::MarkUsed(sky, receiver::FixMode::Fix3D);
-    return sky;
-  };
-  auto misfit = [&](const std::vector<receiver::SatelliteView>& sky) {
-    double worst = 0;
-    for (const auto& s : sky) {
-      const std::string label = (s.prn < 10 ? "0" : "") + std::to_string(s.prn);
-      const auto drawn = std::find_if(bubbles.begin(), bubbles.end(),
-                                      [&](const Bubble& b) { return b.label == label; });
-      if (drawn == bubbles.end() || !s.elevation || !s.azimuth) return 1e9;
-      const double el = *s.elevation * kDegree, az = *s.azimuth * kDegree;
-      worst = std::max({worst, std::abs(drawn->x - 100 * std::cos(el) * std::sin(az)),
-                        std::abs(drawn->y - 100 * std::cos(el) * std::cos(az))});
-    }
-    return worst;
-  };
-  const double shown = ShownUtc();
-  double best = shown;
-  for (double t = shown - 30; t <= shown + 5; t += 0.25) {
-    if (misfit(skyAt(t)) < misfit(skyAt(best))) best = t;
-  }
-  std::vector<receiver::SatelliteView> sky = skyAt(best);
   ASSERT_EQ(bubbles.size(), sky.size() + 4) << "four anchors, then one per satellite";
   ASSERT_EQ(bars.size(), sky.size());
+  constexpr double kDegree = 3.141592653589793 / 180;
   std::map<std::string, const receiver::SatelliteView*> byLabel;
   for (const auto& s : sky) byLabel[(s.prn < 10 ? "0" : "") + std::to_string(s.prn)] = &s;
   for (std::size_t i = 0; i < sky.size(); ++i) {

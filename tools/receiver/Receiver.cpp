@@ -136,9 +136,13 @@ void Receiver::ReadInput(double now) {
   std::array<char, 4096> buffer;
   while (const std::size_t n = device_.Read(buffer)) {
     // A replay only talks; bytes at another line rate arrive as noise the receiver cannot frame.
-    if (replay_ || device_.HostRate() != lineRate_) continue;
+    // Bytes found after the host changed its rate may have been sent before the change (a host
+    // that writes, then reopens at another rate): they count as sent at either rate.
+    const bool heard = device_.HostRate() == lineRate_ || hostRateBefore_ == lineRate_;
+    if (replay_ || !heard) continue;
     input_.Received(std::string(buffer.data(), n), lineRate_, now);
   }
+  hostRateBefore_ = device_.HostRate();
   const std::string due = input_.Due(now);
   if (!due.empty()) HandleText(due, now);
 }

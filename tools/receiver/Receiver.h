@@ -73,6 +73,7 @@ class Receiver {
   bool unplugged_ = false;
 
   unsigned lineRate_;
+  unsigned hostRateBefore_ = 0;  // the rate the host had when the last input was read
   Protocol protocol_ = Protocol::Nmea;
   ReceiverSettings settings_;
   EpoStore epo_;
