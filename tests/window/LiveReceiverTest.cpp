@@ -5,13 +5,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "ReceiverHarness.h"
 #include "TempDir.h"
@@ -92,7 +98,94 @@ class LiveReceiverTest : public QObject {
     form.close();
   }
 
+  // Every command button of both views, each with the receiver's real answer.
+  void everyCommandGetsItsAnswer() {
+    window::TForm1 form;
+    session::Program program(form.Ui(), platform_);
+    form.Attach(program);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto button = [&](const char* name) { return form.findChild<QPushButton*>(name); };
+    auto memo = [&] { return form.findChild<QPlainTextEdit*>("Memo1")->toPlainText(); };
+    auto combo = [&](const char* name) { return form.findChild<QComboBox*>(name); };
+    auto label39 = [&] { return form.findChild<QLabel*>("Label39")->text(); };
+    QTest::mouseClick(button("Button1"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QLabel*>("Label27")->text().startsWith("AXN_"), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QRadioButton*>("rbDisable")->isChecked(), 3000);
+
+    // Queries: their replies appear in the echo.
+    const std::pair<const char*, const char*> queries[] = {{"btNAQuery", "$PMTK514,"},
+                                                           {"btFixQuery", "$PMTK500,"},
+                                                           {"btDGQuery", "$PMTK501,"},
+                                                           {"btVerQuery", "$PMTK705,"},
+                                                           {"Button2", "$PMTK707,"}};
+    for (const auto& [name, reply] : queries) {
+      form.findChild<QPlainTextEdit*>("Memo1")->clear();
+      QTest::mouseClick(button(name), Qt::LeftButton);
+      QTRY_VERIFY2_WITH_TIMEOUT(memo().contains(reply), name, 5000);
+    }
+    QCOMPARE(label39(), QStringLiteral("NO EPO Data!"));
+
+    // Settings: each acknowledged in one box, and read back.
+    combo("cbGLL")->setCurrentIndex(1);
+    ClickAnswering(*button("btConfirm"), {"Set Successful!"});
+    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QCheckBox*>("CheckBox5")->isChecked(), 5000);
+    ClickAnswering(*button("btDefault"), {"Set Successful!"});
+    QTRY_COMPARE_WITH_TIMEOUT(combo("cbGLL")->currentIndex(), 0, 5000);
+    combo("cbFix")->setCurrentIndex(1);
+    ClickAnswering(*button("btFixSet"),
+                   {"It will turn off 5HZ function,\nAre you still want to do?", "Set Successful!"},
+                   QMessageBox::Yes);
+    form.findChild<QRadioButton*>("rbsbenable")->setChecked(true);
+    ClickAnswering(*button("btDGPSSet"), {"Set Successful!"});
+    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QRadioButton*>("rbWAAS")->isChecked(), 5000);
+    ClickAnswering(*button("Button4"), {"Clear The EPO Data ?", "Set Successful!"},
+                   QMessageBox::Yes);
+    QCOMPARE(label39(), QStringLiteral("Cleaned EPO Data "));
+
+    // Restarts: the status view starts over and the receiver prints its start-up lines.
+    for (const char* restart : {"hot", "warm", "cold"}) {
+      QTest::mouseClick(button(restart), Qt::LeftButton);
+      QCOMPARE(form.findChild<QLineEdit*>("Edit1")->text(), QStringLiteral("0"));
+      QTRY_VERIFY2_WITH_TIMEOUT(memo().contains("$PMTK010,001"), restart, 5000);
+    }
+
+    // The log: the chosen name plus ".TXT", filled while it runs.
+    const QString chosen = QString::fromStdString((dir_.path() / "trip").string());
+    testing::WhenOpen<QFileDialog>([&](QFileDialog& dialog) {
+      dialog.findChild<QLineEdit*>("fileNameEdit")->setText(chosen);
+      static_cast<QDialog&>(dialog).accept();
+    });
+    QTest::mouseClick(button("StartLog"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(button("StopLog")->isEnabled(), 5000);
+    QTest::mouseClick(button("StopLog"), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(button("StartLog")->isEnabled(), 5000);
+    QVERIFY(std::filesystem::file_size(dir_.path() / "trip.TXT") > 0);
+    QTest::mouseClick(button("Button1"), Qt::LeftButton);
+    form.close();
+  }
+
  private:
+  // Clicks the button and answers the boxes it brings, in order, checking their texts; the last
+  // is answered with OK, the others with `answer`.
+  void ClickAnswering(QPushButton& button, std::vector<QString> boxes,
+                      QMessageBox::StandardButton answer = QMessageBox::Ok) {
+    auto seen = std::make_shared<std::vector<QString>>();
+    // Shared, so a box that comes late still finds the chain alive.
+    auto expect = std::make_shared<std::function<void(std::size_t)>>();
+    *expect = [=](std::size_t i) {
+      testing::WhenOpen<QMessageBox>([=](QMessageBox& box) {
+        seen->push_back(box.text());
+        if (i + 1 < boxes.size()) (*expect)(i + 1);
+        box.button(i + 1 < boxes.size() ? answer : QMessageBox::Ok)->click();
+      });
+    };
+    (*expect)(0);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(*seen, boxes, 8000);
+    *expect = nullptr;  // the chain holds itself
+  }
+
   testing::TempDir dir_;
   testing::RunningReceiver receiver_{LiveOptions()};
   session::Platform platform_;
