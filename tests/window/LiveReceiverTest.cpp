@@ -69,8 +69,9 @@ class LiveReceiverTest : public QObject {
     };
     QTRY_VERIFY_WITH_TIMEOUT(inUse() >= 4, 15000);
     QVERIFY(bubbles.size() > 8);
+    // The fix's RMC follows its satellite cycle.
+    QTRY_COMPARE_WITH_TIMEOUT(text("EdSpeed"), QStringLiteral("18.00 km/h"), 5000);
     QVERIFY(text("EdLat").startsWith(QStringLiteral("N 47\u00B0")));
-    QVERIFY(text("EdSpeed").endsWith(QStringLiteral(" km/h")));
     QVERIFY(!text("EdDate").isEmpty());
     // The four queries go out one to 2.5 s after On; their replies reach the Setup view.
     QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QLabel*>("Label27")->text().startsWith("AXN_"), 5000);
