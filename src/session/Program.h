@@ -73,27 +73,27 @@ class Program {
   void Button4Click() { epoStatus_.Button4Click(); }
 
   // --- title bar: drag area, minimise (2) and close (1) buttons
-  void Image6MouseDown(MouseButton button);
-  void bsSkinSpeedButton1Click();
-  void bsSkinSpeedButton1MouseMove();
-  void bsSkinSpeedButton1MouseDown();
-  void bsSkinSpeedButton1MouseLeave();
-  void bsSkinSpeedButton2Click();
-  void bsSkinSpeedButton2MouseMove();
-  void bsSkinSpeedButton2MouseDown();
-  void bsSkinSpeedButton2MouseLeave();
+  void Image6MouseDown(MouseButton button) { frame_.DragAreaPressed(button); }
+  void bsSkinSpeedButton1Click() { frame_.Close(); }
+  void bsSkinSpeedButton1MouseMove() { frame_.SetCloseButtonHot(true); }
+  void bsSkinSpeedButton1MouseDown() { frame_.SetCloseButtonHot(true); }
+  void bsSkinSpeedButton1MouseLeave() { frame_.SetCloseButtonHot(false); }
+  void bsSkinSpeedButton2Click() { frame_.Minimise(); }
+  void bsSkinSpeedButton2MouseMove() { frame_.SetMinimiseButtonHot(true); }
+  void bsSkinSpeedButton2MouseDown() { frame_.SetMinimiseButtonHot(true); }
+  void bsSkinSpeedButton2MouseLeave() { frame_.SetMinimiseButtonHot(false); }
 
   // --- tool bar: the Status (3) and Setup (4) tabs
-  void bsSkinSpeedButton3Click();
-  void bsSkinSpeedButton3MouseEnter();
-  void bsSkinSpeedButton3MouseLeave();
-  void bsSkinSpeedButton3MouseDown();
-  void bsSkinSpeedButton3MouseUp();
-  void bsSkinSpeedButton4Click();
-  void bsSkinSpeedButton4MouseEnter();
-  void bsSkinSpeedButton4MouseLeave();
-  void bsSkinSpeedButton4MouseDown();
-  void bsSkinSpeedButton4MouseUp();
+  void bsSkinSpeedButton3Click() { frame_.SelectView(View::Status); }
+  void bsSkinSpeedButton3MouseEnter() { frame_.OnTab(View::Status, TabEvent::Enter); }
+  void bsSkinSpeedButton3MouseLeave() { frame_.OnTab(View::Status, TabEvent::Leave); }
+  void bsSkinSpeedButton3MouseDown() { frame_.OnTab(View::Status, TabEvent::Press); }
+  void bsSkinSpeedButton3MouseUp() { frame_.OnTab(View::Status, TabEvent::Release); }
+  void bsSkinSpeedButton4Click() { frame_.SelectView(View::Setup); }
+  void bsSkinSpeedButton4MouseEnter() { frame_.OnTab(View::Setup, TabEvent::Enter); }
+  void bsSkinSpeedButton4MouseLeave() { frame_.OnTab(View::Setup, TabEvent::Leave); }
+  void bsSkinSpeedButton4MouseDown() { frame_.OnTab(View::Setup, TabEvent::Press); }
+  void bsSkinSpeedButton4MouseUp() { frame_.OnTab(View::Setup, TabEvent::Release); }
 
   const WindowFrame& Frame() const { return frame_; }
 
