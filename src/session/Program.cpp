@@ -30,7 +30,6 @@ Program::Program(ui::Ui& ui, Platform platform)
 void Program::FormCreate() {
   ui_.SetText(ui::Control::Memo1, "");
   frame_.LoadFaces();
-  ComboBox1DropDown();
 }
 
 void Program::FormClose() {

@@ -228,6 +228,14 @@ TEST_F(LinkSession, VanishedDeviceKeepsTheProgramIdleAndUsable) {
   EXPECT_EQ(LastMessage(), "");
 }
 
+TEST_F(LinkSession, PortBoxEntriesNameTheirDevicesWhenTheListOpens) {
+  program->ComboBox1DropDown();
+  EXPECT_EQ(ui.ItemToolTip(Control::ComboBox1, 0),
+            std::filesystem::canonical(pty->slavePath()).string());
+  EXPECT_EQ(ui.ItemToolTip(Control::ComboBox1, 1), "no device");
+  EXPECT_EQ(ui.ItemToolTip(Control::ComboBox1, 98), "no device");
+}
+
 TEST_F(LinkSession, ClosingTheWindowWithTheLinkOnSwitchesItOff) {
   ClickOnOff();
   program->FormClose();
