@@ -87,8 +87,9 @@ std::optional<std::string> DownloadFile(const AgpsSettings& server, const std::s
     return "RETR " + remoteName + ": " +
            (code != CURLE_OK ? Reason(code, error) : "the file could not be written");
   }
-  fs::rename(partial, destination, ignored);
-  if (ignored) return destination.string() + ": " + ignored.message();
+  std::error_code renamed;
+  fs::rename(partial, destination, renamed);
+  if (renamed) return destination.string() + ": " + renamed.message();
   return std::nullopt;  // QUIT is sent when the handle is released
 }
 

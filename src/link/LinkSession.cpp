@@ -21,17 +21,21 @@ LinkSession::~LinkSession() {
   stopping_.clear();
 }
 
-void LinkSession::OpenPort() {
+std::unique_ptr<SerialPort> LinkSession::OpenNamedPort() const {
   const std::string text = ui_.Text(Control::ComboBox1);
   const auto number = PortNumber(text);
   if (!number) throw Error("Com Port Error!");
   const std::string name = DeviceName(text, *number);
-
   const auto device = catalogue_.Resolve(name);
   if (!device) throw Error("Open ComPort failed.", name + ": no such device on this computer");
   std::string reason;
   auto port = SerialPort::Open(*device, reason);
   if (!port) throw Error("Open ComPort failed.", reason);
+  return port;
+}
+
+void LinkSession::OpenPort() {
+  auto port = OpenNamedPort();
 
   // Past the open, a failure closes the port again (the port object does it), so the user can
   // correct the settings and retry at once.
@@ -67,13 +71,13 @@ void LinkSession::ReturnFromUpload() {
 void LinkSession::Reopen(std::int64_t baud) {
   if (PortHandle_) PortHandle_->Close();
   // Failures go unreported here: reads and writes on a port that did not open do nothing.
-  const std::string text = ui_.Text(Control::ComboBox1);
-  const auto number = PortNumber(text);
-  const auto device = number ? catalogue_.Resolve(DeviceName(text, *number)) : std::nullopt;
-  std::string reason;
-  auto port = device ? SerialPort::Open(*device, reason) : nullptr;
-  if (port && !port->GetCommState()) port->SetCommState(baud);
-  PortHandle_ = port ? std::move(port) : SerialPort::Closed();
+  try {
+    auto port = OpenNamedPort();
+    if (!port->GetCommState()) port->SetCommState(baud);
+    PortHandle_ = std::move(port);
+  } catch (const Error&) {
+    PortHandle_ = SerialPort::Closed();
+  }
 }
 
 void LinkSession::WritePort(std::string_view bytes) {

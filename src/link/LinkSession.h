@@ -48,6 +48,8 @@ class LinkSession : public PortWriter {
   const PortCatalogue& Catalogue() const { return catalogue_; }
 
  private:
+  // The port the port box names, opened; raises "Com Port Error!" or "Open ComPort failed.".
+  std::unique_ptr<SerialPort> OpenNamedPort() const;
   void StartReceiveThread();
   void RetireReceiveThread();
   // Closes the port and opens it again by the port box's name at `baud`, changing nothing else.
