@@ -16,7 +16,7 @@ class NullUi : public ui::Ui {
   std::string Text(ui::Control) const override { return {}; }
   void SetText(ui::Control c, std::string_view text) override {
     Mix(c, text);
-    if (c == ui::Control::Memo1) memoLines_ = memoLength_ = 0;
+    if (c == ui::Control::SentenceEcho) memoLines_ = memoLength_ = 0;
   }
   bool Enabled(ui::Control) const override { return true; }
   void SetEnabled(ui::Control c, bool on) override { Mix(c, on); }

@@ -25,14 +25,14 @@ using namespace std::chrono_literals;
 class UploadUi : public bench::UiThread {
  public:
   std::string Text(ui::Control c) const override {
-    if (c == ui::Control::ComboBox1) return "Com1";
-    if (c == ui::Control::ComboBox2) return "115200";
-    if (c == ui::Control::Button1) return "Off";
+    if (c == ui::Control::PortBox) return "Com1";
+    if (c == ui::Control::BaudBox) return "115200";
+    if (c == ui::Control::LinkButton) return "Off";
     return {};
   }
   void SetText(ui::Control c, std::string_view text) override {
     NullUi::SetText(c, text);
-    if (c != ui::Control::Label39 || !text.starts_with("Update ")) return;
+    if (c != ui::Control::EpoStatusLabel || !text.starts_with("Update ")) return;
     std::lock_guard lock(mutex);
     ended = steady_clock::now();
     outcome = text;

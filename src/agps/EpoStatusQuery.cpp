@@ -40,13 +40,13 @@ void EpoStatusQuery::Button4Click() {
                              ui::Buttons::YesNo, ""};
   if (ui_.ShowMessage(question) != ui::Answer::Yes) return;
   command::SendSentence(port_, "$PMTK127*36\r\n");
-  ui_.SetText(Control::Label39, "Cleaned EPO Data ");
+  ui_.SetText(Control::EpoStatusLabel, "Cleaned EPO Data ");
 }
 
 // $PMTK707,28,1507,0,1513,583200,...
 void EpoStatusQuery::ShowEpoStatus(const decode::FieldTable& f) {
   if (f[1] == "0") {
-    ui_.SetText(Control::Label39, "NO EPO Data!");
+    ui_.SetText(Control::EpoStatusLabel, "NO EPO Data!");
     return;
   }
   auto number = [&](std::size_t slot) {
@@ -68,7 +68,7 @@ void EpoStatusQuery::ShowEpoStatus(const decode::FieldTable& f) {
         ShortDate(first).c_str(), LongTime(first).c_str(), ShortDate(last).c_str(),
         LongTime(last).c_str(), left.days, left.hours);
   }
-  ui_.SetText(Control::Label39, text);
+  ui_.SetText(Control::EpoStatusLabel, text);
 }
 
 }  // namespace quelmar::agps

@@ -28,12 +28,12 @@ void EpoUpdate::Button3Click() {
   // An upload that was stopped by Off left its thread, and with it the file, behind.
   uploadThread_.reset();
   UploadRunning_.store(false);
-  if (ui_.Text(Control::Button1) == "On") {
+  if (ui_.Text(Control::LinkButton) == "On") {
     ui_.ShowMessage({"Warning", "No connected.", ui::Icon::Warning, ui::Buttons::Ok, ""});
     return;
   }
-  ui_.SetEnabled(Control::Button3, false);
-  ui_.SetText(Control::Label39, "Downloading EPO File...\r\n");
+  ui_.SetEnabled(Control::UpdateEpoButton, false);
+  ui_.SetText(Control::EpoStatusLabel, "Downloading EPO File...\r\n");
   const char* kServerFailed =
       "Failed to connect to AGPS server. \r\nPlease check your network connection.";
   AgpsSettings server;
@@ -54,8 +54,8 @@ void EpoUpdate::Button3Click() {
 }
 
 void EpoUpdate::DownloadFailed(const std::string& message, const std::string& reason) {
-  ui_.SetText(Control::Label39, "");
-  ui_.SetEnabled(Control::Button3, true);
+  ui_.SetText(Control::EpoStatusLabel, "");
+  ui_.SetEnabled(Control::UpdateEpoButton, true);
   throw Error(message, reason);
 }
 

@@ -55,7 +55,7 @@ void EPO_PARSE::ShowProgress(int percent, const std::stop_token& stop) {
   const std::string text =
       "Updating now... " + std::to_string(percent) +
       " %\nDO NOT remove the mini USB cable (connection) \nwhen updating EPO data";
-  ui_.Synchronize([&] { ui_.SetText(Control::Label39, text); }, stop);
+  ui_.Synchronize([&] { ui_.SetText(Control::EpoStatusLabel, text); }, stop);
 }
 
 void EPO_PARSE::FinishEpoUpload(const UploadMachine::Finish& outcome, const std::stop_token& stop) {
@@ -70,15 +70,15 @@ void EPO_PARSE::FinishEpoUpload(const UploadMachine::Finish& outcome, const std:
   ending_.uploadRunning->store(false);
 
   std::int64_t baud = 0;
-  if (!ui_.Synchronize([&] { baud = decode::LeadingInteger(ui_.Text(Control::ComboBox2)); }, stop))
+  if (!ui_.Synchronize([&] { baud = decode::LeadingInteger(ui_.Text(Control::BaudBox)); }, stop))
     return;
   Write(BuildNmeaReturnPacket(baud));
   ui_.Synchronize(
       [&] {
         ui_.ShowMessage(
             {std::string(outcome.message), "AGPS Message", ui::Icon::None, ui::Buttons::Ok, ""});
-        ui_.SetText(Control::Label39, outcome.success ? "Update Success" : "Update Failed!");
-        ui_.SetEnabled(Control::Button3, true);
+        ui_.SetText(Control::EpoStatusLabel, outcome.success ? "Update Success" : "Update Failed!");
+        ui_.SetEnabled(Control::UpdateEpoButton, true);
         ending_.returnPort();
       },
       stop);

@@ -22,9 +22,10 @@ constexpr LoadRow kLoadTable[] = {
     {115200, {576.0f, 806.4f, 460.8f, 691.2f, 2534.4f, 806.4f, 460.8f, 2073.6f}},
 };
 
-constexpr ui::Control kRateBoxes[8] = {ui::Control::cbGLL, ui::Control::cbRMC, ui::Control::cbVTG,
-                                       ui::Control::cbGSA, ui::Control::cbGSV, ui::Control::cbGGA,
-                                       ui::Control::cbZDA, ui::Control::cbMCHN};
+constexpr ui::Control kRateBoxes[8] = {ui::Control::GllRateBox, ui::Control::RmcRateBox,
+                                       ui::Control::VtgRateBox, ui::Control::GsaRateBox,
+                                       ui::Control::GsvRateBox, ui::Control::GgaRateBox,
+                                       ui::Control::ZdaRateBox, ui::Control::MchnRateBox};
 
 }  // namespace
 
@@ -39,23 +40,23 @@ std::optional<float> LinkLoadPercent(long long baud, const bool (&sentenceOn)[8]
 }
 
 void UpdateBandwidthEstimate(ui::Ui& ui) {
-  const int fixIndex = ui.SelectedIndex(ui::Control::cbFix);
+  const int fixIndex = ui.SelectedIndex(ui::Control::FixRateBox);
   if (fixIndex < 0 || fixIndex > 4) return;
   const float fixRate = static_cast<float>(fixIndex + 1);
   bool on[8];
   // Any rate other than 0 counts as on, and so does a box with no entry selected.
   for (int i = 0; i < 8; ++i) on[i] = ui.SelectedIndex(kRateBoxes[i]) != 0;
   const auto percent =
-      LinkLoadPercent(decode::LeadingInteger(ui.Text(ui::Control::ComboBox2)), on, fixRate);
+      LinkLoadPercent(decode::LeadingInteger(ui.Text(ui::Control::BaudBox)), on, fixRate);
   if (!percent) return;
 
-  ui.SetText(ui::Control::lbFix, std::to_string(static_cast<int>(fixRate)));
+  ui.SetText(ui::Control::LoadFixRate, std::to_string(static_cast<int>(fixRate)));
   char text[32];
   std::snprintf(text, sizeof text, "%.1f", static_cast<double>(*percent));
-  ui.SetText(ui::Control::lbRS, text);
+  ui.SetText(ui::Control::LoadPercent, text);
   const ui::Colour colour = *percent > 100.0f ? ui::kRed : ui::kBlack;
-  ui.SetFontColour(ui::Control::lbRS, colour);
-  ui.SetFontColour(ui::Control::Label40, colour);
+  ui.SetFontColour(ui::Control::LoadPercent, colour);
+  ui.SetFontColour(ui::Control::LoadPercentUnit, colour);
 }
 
 }  // namespace quelmar::command

@@ -40,20 +40,21 @@ void ConfigCommands::coldClick() {
 void ConfigCommands::Restart(const char* sentence) {
   SendSentence(port_, sentence);
   ResetStatusView();
-  ui_.SetTimerEnabled(Control::Timer2, true);
+  ui_.SetTimerEnabled(Control::QueryTimer, true);
 }
 
 // The decoded receiver state is left alone: the next sentence fills the edits from it again.
 void ConfigCommands::ResetStatusView() {
-  ui_.SetText(Control::Edit1, "0");
-  ui_.SetText(Control::Memo1, "");
-  ui_.SetText(Control::EdPDOP, "");
-  for (Control c : {Control::EdHeight, Control::EdSpeed, Control::EdTime, Control::EdDate}) {
+  ui_.SetText(Control::FixTimeBox, "0");
+  ui_.SetText(Control::SentenceEcho, "");
+  ui_.SetText(Control::PdopBox, "");
+  for (Control c : {Control::AltitudeBox, Control::SpeedBox, Control::TimeBox, Control::DateBox}) {
     ui_.SetText(c, "0");
   }
   restartQueries_();
-  for (Control c : {Control::CheckBox1, Control::CheckBox2, Control::CheckBox3, Control::CheckBox4,
-                    Control::CheckBox5, Control::CheckBox6, Control::CheckBox7}) {
+  for (Control c :
+       {Control::GgaIndicator, Control::GsaIndicator, Control::GsvIndicator, Control::RmcIndicator,
+        Control::GllIndicator, Control::VtgIndicator, Control::ZdaIndicator}) {
     ui_.SetChecked(c, false);
   }
 }
@@ -75,9 +76,9 @@ void ConfigCommands::btConfirmClick() {
   };
   char body[96];
   std::snprintf(body, sizeof body, "$PMTK314,%d,%d,%d,%d,%d,%d,0,0,0,0,0,0,0,0,0,0,0,%d,%d",
-                rate(Control::cbGLL), rate(Control::cbRMC), rate(Control::cbVTG),
-                rate(Control::cbGGA), rate(Control::cbGSA), rate(Control::cbGSV),
-                rate(Control::cbZDA), rate(Control::cbMCHN));
+                rate(Control::GllRateBox), rate(Control::RmcRateBox), rate(Control::VtgRateBox),
+                rate(Control::GgaRateBox), rate(Control::GsaRateBox), rate(Control::GsvRateBox),
+                rate(Control::ZdaRateBox), rate(Control::MchnRateBox));
   SendCommand(port_, body);
   Pause();
   SendSentence(port_, kQueryOutput);
@@ -85,14 +86,14 @@ void ConfigCommands::btConfirmClick() {
 
 void ConfigCommands::btFixSetClick() {
   constexpr int kIntervals[] = {1000, 500, 333, 250, 200};
-  const int index = ui_.SelectedIndex(Control::cbFix);
+  const int index = ui_.SelectedIndex(Control::FixRateBox);
   if (index < 0 || index > kFiveHertz) {
     ui_.ShowMessage({"Choose a fix rate of 1 to 5 Hz from the list.", "Warning", ui::Icon::Warning,
                      ui::Buttons::Ok,
-                     "\"" + ui_.Text(Control::cbFix) + "\" is not one of the rates.", true});
+                     "\"" + ui_.Text(Control::FixRateBox) + "\" is not one of the rates.", true});
     return;
   }
-  if (ui_.Text(Control::Button1) == "Off" && index != kFiveHertz) {
+  if (ui_.Text(Control::LinkButton) == "Off" && index != kFiveHertz) {
     const ui::Message question{"It will turn off 5HZ function,\nAre you still want to do?",
                                "Warning",
                                ui::Icon::Warning,
@@ -111,7 +112,7 @@ void ConfigCommands::btFixQueryClick() {
 }
 
 void ConfigCommands::btDGPSSetClick() {
-  const bool sbas = ui_.Checked(Control::rbsbenable);
+  const bool sbas = ui_.Checked(Control::DgpsChoiceOn);
   SendCommand(port_, sbas ? "$PMTK301,2" : "$PMTK301,0");
   Pause();
   SendSentence(port_, kQueryDgps);

@@ -52,32 +52,32 @@ void SentenceDispatcher::Decode() {
   } else if (At(address, 2, "ZRK")) {
     // the maker's own replies: recognised, nothing to decode
   } else if (At(address, 5, "CHN")) {
-    ui_.SetChecked(ui::Control::CheckBox9, true);
+    ui_.SetChecked(ui::Control::MchnIndicator, true);
   }
 }
 
 void SentenceDispatcher::RefreshDisplay(std::string_view SentenceBuf) {
   using ui::Control;
-  if (ui_.MemoLineCount(Control::Memo1) > kMemoMaxLines ||
-      ui_.MemoLength(Control::Memo1) > kMemoMaxLength) {
-    ui_.SetText(Control::Memo1, "");
+  if (ui_.MemoLineCount(Control::SentenceEcho) > kMemoMaxLines ||
+      ui_.MemoLength(Control::SentenceEcho) > kMemoMaxLength) {
+    ui_.SetText(Control::SentenceEcho, "");
   }
-  ui_.MemoInsertAtCaret(Control::Memo1, SentenceBuf);
+  ui_.MemoInsertAtCaret(Control::SentenceEcho, SentenceBuf);
 
   const bool logging = log_.LogActive();
   if (logging) log_.Write(SentenceBuf);
-  ui_.SetEnabled(Control::StartLog, !logging);
-  ui_.SetEnabled(Control::StopLog, logging);
+  ui_.SetEnabled(Control::StartLogButton, !logging);
+  ui_.SetEnabled(Control::StopLogButton, logging);
 
   const Display_SatInfo_st& info = state_.SatInfo;
-  ui_.SetText(Control::EdDate, info.DateText);
-  ui_.SetText(Control::EdTime, info.TimeText);
-  ui_.SetText(Control::EdMode, info.ModeText);
-  ui_.SetText(Control::EdLat, info.LatText);
-  ui_.SetText(Control::EdLon, info.LonText);
-  ui_.SetText(Control::EdSpeed, info.SpeedText);
-  ui_.SetText(Control::EdPDOP, info.PdopText);
-  ui_.SetText(Control::EdHeight, info.HeightText);
+  ui_.SetText(Control::DateBox, info.DateText);
+  ui_.SetText(Control::TimeBox, info.TimeText);
+  ui_.SetText(Control::FixModeBox, info.ModeText);
+  ui_.SetText(Control::LatitudeBox, info.LatText);
+  ui_.SetText(Control::LongitudeBox, info.LonText);
+  ui_.SetText(Control::SpeedBox, info.SpeedText);
+  ui_.SetText(Control::PdopBox, info.PdopText);
+  ui_.SetText(Control::AltitudeBox, info.HeightText);
 
   if (state_.SatTableComplete) RedrawSatellites(state_, ui_);
 }

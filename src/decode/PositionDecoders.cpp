@@ -11,7 +11,7 @@ void DecodeGGA(const FieldTable& f, Display_SatInfo_st& info, ui::Ui& ui) {
   info.LatText = FormatLatitude(f[2], f[3]);
   info.LonText = FormatLongitude(f[4], f[5]);
   info.HeightText = f[9];
-  ui.SetText(ui::Control::EdSBAS, f[6] == "2" ? "SBAS" : "NO Fix");
+  ui.SetText(ui::Control::SbasBox, f[6] == "2" ? "SBAS" : "NO Fix");
 }
 
 // $GPGLL,4916.45,N,12311.12,W,225444,A*31

@@ -71,15 +71,15 @@ void ReplyDecoder::FixControl(const FieldTable& f) {
       {1000, 0}, {500, 1}, {333, 2}, {250, 3}, {200, 4}};
   const auto interval = LeadingInteger(f[1]);
   for (const auto& [milliseconds, index] : kIntervals) {
-    if (interval == milliseconds) ui_.SetSelectedIndex(Control::cbFix, index);
+    if (interval == milliseconds) ui_.SetSelectedIndex(Control::FixRateBox, index);
   }
 }
 
 // $PMTK501,2*28
 void ReplyDecoder::DgpsMode(const FieldTable& f) {
   const auto mode = LeadingInteger(f[1]);
-  if (mode == 0) ui_.SetChecked(Control::rbDisable, true);
-  if (mode == 2) ui_.SetChecked(Control::rbWAAS, true);
+  if (mode == 0) ui_.SetChecked(Control::DgpsStatusOff, true);
+  if (mode == 2) ui_.SetChecked(Control::DgpsStatusOn, true);
 }
 
 // $PMTK514,0,1,1,1,1,5,0,0,0,0,0,0,0,0,0,0,0,0,0*2B
@@ -90,10 +90,14 @@ void ReplyDecoder::NmeaOutput(const FieldTable& f) {
     Control rate;
   };
   constexpr Output kOutputs[] = {
-      {1, Control::CheckBox5, Control::cbGLL},  {2, Control::CheckBox4, Control::cbRMC},
-      {3, Control::CheckBox6, Control::cbVTG},  {4, Control::CheckBox1, Control::cbGGA},
-      {5, Control::CheckBox2, Control::cbGSA},  {6, Control::CheckBox3, Control::cbGSV},
-      {18, Control::CheckBox7, Control::cbZDA}, {19, Control::CheckBox9, Control::cbMCHN},
+      {1, Control::GllIndicator, Control::GllRateBox},
+      {2, Control::RmcIndicator, Control::RmcRateBox},
+      {3, Control::VtgIndicator, Control::VtgRateBox},
+      {4, Control::GgaIndicator, Control::GgaRateBox},
+      {5, Control::GsaIndicator, Control::GsaRateBox},
+      {6, Control::GsvIndicator, Control::GsvRateBox},
+      {18, Control::ZdaIndicator, Control::ZdaRateBox},
+      {19, Control::MchnIndicator, Control::MchnRateBox},
   };
   for (const Output& output : kOutputs) {
     const auto rate = LeadingInteger(f[output.field]);
@@ -106,12 +110,12 @@ void ReplyDecoder::NmeaOutput(const FieldTable& f) {
 // $PMTK705,AXN_1.30,0000,20090609,*20
 void ReplyDecoder::FirmwareRelease(const FieldTable& f) {
   if (!f[1].starts_with("AXN_")) {
-    for (Control c : {Control::Button2, Control::Button3, Control::Button4})
+    for (Control c : {Control::QueryEpoButton, Control::UpdateEpoButton, Control::EraseEpoButton})
       ui_.SetEnabled(c, false);
   }
   std::string version(f[1]);
   for (std::size_t slot = 2; slot <= 4; ++slot) (version += ',') += f[slot];
-  ui_.SetText(Control::Label27, version);
+  ui_.SetText(Control::FirmwareLabel, version);
 }
 
 }  // namespace quelmar::decode

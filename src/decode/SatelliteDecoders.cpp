@@ -51,11 +51,11 @@ ui::Colour SatColour(std::string_view prn, const Display_SatInfo_st& info) {
 
 void RedrawSatellites(ReceiverState& state, ui::Ui& ui) {
   using ui::Control;
-  ui.SeriesClear(Control::Series1);
-  ui.SeriesClear(Control::Series2);
+  ui.SeriesClear(Control::SkySeries);
+  ui.SeriesClear(Control::SignalSeries);
   // The anchors make the plot span -150 to 150 both ways, so it matches the sky picture.
   for (const auto& [x, y] : {std::pair{150, 150}, {150, -150}, {-150, 150}, {-150, -150}}) {
-    ui.AddBubble(Control::Series1, x, y, 1, "", std::nullopt);
+    ui.AddBubble(Control::SkySeries, x, y, 1, "", std::nullopt);
   }
   constexpr double kPi = 3.141592653589793;
   Display_SatInfo_st& info = state.SatInfo;
@@ -63,11 +63,11 @@ void RedrawSatellites(ReceiverState& state, ui::Ui& ui) {
     if (LeadingInteger(info.SatPRN[i]) == 0) continue;
     const auto snr = LeadingInteger(info.SatSNR[i]);
     const ui::Colour colour = SatColour(info.SatPRN[i], info);
-    ui.AddBar(Control::Series2, static_cast<double>(snr), info.SatPRN[i], colour);
+    ui.AddBar(Control::SignalSeries, static_cast<double>(snr), info.SatPRN[i], colour);
     const double e = static_cast<double>(LeadingInteger(info.SatElev[i])) * kPi / 180;
     const double a = static_cast<double>(LeadingInteger(info.SatAzim[i])) * kPi / 180;
-    ui.AddBubble(Control::Series1, 100 * std::cos(e) * std::sin(a), 100 * std::cos(e) * std::cos(a),
-                 20, info.SatPRN[i], colour);
+    ui.AddBubble(Control::SkySeries, 100 * std::cos(e) * std::sin(a),
+                 100 * std::cos(e) * std::cos(a), 20, info.SatPRN[i], colour);
     info.SatPRN[i].clear();
     info.SatElev[i].clear();
     info.SatAzim[i].clear();

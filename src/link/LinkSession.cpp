@@ -22,7 +22,7 @@ LinkSession::~LinkSession() {
 }
 
 std::unique_ptr<SerialPort> LinkSession::OpenNamedPort() const {
-  const std::string text = ui_.Text(Control::ComboBox1);
+  const std::string text = ui_.Text(Control::PortBox);
   const auto number = PortNumber(text);
   if (!number) throw Error("Com Port Error!");
   const std::string name = DeviceName(text, *number);
@@ -41,14 +41,14 @@ void LinkSession::OpenPort() {
   // correct the settings and retry at once.
   if (const auto failure = port->SetupComm()) throw Error("SetupComm failed.", *failure);
   if (const auto failure = port->GetCommState()) throw Error("GetCommState failed.", *failure);
-  const std::int64_t baud = decode::LeadingInteger(ui_.Text(Control::ComboBox2));
+  const std::int64_t baud = decode::LeadingInteger(ui_.Text(Control::BaudBox));
   if (baud == 0) throw Error("Error baud rate.");
   if (const auto failure = port->SetCommState(baud)) throw Error("SetCommState failed.", *failure);
   if (const auto failure = port->PurgeComm()) throw Error("PurgeComm failed.", *failure);
 
   PortHandle_ = std::move(port);
   StartReceiveThread();
-  ui_.SetTimerEnabled(Control::Timer2, true);
+  ui_.SetTimerEnabled(Control::QueryTimer, true);
 }
 
 void LinkSession::ClosePort() {
@@ -64,7 +64,7 @@ std::shared_ptr<FdStream> LinkSession::HandOverForUpload(std::int64_t baud) {
 }
 
 void LinkSession::ReturnFromUpload() {
-  Reopen(decode::LeadingInteger(ui_.Text(Control::ComboBox2)));
+  Reopen(decode::LeadingInteger(ui_.Text(Control::BaudBox)));
   StartReceiveThread();
 }
 

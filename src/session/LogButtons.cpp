@@ -3,7 +3,7 @@
 namespace quelmar::session {
 
 void LogButtons::StartLogClick() {
-  const auto chosen = ui_.ShowSaveDialog(ui::Control::SaveDialog1);
+  const auto chosen = ui_.ShowSaveDialog(ui::Control::LogFileDialog);
   if (!chosen) return;
   // ".TXT" is always added, whatever the chosen name ends with.
   const std::string reason = log_.Open(*chosen + ".TXT");

@@ -28,7 +28,7 @@ Program::Program(ui::Ui& ui, Platform platform)
 }
 
 void Program::FormCreate() {
-  ui_.SetText(ui::Control::Memo1, "");
+  ui_.SetText(ui::Control::SentenceEcho, "");
   frame_.LoadFaces();
 }
 
@@ -47,7 +47,7 @@ void Program::Timer1Timer() {
 void Program::ComboBox1DropDown() {
   const auto tips = link_.Catalogue().Describe(kPortEntries);
   for (int i = 0; i < kPortEntries; ++i) {
-    ui_.SetItemToolTip(ui::Control::ComboBox1, i, tips[static_cast<std::size_t>(i)]);
+    ui_.SetItemToolTip(ui::Control::PortBox, i, tips[static_cast<std::size_t>(i)]);
   }
 }
 

@@ -152,9 +152,9 @@ void TForm1::ConnectHandlers() {
   for (const auto& [button, handler] : buttons) bind(button, &QPushButton::clicked, handler);
 
   const std::pair<ui::Control, void (P::*)()> timers[] = {
-      {ui::Control::Timer1, &P::Timer1Timer},
-      {ui::Control::Timer2, &P::Timer2Timer},
-      {ui::Control::Timer3, &P::Timer3Timer},
+      {ui::Control::LoadTimer, &P::Timer1Timer},
+      {ui::Control::QueryTimer, &P::Timer2Timer},
+      {ui::Control::FixTimeTimer, &P::Timer3Timer},
   };
   for (const auto& [timer, handler] : timers)
     bind(ui_->Controls().As<QTimer>(timer), &QTimer::timeout, handler);

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <fstream>
 
-
 #include "AssistanceServer.h"
 #include "ProgramFixture.h"
 #include "session/ErrorDisplay.h"
@@ -61,11 +60,11 @@ TEST_F(Download, FileArrivesAndTheUploadBegins) {
   EXPECT_EQ(pty->ReadFor(500ms, 22), "$PMTK253,1,115200*00\r\n") << "the switch to binary";
   EXPECT_EQ(fs::file_size(dir / "MTK7d.EPO"), 53760u) << "the older file is replaced";
   EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO.part"));
-  EXPECT_FALSE(ui.Enabled(Control::Button3));
-  EXPECT_EQ(ui.Text(Control::Label39), "Downloading EPO File...\r\n")
+  EXPECT_FALSE(ui.Enabled(Control::UpdateEpoButton));
+  EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Downloading EPO File...\r\n")
       << "until the first packet goes out";
   On();  // Off: the receiver here never switches, so the upload is stopped
-  EXPECT_EQ(ui.Text(Control::Button1), "On");
+  EXPECT_EQ(ui.Text(Control::LinkButton), "On");
 }
 
 TEST_F(Download, ServerFailuresShowOneMessageAndReenableTheButton) {
@@ -109,8 +108,8 @@ TEST_F(Download, ServerFailuresShowOneMessageAndReenableTheButton) {
     ASSERT_EQ(boxes.size(), 1u) << c.legend;
     EXPECT_EQ(boxes[0].text, kServerFailed) << c.legend;
     EXPECT_EQ(boxes[0].detail.find("s3cret"), std::string::npos) << "the password is never shown";
-    EXPECT_EQ(ui.Text(Control::Label39), "") << c.legend;
-    EXPECT_TRUE(ui.Enabled(Control::Button3)) << c.legend;
+    EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "") << c.legend;
+    EXPECT_TRUE(ui.Enabled(Control::UpdateEpoButton)) << c.legend;
     EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO")) << c.legend;
     server_.reset();
   }
@@ -124,8 +123,8 @@ TEST_F(Download, FileOfTheWrongSizeCannotBeOpened) {
   Update();
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, "Cannot open EPO file.");
-  EXPECT_TRUE(ui.Enabled(Control::Button3));
-  EXPECT_EQ(ui.Text(Control::Label39), "");
+  EXPECT_TRUE(ui.Enabled(Control::UpdateEpoButton));
+  EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "");
   EXPECT_TRUE(fs::exists(dir / "MTK7d.EPO")) << "the file stays on disk";
 }
 
@@ -133,13 +132,13 @@ TEST_F(Download, LinkOffContactsNothing) {
   Serve();
   ServedFile(600);
   Settings("s3cret");
-  ui.SetEnabled(Control::Button3, true);
+  ui.SetEnabled(Control::UpdateEpoButton, true);
   Update();
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, "Warning");
   EXPECT_EQ(Boxes()[0].title, "No connected.");
   EXPECT_EQ(Boxes()[0].icon, ui::Icon::Warning);
-  EXPECT_TRUE(ui.Enabled(Control::Button3));
+  EXPECT_TRUE(ui.Enabled(Control::UpdateEpoButton));
   EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO"));
 }
 
@@ -151,7 +150,7 @@ TEST_F(Download, SettingsOthersCanReadAreRefused) {
   Update();
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_NE(Boxes()[0].detail.find("chmod 600"), std::string::npos) << Boxes()[0].detail;
-  EXPECT_TRUE(ui.Enabled(Control::Button3));
+  EXPECT_TRUE(ui.Enabled(Control::UpdateEpoButton));
   EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO"));
 }
 

@@ -124,11 +124,11 @@ struct DisplayTexts {
 
 void ExpectTexts(const testing::FakeUi& ui, const DisplayTexts& want) {
   const std::pair<Control, const std::string&> boxes[] = {
-      {Control::EdDate, want.date},     {Control::EdTime, want.time},
-      {Control::EdLat, want.lat},       {Control::EdLon, want.lon},
-      {Control::EdSpeed, want.speed},   {Control::EdPDOP, want.pdop},
-      {Control::EdHeight, want.height}, {Control::EdMode, want.mode},
-      {Control::EdSBAS, want.sbas},
+      {Control::DateBox, want.date},       {Control::TimeBox, want.time},
+      {Control::LatitudeBox, want.lat},    {Control::LongitudeBox, want.lon},
+      {Control::SpeedBox, want.speed},     {Control::PdopBox, want.pdop},
+      {Control::AltitudeBox, want.height}, {Control::FixModeBox, want.mode},
+      {Control::SbasBox, want.sbas},
   };
   for (const auto& [box, text] : boxes) EXPECT_EQ(ui.Text(box), text) << ui::ObjectName(box);
 }
@@ -144,8 +144,8 @@ using Sky = std::vector<Satellite>;
 
 // `want` null: no GSV cycle has completed, nothing is drawn.
 void ExpectSky(const testing::FakeUi& ui, const Sky* want) {
-  const auto bubbles = ui.Bubbles(Control::Series1);
-  const auto bars = ui.Bars(Control::Series2);
+  const auto bubbles = ui.Bubbles(Control::SkySeries);
+  const auto bars = ui.Bars(Control::SignalSeries);
   if (want == nullptr) {
     EXPECT_TRUE(bubbles.empty() && bars.empty()) << "drawn before any cycle completed";
     return;
@@ -214,9 +214,9 @@ void ExpectCheckpoint(const std::vector<std::string>& lines, const Checkpoint& a
   const testing::FakeUi& ui = path->Ui();
   ExpectTexts(ui, at.texts);
   ExpectSky(ui, at.sky);
-  EXPECT_EQ(ui.Text(Control::Memo1), EchoOf(lines, at.memoFrom, at.lines));
+  EXPECT_EQ(ui.Text(Control::SentenceEcho), EchoOf(lines, at.memoFrom, at.lines));
   EXPECT_EQ(path->Replies(), RepliesIn(lines, at.lines));
-  EXPECT_FALSE(ui.Checked(Control::CheckBox9)) << "PMTKCHN is a reply, never the CHN row";
+  EXPECT_FALSE(ui.Checked(Control::MchnIndicator)) << "PMTKCHN is a reply, never the CHN row";
 }
 
 // --- mt3339.log: MT3339 with a DGPS fix (GGA quality 2), CR LF line ends ---
@@ -466,12 +466,12 @@ TEST(RealLog, AgreesWithGpsd) {
     const auto path = ReplayPrefix(lines, fix.line, 64, fix.offset);
     const testing::FakeUi& ui = path->Ui();
 
-    ExpectTruncationOf(JsonNumber(report, "lat"), DegreesOf(ui.Text(Control::EdLat)));
-    ExpectTruncationOf(JsonNumber(report, "lon"), DegreesOf(ui.Text(Control::EdLon)));
+    ExpectTruncationOf(JsonNumber(report, "lat"), DegreesOf(ui.Text(Control::LatitudeBox)));
+    ExpectTruncationOf(JsonNumber(report, "lon"), DegreesOf(ui.Text(Control::LongitudeBox)));
     if (sentence.substr(3, 3) == "RMC") {
       const auto utc = JsonText(report, "time");
       ASSERT_TRUE(utc.has_value()) << report;
-      EXPECT_EQ(ui.Text(Control::EdDate) + " " + ui.Text(Control::EdTime),
+      EXPECT_EQ(ui.Text(Control::DateBox) + " " + ui.Text(Control::TimeBox),
                 LocalTextOf(*utc, fix.offset));
     }
   }

@@ -45,7 +45,7 @@ class Upload : public ::testing::Test, protected testing::ProgramFixture {
   void StartReceiver(receiver::ReceiverOptions options, const char* baud = "115200") {
     receiver_ = std::make_unique<testing::RunningReceiver>(options);
     PinCom1(receiver_->Device());
-    ui.SetText(Control::ComboBox2, baud);
+    ui.SetText(Control::BaudBox, baud);
   }
   void Click(void (session::Program::*handler)()) {
     session::RunHandler(ui, [&] { (program.get()->*handler)(); });
@@ -62,15 +62,15 @@ class Upload : public ::testing::Test, protected testing::ProgramFixture {
   }
   // Waits until a sentence has been decoded after the present moment.
   bool DecodesAgain() {
-    ui.SetText(Control::EdTime, "");
-    return RunUntil([&] { return !ui.Text(Control::EdTime).empty(); }, 5s);
+    ui.SetText(Control::TimeBox, "");
+    return RunUntil([&] { return !ui.Text(Control::TimeBox).empty(); }, 5s);
   }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> texts;
     for (const auto& m : ui.Messages()) texts.push_back(m.text);
     return texts;
   }
-  bool Ended() const { return ui.Text(Control::Label39).starts_with("Update "); }
+  bool Ended() const { return ui.Text(Control::EpoStatusLabel).starts_with("Update "); }
 
   testing::TempDir served_;
   std::unique_ptr<testing::AssistanceServer> server_;
@@ -82,16 +82,16 @@ TEST_F(Upload, SevenDayFileReachesTheReceiver) {
   Click(&session::Program::Button1Click);
   ASSERT_TRUE(DecodesAgain());
   Click(&session::Program::Button3Click);
-  ASSERT_TRUE(RunUntil([&] { return Ended(); })) << ui.Text(Control::Label39);
+  ASSERT_TRUE(RunUntil([&] { return Ended(); })) << ui.Text(Control::EpoStatusLabel);
 
-  EXPECT_EQ(ui.Text(Control::Label39), "Update Success");
+  EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Update Success");
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Update completed."});
   EXPECT_EQ(ui.Messages()[0].title, "AGPS Message");
-  EXPECT_TRUE(ui.Enabled(Control::Button3));
+  EXPECT_TRUE(ui.Enabled(Control::UpdateEpoButton));
   EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO")) << "deleted after the upload";
 
   std::vector<std::string> progress;
-  for (const auto& text : ui.TextHistory(Control::Label39)) {
+  for (const auto& text : ui.TextHistory(Control::EpoStatusLabel)) {
     if (text.starts_with("Updating now... "))
       progress.push_back(text.substr(16, text.find(' ', 16) - 16));
   }
@@ -101,7 +101,7 @@ TEST_F(Upload, SevenDayFileReachesTheReceiver) {
   EXPECT_EQ(progress[2], "1");
   EXPECT_EQ(progress[149], "50");
   EXPECT_EQ(progress[298], "100");
-  EXPECT_EQ(ui.TextHistory(Control::Label39)[1],
+  EXPECT_EQ(ui.TextHistory(Control::EpoStatusLabel)[1],
             "Updating now... 0 %\nDO NOT remove the mini USB cable (connection) \nwhen updating "
             "EPO data");
 
@@ -113,17 +113,18 @@ TEST_F(Upload, SevenDayFileReachesTheReceiver) {
   const long hour = header[0] | header[1] << 8 | header[2] << 16;
   const long firstWeek = hour * 3600 / 604800, firstTow = hour * 3600 % 604800;
   const long lastHour = hour + 27 * 6;
-  ui.SetText(Control::Memo1, "");
+  ui.SetText(Control::SentenceEcho, "");
   Click(&session::Program::Button2Click);
-  ASSERT_TRUE(
-      RunUntil([&] { return ui.Text(Control::Memo1).find("$PMTK707") != std::string::npos; }, 5s));
-  const std::string memo = ui.Text(Control::Memo1);
+  ASSERT_TRUE(RunUntil(
+      [&] { return ui.Text(Control::SentenceEcho).find("$PMTK707") != std::string::npos; }, 5s));
+  const std::string memo = ui.Text(Control::SentenceEcho);
   const std::string expected = "$PMTK707,28," + std::to_string(firstWeek) + "," +
                                std::to_string(firstTow) + "," +
                                std::to_string(lastHour * 3600 / 604800) + "," +
                                std::to_string(lastHour * 3600 % 604800) + ",";
   EXPECT_NE(memo.find(expected), std::string::npos) << memo;
-  EXPECT_TRUE(ui.Text(Control::Label39).starts_with("Remained ")) << ui.Text(Control::Label39);
+  EXPECT_TRUE(ui.Text(Control::EpoStatusLabel).starts_with("Remained "))
+      << ui.Text(Control::EpoStatusLabel);
 }
 
 TEST_F(Upload, ReturnsToNmeaAtTheChosenRate) {
@@ -136,7 +137,7 @@ TEST_F(Upload, ReturnsToNmeaAtTheChosenRate) {
     ASSERT_TRUE(DecodesAgain()) << rate;
     Click(&session::Program::Button3Click);
     ASSERT_TRUE(RunUntil([&] { return Ended(); })) << rate;
-    EXPECT_EQ(ui.Text(Control::Label39), "Update Success") << rate;
+    EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Update Success") << rate;
     EXPECT_TRUE(DecodesAgain()) << rate << ": the receiver and the port agree again";
     Click(&session::Program::Button1Click);
   }
@@ -174,9 +175,9 @@ TEST_F(Upload, ReceiverFaultsEndWithTheFailureEnding) {
     ASSERT_TRUE(DecodesAgain()) << c.legend;
     Click(&session::Program::Button3Click);
     ASSERT_TRUE(RunUntil([&] { return Ended(); })) << c.legend;
-    EXPECT_EQ(ui.Text(Control::Label39), "Update Failed!") << c.legend;
+    EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Update Failed!") << c.legend;
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box}) << c.legend;
-    EXPECT_TRUE(ui.Enabled(Control::Button3)) << c.legend;
+    EXPECT_TRUE(ui.Enabled(Control::UpdateEpoButton)) << c.legend;
     EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO")) << c.legend;
     if (c.speaksAgain) {
       EXPECT_TRUE(DecodesAgain()) << c.legend << ": the receiver and the port are back in NMEA";
@@ -197,20 +198,20 @@ TEST_F(Upload, OffInTheMiddleLeavesNothingBehindAndTheNextUpdateWorks) {
   Click(&session::Program::Button1Click);
   ASSERT_TRUE(DecodesAgain());
   Click(&session::Program::Button3Click);
-  ASSERT_TRUE(
-      RunUntil([&] { return ui.Text(Control::Label39).starts_with("Updating now... 10 %"); }));
+  ASSERT_TRUE(RunUntil(
+      [&] { return ui.Text(Control::EpoStatusLabel).starts_with("Updating now... 10 %"); }));
   Click(&session::Program::Button1Click);
-  EXPECT_EQ(ui.Text(Control::Button1), "On");
+  EXPECT_EQ(ui.Text(Control::LinkButton), "On");
   EXPECT_FALSE(Ended());
   EXPECT_TRUE(RunUntil([&] { return Entries("/proc/self/task") <= threads; }, 2s))
       << Entries("/proc/self/task");
 
   // The receiver is still in binary mode; the next update finds it so and starts at once.
   Click(&session::Program::Button1Click);
-  EXPECT_EQ(ui.Text(Control::Button1), "Off");
+  EXPECT_EQ(ui.Text(Control::LinkButton), "Off");
   Click(&session::Program::Button3Click);
   ASSERT_TRUE(RunUntil([&] { return Ended(); }, 30s));
-  EXPECT_EQ(ui.Text(Control::Label39), "Update Success");
+  EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Update Success");
   Click(&session::Program::Button1Click);
   EXPECT_TRUE(RunUntil([&] { return Entries("/proc/self/fd") <= fds; }, 2s))
       << Entries("/proc/self/fd");

@@ -8,8 +8,9 @@ namespace {
 
 using ui::Control;
 
-constexpr Control kBoxes[8] = {Control::cbGLL, Control::cbRMC, Control::cbVTG, Control::cbGSA,
-                               Control::cbGSV, Control::cbGGA, Control::cbZDA, Control::cbMCHN};
+constexpr Control kBoxes[8] = {Control::GllRateBox, Control::RmcRateBox, Control::VtgRateBox,
+                               Control::GsaRateBox, Control::GsvRateBox, Control::GgaRateBox,
+                               Control::ZdaRateBox, Control::MchnRateBox};
 
 struct Case {
   const char* legend;
@@ -33,46 +34,46 @@ TEST(BandwidthEstimate, WorkedValues) {
   };
   for (const auto& c : cases) {
     testing::FakeUi ui;
-    ui.SetText(Control::ComboBox2, c.baud);
-    ui.SetSelectedIndex(Control::cbFix, c.fixIndex);
+    ui.SetText(Control::BaudBox, c.baud);
+    ui.SetSelectedIndex(Control::FixRateBox, c.fixIndex);
     for (int i = 0; i < 8; ++i)
       ui.SetSelectedIndex(kBoxes[i], c.rates[static_cast<std::size_t>(i)]);
     UpdateBandwidthEstimate(ui);
-    EXPECT_EQ(ui.Text(Control::lbRS), c.shown) << c.legend;
-    EXPECT_EQ(ui.Text(Control::lbFix), std::to_string(c.fixIndex + 1)) << c.legend;
-    EXPECT_EQ(ui.FontColour(Control::lbRS), c.colour) << c.legend;
-    EXPECT_EQ(ui.FontColour(Control::Label40), c.colour) << c.legend;
+    EXPECT_EQ(ui.Text(Control::LoadPercent), c.shown) << c.legend;
+    EXPECT_EQ(ui.Text(Control::LoadFixRate), std::to_string(c.fixIndex + 1)) << c.legend;
+    EXPECT_EQ(ui.FontColour(Control::LoadPercent), c.colour) << c.legend;
+    EXPECT_EQ(ui.FontColour(Control::LoadPercentUnit), c.colour) << c.legend;
   }
 }
 
 TEST(BandwidthEstimate, SettingsOutsideTheTableKeepThePreviousDisplay) {
   testing::FakeUi ui;
-  ui.SetSelectedIndex(Control::cbRMC, 1);
-  ui.SetText(Control::ComboBox2, "4800");
+  ui.SetSelectedIndex(Control::RmcRateBox, 1);
+  ui.SetText(Control::BaudBox, "4800");
   UpdateBandwidthEstimate(ui);
-  const std::string shown = ui.Text(Control::lbRS);
+  const std::string shown = ui.Text(Control::LoadPercent);
   for (const char* baud : {"250000", "abc", ""}) {
-    ui.SetText(Control::ComboBox2, baud);
+    ui.SetText(Control::BaudBox, baud);
     UpdateBandwidthEstimate(ui);
-    EXPECT_EQ(ui.Text(Control::lbRS), shown) << baud;
+    EXPECT_EQ(ui.Text(Control::LoadPercent), shown) << baud;
   }
-  ui.SetText(Control::ComboBox2, "4800");
-  ui.SetText(Control::cbFix, "7");
+  ui.SetText(Control::BaudBox, "4800");
+  ui.SetText(Control::FixRateBox, "7");
   UpdateBandwidthEstimate(ui);
-  EXPECT_EQ(ui.Text(Control::lbRS), shown);
-  EXPECT_EQ(ui.Text(Control::lbFix), "1");
+  EXPECT_EQ(ui.Text(Control::LoadPercent), shown);
+  EXPECT_EQ(ui.Text(Control::LoadFixRate), "1");
 }
 
 TEST(BandwidthEstimate, FixRateScalesTheEstimate) {
   testing::FakeUi ui;
-  ui.SetText(Control::ComboBox2, "38400");
-  ui.SetSelectedIndex(Control::cbGSV, 1);
+  ui.SetText(Control::BaudBox, "38400");
+  ui.SetSelectedIndex(Control::GsvRateBox, 1);
   UpdateBandwidthEstimate(ui);
-  EXPECT_EQ(ui.Text(Control::lbRS), "6.7");
-  ui.SetSelectedIndex(Control::cbFix, 2);
+  EXPECT_EQ(ui.Text(Control::LoadPercent), "6.7");
+  ui.SetSelectedIndex(Control::FixRateBox, 2);
   UpdateBandwidthEstimate(ui);
-  EXPECT_EQ(ui.Text(Control::lbFix), "3");
-  EXPECT_EQ(ui.Text(Control::lbRS), "20.1");
+  EXPECT_EQ(ui.Text(Control::LoadFixRate), "3");
+  EXPECT_EQ(ui.Text(Control::LoadPercent), "20.1");
 }
 
 }  // namespace

@@ -29,7 +29,7 @@ class EpoStatus : public ::testing::Test {
     decode::FieldTable f;
     decode::SplitFields(testing::Sentence(body), f);
     query_.ShowEpoStatus(f);
-    return ui_.Text(Control::Label39);
+    return ui_.Text(Control::EpoStatusLabel);
   }
 
   testing::FakeUi ui_;
@@ -63,11 +63,11 @@ TEST_F(EpoStatus, QuerySendsItsThirteenBytes) {
 }
 
 TEST_F(EpoStatus, ResetAsksFirst) {
-  ui_.SetText(Control::Label39, "before");
+  ui_.SetText(Control::EpoStatusLabel, "before");
   ui_.ScriptAnswer(ui::Answer::No);
   query_.Button4Click();
   EXPECT_TRUE(port_.writes.empty());
-  EXPECT_EQ(ui_.Text(Control::Label39), "before");
+  EXPECT_EQ(ui_.Text(Control::EpoStatusLabel), "before");
   ASSERT_EQ(ui_.Messages().size(), 1u);
   EXPECT_EQ(ui_.Messages()[0].text, "Clear The EPO Data ?");
   EXPECT_EQ(ui_.Messages()[0].title, "AGPS Message");
@@ -77,7 +77,7 @@ TEST_F(EpoStatus, ResetAsksFirst) {
   ui_.ScriptAnswer(ui::Answer::Yes);
   query_.Button4Click();
   EXPECT_EQ(port_.writes, std::vector<std::string>{"$PMTK127*36\r\n"});
-  EXPECT_EQ(ui_.Text(Control::Label39), "Cleaned EPO Data ");
+  EXPECT_EQ(ui_.Text(Control::EpoStatusLabel), "Cleaned EPO Data ");
 }
 
 }  // namespace

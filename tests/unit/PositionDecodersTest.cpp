@@ -178,7 +178,7 @@ TEST(PositionDecoders, GgaTextsAndSbasIndication) {
     d.Split(Sentence(std::string("GPGGA,202640.000,4404.1306,N,12118.8515,W,") + quality +
                      ",10,0.98,-12.0,M,-19.6,M,0000,0000"));
     DecodeGGA(d.fields, d.info, d.ui);
-    EXPECT_EQ(d.ui.Text(ui::Control::EdSBAS), shown) << quality;
+    EXPECT_EQ(d.ui.Text(ui::Control::SbasBox), shown) << quality;
     EXPECT_EQ(d.info.LatText, "N 44°04'07.83\"");
     EXPECT_EQ(d.info.LonText, "W 121°18'51.08\"");
     EXPECT_EQ(d.info.HeightText, "-12.0");

@@ -26,8 +26,8 @@ class Satellites : public ::testing::Test {
     if (address.ends_with("GSV")) DecodeGSV(fields_, state_);
   }
   void Redraw() { RedrawSatellites(state_, ui_); }
-  std::vector<testing::Bubble> Bubbles() const { return ui_.Bubbles(Control::Series1); }
-  std::vector<testing::Bar> Bars() const { return ui_.Bars(Control::Series2); }
+  std::vector<testing::Bubble> Bubbles() const { return ui_.Bubbles(Control::SkySeries); }
+  std::vector<testing::Bar> Bars() const { return ui_.Bars(Control::SignalSeries); }
 
   testing::FakeUi ui_;
   ReceiverState state_;

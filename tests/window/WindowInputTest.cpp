@@ -156,7 +156,7 @@ class WindowInputTest : public QObject {
     QTest::mouseClick(&close, Qt::LeftButton);
     QVERIFY(!w.form.isVisible());
     // Closing ran FormDestroy: the faces are released.
-    w.form.Ui().SetFace(ui::Control::bsSkinSpeedButton3, ui::Face::SSS01);
+    w.form.Ui().SetFace(ui::Control::StatusTab, ui::Face::SSS01);
     QVERIFY(w.Get<FaceButton>("bsSkinSpeedButton3").face().isNull());
   }
 
