@@ -56,7 +56,7 @@ void BM_ReceivePath(benchmark::State& state) {
         });
       }
     }
-    digest += ui.digest + receiver.SatInfo.TimeText.size();
+    digest += ui.digest + receiver.texts.time.size();
     benchmark::DoNotOptimize(digest);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(sentences));

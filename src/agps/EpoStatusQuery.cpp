@@ -31,11 +31,11 @@ EpoStatusQuery::EpoStatusQuery(ui::Ui& ui, link::PortWriter& port, LocalClock cl
                                float zoneHours)
     : ui_(ui), port_(port), clock_(std::move(clock)), zoneHours_(zoneHours) {}
 
-void EpoStatusQuery::Button2Click() {
+void EpoStatusQuery::QueryEpoStatus() {
   command::SendSentence(port_, "$PMTK607*33\r\n");
 }
 
-void EpoStatusQuery::Button4Click() {
+void EpoStatusQuery::EraseEpo() {
   const ui::Message question{"Clear The EPO Data ?", "AGPS Message", ui::Icon::None,
                              ui::Buttons::YesNo, ""};
   if (ui_.ShowMessage(question) != ui::Answer::Yes) return;

@@ -15,14 +15,14 @@ using LocalClock = std::function<LocalTime()>;
 LocalTime SystemLocalTime();
 
 // The Query and Reset buttons of the assisted-GPS group, and the display of the receiver's EPO
-// status reply in Label39.
+// status reply in the assisted-GPS status label.
 class EpoStatusQuery {
  public:
   // `zoneHours`: the standard-time offset east of UTC, taken once at start.
   EpoStatusQuery(ui::Ui& ui, link::PortWriter& port, LocalClock clock, float zoneHours);
 
-  void Button2Click();
-  void Button4Click();
+  void QueryEpoStatus();
+  void EraseEpo();
   // A PMTK707 reply, split into `f`.
   void ShowEpoStatus(const decode::FieldTable& f);
 

@@ -16,7 +16,7 @@ constexpr std::int64_t kUploadBaud = 115200;
 EpoUpdate::EpoUpdate(ui::Ui& ui, link::LinkSession& link, Settings settings)
     : ui_(ui), link_(link), settings_(std::move(settings)) {
   link_.SetUploadStop([this] {
-    if (UploadRunning_.load() && uploadThread_) uploadThread_->Terminate();
+    if (uploadRunning_.load() && uploadThread_) uploadThread_->Terminate();
   });
 }
 
@@ -24,10 +24,10 @@ EpoUpdate::~EpoUpdate() {
   link_.SetUploadStop({});
 }
 
-void EpoUpdate::Button3Click() {
+void EpoUpdate::StartUpdate() {
   // An upload that was stopped by Off left its thread, and with it the file, behind.
   uploadThread_.reset();
-  UploadRunning_.store(false);
+  uploadRunning_.store(false);
   if (ui_.Text(Control::LinkButton) == "On") {
     ui_.ShowMessage({"Warning", "No connected.", ui::Icon::Warning, ui::Buttons::Ok, ""});
     return;
@@ -64,11 +64,11 @@ void EpoUpdate::StartEpoUpload(std::unique_ptr<EpoFile> file) {
                         settings_.silenceLimit);
   command::SendSentence(link_, "$PMTK253,1,115200*00\r\n");
   std::this_thread::sleep_for(settings_.handOverWait);
-  UploadRunning_.store(true);
+  uploadRunning_.store(true);
   auto port = link_.HandOverForUpload(kUploadBaud);
-  EPO_PARSE::Ending ending{EpoPath(), [this] { link_.ReturnFromUpload(); }, &UploadRunning_};
-  uploadThread_ =
-      std::make_unique<EPO_PARSE>(ui_, std::move(port), std::move(machine), std::move(ending));
+  EpoUploadThread::Ending ending{EpoPath(), [this] { link_.ReturnFromUpload(); }, &uploadRunning_};
+  uploadThread_ = std::make_unique<EpoUploadThread>(ui_, std::move(port), std::move(machine),
+                                                    std::move(ending));
   uploadThread_->Resume();
 }
 

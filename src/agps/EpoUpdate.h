@@ -32,11 +32,11 @@ class EpoUpdate {
   ~EpoUpdate();
 
   // Raises quelmar::Error for a failed download or an unusable file.
-  void Button3Click();
+  void StartUpdate();
   // The hand-over, with an accepted file.
   void StartEpoUpload(std::unique_ptr<EpoFile> file);
 
-  bool UploadRunning() const { return UploadRunning_.load(); }
+  bool UploadRunning() const { return uploadRunning_.load(); }
 
  private:
   std::filesystem::path EpoPath() const { return settings_.workingDirectory / kEpoFileName; }
@@ -45,8 +45,8 @@ class EpoUpdate {
   ui::Ui& ui_;
   link::LinkSession& link_;
   Settings settings_;
-  std::atomic<bool> UploadRunning_{false};
-  std::unique_ptr<EPO_PARSE> uploadThread_;
+  std::atomic<bool> uploadRunning_{false};
+  std::unique_ptr<EpoUploadThread> uploadThread_;
 };
 
 }  // namespace quelmar::agps

@@ -11,16 +11,16 @@ namespace quelmar::agps {
 
 using ui::Control;
 
-EPO_PARSE::EPO_PARSE(ui::Ui& ui, std::shared_ptr<link::FdStream> port, UploadMachine machine,
-                     Ending ending)
+EpoUploadThread::EpoUploadThread(ui::Ui& ui, std::shared_ptr<link::FdStream> port,
+                                 UploadMachine machine, Ending ending)
     : ui_(ui), port_(std::move(port)), machine_(std::move(machine)), ending_(std::move(ending)) {}
 
-void EPO_PARSE::Write(std::span<const std::uint8_t> bytes) {
+void EpoUploadThread::Write(std::span<const std::uint8_t> bytes) {
   port_->Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
                std::chrono::milliseconds(100));
 }
 
-void EPO_PARSE::Execute(std::stop_token stop) {
+void EpoUploadThread::Execute(std::stop_token stop) {
   pthread_setname_np(pthread_self(), "EPOThread");
   {
     std::stop_callback wakeOnStop(stop, [this] { port_->Wake(); });
@@ -51,14 +51,15 @@ void EPO_PARSE::Execute(std::stop_token stop) {
   port_.reset();
 }
 
-void EPO_PARSE::ShowProgress(int percent, const std::stop_token& stop) {
+void EpoUploadThread::ShowProgress(int percent, const std::stop_token& stop) {
   const std::string text =
       "Updating now... " + std::to_string(percent) +
       " %\nDO NOT remove the mini USB cable (connection) \nwhen updating EPO data";
   ui_.Synchronize([&] { ui_.SetText(Control::EpoStatusLabel, text); }, stop);
 }
 
-void EPO_PARSE::FinishEpoUpload(const UploadMachine::Finish& outcome, const std::stop_token& stop) {
+void EpoUploadThread::FinishEpoUpload(const UploadMachine::Finish& outcome,
+                                      const std::stop_token& stop) {
   if (outcome.success) {
     const EpoBlock zero{};
     Write(BuildEpoPacket(kClosingSequence, zero, zero, zero));

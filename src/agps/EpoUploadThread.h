@@ -12,20 +12,21 @@
 
 namespace quelmar::agps {
 
-// EPO_PARSE: the upload thread. It alone reads and writes the port from the hand-over until the
-// upload ends: waits for the receiver's binary output, sends the file packet by packet, each
+// EpoUploadThread: the upload thread. It alone reads and writes the port from the hand-over until
+// the upload ends: waits for the receiver's binary output, sends the file packet by packet, each
 // acknowledged, and at the end returns the receiver to NMEA and hands the port back.
-class EPO_PARSE {
+class EpoUploadThread {
  public:
   struct Ending {
     std::filesystem::path epoFile;     // deleted when the upload ends
-    std::function<void()> returnPort;  // on the user-interface thread: reopen, new Thread1
+    std::function<void()> returnPort;  // on the user-interface thread: reopen, new ReceiveThread
     std::atomic<bool>* uploadRunning;  // cleared when the upload ends
   };
   static constexpr std::chrono::milliseconds kWaitSlice{50};
   static constexpr std::size_t kReadLimit = 4999;
 
-  EPO_PARSE(ui::Ui& ui, std::shared_ptr<link::FdStream> port, UploadMachine machine, Ending ending);
+  EpoUploadThread(ui::Ui& ui, std::shared_ptr<link::FdStream> port, UploadMachine machine,
+                  Ending ending);
 
   void Resume() { thread_.Resume(); }
   void Terminate() { thread_.Terminate(); }

@@ -10,7 +10,7 @@
 #include "session/Program.h"
 #include "ui/Error.h"
 #include "window/Application.h"
-#include "window/Form1.h"
+#include "window/MainWindow.h"
 #include "window/MessageBoxes.h"
 
 namespace {
@@ -39,7 +39,7 @@ session::Platform HostPlatform() {
 }
 
 void Run() {
-  window::TForm1 form;
+  window::MainWindow form;
   session::Program program(form.Ui(), HostPlatform());
   form.Attach(program);
   form.ShowCentred();

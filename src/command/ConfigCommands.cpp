@@ -15,7 +15,7 @@ constexpr const char* kQueryOutput = "$PMTK414*33\r\n";
 constexpr const char* kQueryFix = "$PMTK400*36\r\n";
 constexpr const char* kQueryDgps = "$PMTK401*37\r\n";
 constexpr const char* kQueryRelease = "$PMTK605*31\r\n";
-constexpr int kFiveHertz = 4;  // index of "5" in cbFix
+constexpr int kFiveHertz = 4;  // index of "5" in the fix-rate box
 
 }  // namespace
 
@@ -27,13 +27,13 @@ void ConfigCommands::Pause() const {
   std::this_thread::sleep_for(kPause);
 }
 
-void ConfigCommands::hotClick() {
+void ConfigCommands::HotRestart() {
   Restart("$PMTK101*32\r\n");
 }
-void ConfigCommands::warmClick() {
+void ConfigCommands::WarmRestart() {
   Restart("$PMTK102*31\r\n");
 }
-void ConfigCommands::coldClick() {
+void ConfigCommands::ColdRestart() {
   Restart("$PMTK103*30\r\n");
 }
 
@@ -59,17 +59,17 @@ void ConfigCommands::ResetStatusView() {
   }
 }
 
-void ConfigCommands::btDefaultClick() {
+void ConfigCommands::RestoreDefaultOutput() {
   SendSentence(port_, "$PMTK314,-1*04\r\n");
   Pause();
   SendSentence(port_, kQueryOutput);
 }
 
-void ConfigCommands::btNAQueryClick() {
+void ConfigCommands::QueryOutputRates() {
   SendSentence(port_, kQueryOutput);
 }
 
-void ConfigCommands::btConfirmClick() {
+void ConfigCommands::ConfirmOutputRates() {
   auto rate = [&](Control box) {
     const int index = ui_.SelectedIndex(box);
     return index >= 0 && index <= 5 ? index : 0;
@@ -84,7 +84,7 @@ void ConfigCommands::btConfirmClick() {
   SendSentence(port_, kQueryOutput);
 }
 
-void ConfigCommands::btFixSetClick() {
+void ConfigCommands::SetFixRate() {
   constexpr int kIntervals[] = {1000, 500, 333, 250, 200};
   const int index = ui_.SelectedIndex(Control::FixRateBox);
   if (index < 0 || index > kFiveHertz) {
@@ -107,11 +107,11 @@ void ConfigCommands::btFixSetClick() {
   SendCommand(port_, body);
 }
 
-void ConfigCommands::btFixQueryClick() {
+void ConfigCommands::QueryFixRate() {
   SendSentence(port_, kQueryFix);
 }
 
-void ConfigCommands::btDGPSSetClick() {
+void ConfigCommands::SetDgpsMode() {
   const bool sbas = ui_.Checked(Control::DgpsChoiceOn);
   SendCommand(port_, sbas ? "$PMTK301,2" : "$PMTK301,0");
   Pause();
@@ -119,11 +119,11 @@ void ConfigCommands::btDGPSSetClick() {
   SendCommand(port_, sbas ? "$PMTK313,1" : "$PMTK313,0");
 }
 
-void ConfigCommands::btDGQueryClick() {
+void ConfigCommands::QueryDgpsMode() {
   SendSentence(port_, kQueryDgps);
 }
 
-void ConfigCommands::btVerQueryClick() {
+void ConfigCommands::QueryFirmware() {
   SendSentence(port_, kQueryRelease);
 }
 

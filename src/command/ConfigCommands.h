@@ -18,17 +18,17 @@ class ConfigCommands {
   // `restartQueries` sets the query sequence back to its idle tick.
   ConfigCommands(ui::Ui& ui, link::PortWriter& port, std::function<void()> restartQueries);
 
-  void hotClick();
-  void warmClick();
-  void coldClick();
-  void btDefaultClick();
-  void btNAQueryClick();
-  void btConfirmClick();
-  void btFixSetClick();
-  void btFixQueryClick();
-  void btDGPSSetClick();
-  void btDGQueryClick();
-  void btVerQueryClick();
+  void HotRestart();
+  void WarmRestart();
+  void ColdRestart();
+  void RestoreDefaultOutput();
+  void QueryOutputRates();
+  void ConfirmOutputRates();
+  void SetFixRate();
+  void QueryFixRate();
+  void SetDgpsMode();
+  void QueryDgpsMode();
+  void QueryFirmware();
 
  private:
   void Restart(const char* sentence);

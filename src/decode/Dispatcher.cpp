@@ -24,31 +24,31 @@ SentenceDispatcher::SentenceDispatcher(ui::Ui& ui, ReceiverState& state, NmeaLog
 
 void SentenceDispatcher::DispatchSentence(std::string_view SentenceBuf) {
   if (!SentenceChecksumOk(SentenceBuf)) return;
-  SplitFields(SentenceBuf, FieldTable_);
+  SplitFields(SentenceBuf, fields_);
   Decode();
   RefreshDisplay(SentenceBuf);
 }
 
 void SentenceDispatcher::Decode() {
-  const std::string_view address = FieldTable_[0];
-  Display_SatInfo_st& info = state_.SatInfo;
+  const std::string_view address = fields_[0];
+  DisplayTexts& info = state_.texts;
   // The talker (positions 1 and 2) is not looked at; the first matching row wins.
   if (At(address, 3, "GGA")) {
-    DecodeGGA(FieldTable_, info, ui_);
+    DecodeGGA(fields_, info, ui_);
   } else if (At(address, 3, "GLL")) {
-    DecodeGLL(FieldTable_, info);
+    DecodeGLL(fields_, info);
   } else if (At(address, 3, "GSA")) {
-    DecodeGSA(FieldTable_, info);
+    DecodeGSA(fields_, info);
   } else if (At(address, 3, "GSV")) {
-    DecodeGSV(FieldTable_, state_);
+    DecodeGSV(fields_, state_);
   } else if (At(address, 3, "RMC")) {
-    DecodeRMC(FieldTable_, info, host_);
+    DecodeRMC(fields_, info, host_);
   } else if (At(address, 3, "VTG")) {
-    DecodeVTG(FieldTable_, info);
+    DecodeVTG(fields_, info);
   } else if (At(address, 3, "ZDA")) {
     // recognised, nothing to decode
   } else if (At(address, 2, "MTK")) {
-    if (decodeReply_) decodeReply_(FieldTable_);
+    if (decodeReply_) decodeReply_(fields_);
   } else if (At(address, 2, "ZRK")) {
     // the maker's own replies: recognised, nothing to decode
   } else if (At(address, 5, "CHN")) {
@@ -69,17 +69,17 @@ void SentenceDispatcher::RefreshDisplay(std::string_view SentenceBuf) {
   ui_.SetEnabled(Control::StartLogButton, !logging);
   ui_.SetEnabled(Control::StopLogButton, logging);
 
-  const Display_SatInfo_st& info = state_.SatInfo;
-  ui_.SetText(Control::DateBox, info.DateText);
-  ui_.SetText(Control::TimeBox, info.TimeText);
-  ui_.SetText(Control::FixModeBox, info.ModeText);
-  ui_.SetText(Control::LatitudeBox, info.LatText);
-  ui_.SetText(Control::LongitudeBox, info.LonText);
-  ui_.SetText(Control::SpeedBox, info.SpeedText);
-  ui_.SetText(Control::PdopBox, info.PdopText);
-  ui_.SetText(Control::AltitudeBox, info.HeightText);
+  const DisplayTexts& info = state_.texts;
+  ui_.SetText(Control::DateBox, info.date);
+  ui_.SetText(Control::TimeBox, info.time);
+  ui_.SetText(Control::FixModeBox, info.fixMode);
+  ui_.SetText(Control::LatitudeBox, info.latitude);
+  ui_.SetText(Control::LongitudeBox, info.longitude);
+  ui_.SetText(Control::SpeedBox, info.speed);
+  ui_.SetText(Control::PdopBox, info.pdop);
+  ui_.SetText(Control::AltitudeBox, info.altitude);
 
-  if (state_.SatTableComplete) RedrawSatellites(state_, ui_);
+  if (state_.satTableComplete) RedrawSatellites(state_, ui_);
 }
 
 }  // namespace quelmar::decode

@@ -25,7 +25,7 @@ class SentenceDispatcher {
   // `SentenceBuf`: the sentence from its "$" up to the next "$"; its size is SentenceLen.
   void DispatchSentence(std::string_view SentenceBuf);
 
-  const FieldTable& Fields() const { return FieldTable_; }
+  const FieldTable& Fields() const { return fields_; }
 
  private:
   void Decode();
@@ -36,7 +36,7 @@ class SentenceDispatcher {
   NmeaLog& log_;
   HostSettings host_;
   ReplyDecoder decodeReply_;
-  FieldTable FieldTable_;
+  FieldTable fields_;
 };
 
 }  // namespace quelmar::decode

@@ -19,18 +19,18 @@ std::string NmeaLog::Open(const std::string& path) {
   if (fd < 0) return path + ": " + std::strerror(errno);
   // Other programs may read the log while it is written, but a cooperating writer is kept out.
   ::flock(fd, LOCK_EX | LOCK_NB);
-  LogFile_ = fd;
+  fd_ = fd;
   return {};
 }
 
 void NmeaLog::Close() {
-  if (LogFile_ >= 0) ::close(LogFile_);
-  LogFile_ = -1;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 void NmeaLog::Write(std::string_view bytes) {
-  if (LogFile_ < 0) return;
-  [[maybe_unused]] const auto written = ::write(LogFile_, bytes.data(), bytes.size());
+  if (fd_ < 0) return;
+  [[maybe_unused]] const auto written = ::write(fd_, bytes.data(), bytes.size());
 }
 
 }  // namespace quelmar::decode

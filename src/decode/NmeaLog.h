@@ -15,7 +15,7 @@ class NmeaLog {
   NmeaLog& operator=(const NmeaLog&) = delete;
   ~NmeaLog();
 
-  bool LogActive() const { return LogFile_ >= 0; }
+  bool LogActive() const { return fd_ >= 0; }
 
   // Creates the file anew (an existing one is emptied) and starts logging into it; a log that
   // was open is closed first. On failure logging is off and the reason is returned.
@@ -26,7 +26,7 @@ class NmeaLog {
   void Write(std::string_view bytes);
 
  private:
-  int LogFile_ = -1;
+  int fd_ = -1;
 };
 
 }  // namespace quelmar::decode

@@ -18,33 +18,33 @@ std::string_view FixModeText(std::string_view fixType) {
 }
 
 // $GPGSA,A,3,20,16,09,03,07,10,23,19,27,30,,,1.64,0.98,1.31*05
-void DecodeGSA(const FieldTable& f, Display_SatInfo_st& info) {
-  info.ModeText = FixModeText(f[2]);
-  info.PdopText = f[15];
-  for (std::size_t i = 0; i < 12; ++i) info.UsedPRN[i] = f[3 + i];
+void DecodeGSA(const FieldTable& f, DisplayTexts& info) {
+  info.fixMode = FixModeText(f[2]);
+  info.pdop = f[15];
+  for (std::size_t i = 0; i < 12; ++i) info.usedPrn[i] = f[3 + i];
 }
 
 // $GPGSV,3,1,12,09,88,089,31,07,60,281,44,23,55,123,33,10,44,274,32*78
 void DecodeGSV(const FieldTable& f, ReceiverState& state) {
   const auto total = LeadingInteger(f[1]);
   const auto number = LeadingInteger(f[2]);
-  Display_SatInfo_st& info = state.SatInfo;
+  DisplayTexts& info = state.texts;
   for (std::size_t block = 4; block <= 16; block += 4) {
     const auto prn = LeadingInteger(f[block]);
     // PRNs past the tables (64 and up) are skipped.
     if (prn <= 0 || prn >= static_cast<std::int64_t>(kSatelliteSlots)) continue;
     const auto p = static_cast<std::size_t>(prn);
-    info.SatPRN[p] = f[block];
-    info.SatElev[p] = f[block + 1];
-    info.SatAzim[p] = f[block + 2];
-    info.SatSNR[p] = f[block + 3];
+    info.satPrn[p] = f[block];
+    info.satElevation[p] = f[block + 1];
+    info.satAzimuth[p] = f[block + 2];
+    info.satSnr[p] = f[block + 3];
   }
-  if (number == total) state.SatTableComplete = true;
+  if (number == total) state.satTableComplete = true;
 }
 
-ui::Colour SatColour(std::string_view prn, const Display_SatInfo_st& info) {
+ui::Colour SatColour(std::string_view prn, const DisplayTexts& info) {
   for (std::size_t i = 0; i < 12; ++i) {
-    if (info.UsedPRN[i] == prn) return ui::kBlue;
+    if (info.usedPrn[i] == prn) return ui::kBlue;
   }
   return ui::kSilver;
 }
@@ -58,22 +58,22 @@ void RedrawSatellites(ReceiverState& state, ui::Ui& ui) {
     ui.AddBubble(Control::SkySeries, x, y, 1, "", std::nullopt);
   }
   constexpr double kPi = 3.141592653589793;
-  Display_SatInfo_st& info = state.SatInfo;
+  DisplayTexts& info = state.texts;
   for (std::size_t i = 0; i < kSatelliteSlots; ++i) {
-    if (LeadingInteger(info.SatPRN[i]) == 0) continue;
-    const auto snr = LeadingInteger(info.SatSNR[i]);
-    const ui::Colour colour = SatColour(info.SatPRN[i], info);
-    ui.AddBar(Control::SignalSeries, static_cast<double>(snr), info.SatPRN[i], colour);
-    const double e = static_cast<double>(LeadingInteger(info.SatElev[i])) * kPi / 180;
-    const double a = static_cast<double>(LeadingInteger(info.SatAzim[i])) * kPi / 180;
+    if (LeadingInteger(info.satPrn[i]) == 0) continue;
+    const auto snr = LeadingInteger(info.satSnr[i]);
+    const ui::Colour colour = SatColour(info.satPrn[i], info);
+    ui.AddBar(Control::SignalSeries, static_cast<double>(snr), info.satPrn[i], colour);
+    const double e = static_cast<double>(LeadingInteger(info.satElevation[i])) * kPi / 180;
+    const double a = static_cast<double>(LeadingInteger(info.satAzimuth[i])) * kPi / 180;
     ui.AddBubble(Control::SkySeries, 100 * std::cos(e) * std::sin(a),
-                 100 * std::cos(e) * std::cos(a), 20, info.SatPRN[i], colour);
-    info.SatPRN[i].clear();
-    info.SatElev[i].clear();
-    info.SatAzim[i].clear();
-    info.SatSNR[i].clear();
+                 100 * std::cos(e) * std::cos(a), 20, info.satPrn[i], colour);
+    info.satPrn[i].clear();
+    info.satElevation[i].clear();
+    info.satAzimuth[i].clear();
+    info.satSnr[i].clear();
   }
-  state.SatTableComplete = false;
+  state.satTableComplete = false;
 }
 
 }  // namespace quelmar::decode

@@ -9,15 +9,15 @@ namespace quelmar::link {
 
 using ui::Control;
 
-LinkSession::LinkSession(ui::Ui& ui, Thread1::Dispatch dispatch, PortCatalogue catalogue)
+LinkSession::LinkSession(ui::Ui& ui, ReceiveThread::Dispatch dispatch, PortCatalogue catalogue)
     : ui_(ui), dispatch_(std::move(dispatch)), catalogue_(std::move(catalogue)) {}
 
 LinkSession::~LinkSession() {
-  if (Thread1_) Thread1_->Terminate();
-  if (PortHandle_) PortHandle_->Close();
+  if (receiveThread_) receiveThread_->Terminate();
+  if (port_) port_->Close();
   // Joining here is safe: the user-interface thread runs no synchronised call any more, so every
   // thread gives up its wait and ends.
-  Thread1_.reset();
+  receiveThread_.reset();
   stopping_.clear();
 }
 
@@ -39,14 +39,14 @@ void LinkSession::OpenPort() {
 
   // Past the open, a failure closes the port again (the port object does it), so the user can
   // correct the settings and retry at once.
-  if (const auto failure = port->SetupComm()) throw Error("SetupComm failed.", *failure);
-  if (const auto failure = port->GetCommState()) throw Error("GetCommState failed.", *failure);
+  if (const auto failure = port->CheckQueues()) throw Error("SetupComm failed.", *failure);
+  if (const auto failure = port->ReadLineSettings()) throw Error("GetCommState failed.", *failure);
   const std::int64_t baud = decode::LeadingInteger(ui_.Text(Control::BaudBox));
   if (baud == 0) throw Error("Error baud rate.");
-  if (const auto failure = port->SetCommState(baud)) throw Error("SetCommState failed.", *failure);
-  if (const auto failure = port->PurgeComm()) throw Error("PurgeComm failed.", *failure);
+  if (const auto failure = port->SetRaw8N1(baud)) throw Error("SetCommState failed.", *failure);
+  if (const auto failure = port->DiscardQueues()) throw Error("PurgeComm failed.", *failure);
 
-  PortHandle_ = std::move(port);
+  port_ = std::move(port);
   StartReceiveThread();
   ui_.SetTimerEnabled(Control::QueryTimer, true);
 }
@@ -54,13 +54,13 @@ void LinkSession::OpenPort() {
 void LinkSession::ClosePort() {
   RetireReceiveThread();
   if (stopUpload_) stopUpload_();
-  if (PortHandle_) PortHandle_->Close();
+  if (port_) port_->Close();
 }
 
 std::shared_ptr<FdStream> LinkSession::HandOverForUpload(std::int64_t baud) {
   RetireReceiveThread();
   Reopen(baud);
-  return PortHandle_->Stream();
+  return port_->Stream();
 }
 
 void LinkSession::ReturnFromUpload() {
@@ -69,32 +69,32 @@ void LinkSession::ReturnFromUpload() {
 }
 
 void LinkSession::Reopen(std::int64_t baud) {
-  if (PortHandle_) PortHandle_->Close();
+  if (port_) port_->Close();
   // Failures go unreported here: reads and writes on a port that did not open do nothing.
   try {
     auto port = OpenNamedPort();
-    if (!port->GetCommState()) port->SetCommState(baud);
-    PortHandle_ = std::move(port);
+    if (!port->ReadLineSettings()) port->SetRaw8N1(baud);
+    port_ = std::move(port);
   } catch (const Error&) {
-    PortHandle_ = SerialPort::Closed();
+    port_ = SerialPort::Closed();
   }
 }
 
 void LinkSession::WritePort(std::string_view bytes) {
-  if (PortHandle_) PortHandle_->Stream()->Write(bytes, kWriteTimeout);
+  if (port_) port_->Stream()->Write(bytes, kWriteTimeout);
 }
 
 void LinkSession::StartReceiveThread() {
   RetireReceiveThread();
-  Thread1_ = std::make_unique<Thread1>(ui_, PortHandle_->Stream(), dispatch_);
-  Thread1_->Resume();
+  receiveThread_ = std::make_unique<ReceiveThread>(ui_, port_->Stream(), dispatch_);
+  receiveThread_->Resume();
 }
 
 void LinkSession::RetireReceiveThread() {
   std::erase_if(stopping_, [](const auto& thread) { return thread->Finished(); });
-  if (!Thread1_) return;
-  Thread1_->Terminate();
-  stopping_.push_back(std::move(Thread1_));
+  if (!receiveThread_) return;
+  receiveThread_->Terminate();
+  stopping_.push_back(std::move(receiveThread_));
 }
 
 }  // namespace quelmar::link

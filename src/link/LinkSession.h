@@ -20,13 +20,13 @@ class LinkSession : public PortWriter {
  public:
   static constexpr std::chrono::milliseconds kWriteTimeout{100};
 
-  LinkSession(ui::Ui& ui, Thread1::Dispatch dispatch, PortCatalogue catalogue);
+  LinkSession(ui::Ui& ui, ReceiveThread::Dispatch dispatch, PortCatalogue catalogue);
   LinkSession(const LinkSession&) = delete;
   LinkSession& operator=(const LinkSession&) = delete;
   ~LinkSession() override;
 
-  // Opens and configures the port, starts a receive thread and Timer2. Raises quelmar::Error
-  // with the fixed message of the step that failed; the port is then closed again.
+  // Opens and configures the port, starts a receive thread and the query timer. Raises
+  // quelmar::Error with the fixed message of the step that failed; the port is then closed again.
   void OpenPort();
   // Asks the receive thread to stop, without waiting for it, and closes the port. The thread
   // never reads the descriptor once it is closed.
@@ -56,14 +56,14 @@ class LinkSession : public PortWriter {
   void Reopen(std::int64_t baud);
 
   ui::Ui& ui_;
-  Thread1::Dispatch dispatch_;
+  ReceiveThread::Dispatch dispatch_;
   PortCatalogue catalogue_;
   std::function<void()> stopUpload_;
-  std::unique_ptr<SerialPort> PortHandle_;
-  std::unique_ptr<Thread1> Thread1_;
+  std::unique_ptr<SerialPort> port_;
+  std::unique_ptr<ReceiveThread> receiveThread_;
   // Threads asked to stop that may still be finishing a synchronised call (a message box open
   // inside it); released once they have ended.
-  std::vector<std::unique_ptr<Thread1>> stopping_;
+  std::vector<std::unique_ptr<ReceiveThread>> stopping_;
 };
 
 }  // namespace quelmar::link

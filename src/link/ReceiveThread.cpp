@@ -9,11 +9,11 @@
 
 namespace quelmar::link {
 
-Thread1::Thread1(ui::Ui& ui, std::shared_ptr<ByteSource> source, Dispatch dispatch)
+ReceiveThread::ReceiveThread(ui::Ui& ui, std::shared_ptr<ByteSource> source, Dispatch dispatch)
     : ui_(ui), source_(std::move(source)), dispatch_(std::move(dispatch)) {}
 
-void Thread1::Execute(std::stop_token stop) {
-  pthread_setname_np(pthread_self(), "Thread1");
+void ReceiveThread::Execute(std::stop_token stop) {
+  pthread_setname_np(pthread_self(), "ReceiveThread");
   {
     std::stop_callback wakeOnStop(stop, [this] { source_->Wake(); });
     SentenceFramer framer;

@@ -10,15 +10,16 @@
 
 namespace quelmar::link {
 
-// Thread1: listens to the receiver. Waits for bytes, cuts them into sentences and hands each one,
-// through the synchronised call, to the dispatcher on the user-interface thread, blocking until
-// it has returned. Created suspended; Resume starts it, Terminate asks it to stop without waiting.
-class Thread1 {
+// ReceiveThread: listens to the receiver. Waits for bytes, cuts them into sentences and hands each
+// one, through the synchronised call, to the dispatcher on the user-interface thread, blocking
+// until it has returned. Created suspended; Resume starts it, Terminate asks it to stop without
+// waiting.
+class ReceiveThread {
  public:
   using Dispatch = std::function<void(std::string_view SentenceBuf)>;
   static constexpr std::chrono::milliseconds kWaitSlice{50};
 
-  Thread1(ui::Ui& ui, std::shared_ptr<ByteSource> source, Dispatch dispatch);
+  ReceiveThread(ui::Ui& ui, std::shared_ptr<ByteSource> source, Dispatch dispatch);
   // Destruction joins. A thread that was terminated ends promptly: its synchronised call gives
   // up unless it is already running.
 

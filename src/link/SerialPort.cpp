@@ -31,7 +31,7 @@ std::unique_ptr<SerialPort> SerialPort::Open(const std::filesystem::path& device
     ::close(fd);
     return nullptr;
   }
-  // TIOCEXCL only works on terminals; other devices fail later in SetupComm with their reason.
+  // TIOCEXCL only works on terminals; other devices fail later in CheckQueues with their reason.
   ::ioctl(fd, TIOCEXCL);
   return std::unique_ptr<SerialPort>(new SerialPort(device, fd));
 }
@@ -60,7 +60,7 @@ Failure SerialPort::Reason(const char* what) const {
   return device_.string() + ": " + what + ": " + std::strerror(errno);
 }
 
-Failure SerialPort::SetupComm() {
+Failure SerialPort::CheckQueues() {
   Failure failure;
   const bool open = stream_->WithFd([&](int fd) {
     int queued = 0;
@@ -69,7 +69,7 @@ Failure SerialPort::SetupComm() {
   return open ? failure : Failure("port closed");
 }
 
-Failure SerialPort::GetCommState() {
+Failure SerialPort::ReadLineSettings() {
   Failure failure;
   const bool open = stream_->WithFd([&](int fd) {
     if (::ioctl(fd, TCGETS2, &settings_->line) != 0) {
@@ -81,7 +81,7 @@ Failure SerialPort::GetCommState() {
   return open ? failure : Failure("port closed");
 }
 
-Failure SerialPort::SetCommState(std::int64_t baud) {
+Failure SerialPort::SetRaw8N1(std::int64_t baud) {
   if (!settings_->read) return Failure("line settings not read");
   if (baud <= 0 || baud > 0x7FFFFFFF) return Failure(std::to_string(baud) + " is not a baud rate");
   termios2 line = settings_->line;
@@ -107,7 +107,7 @@ Failure SerialPort::SetCommState(std::int64_t baud) {
   return open ? failure : Failure("port closed");
 }
 
-Failure SerialPort::PurgeComm() {
+Failure SerialPort::DiscardQueues() {
   Failure failure;
   const bool open = stream_->WithFd([&](int fd) {
     if (::ioctl(fd, TCFLSH, TCIOFLUSH) != 0) failure = Reason("cannot empty the queues");

@@ -28,13 +28,13 @@ class SerialPort {
 
   // The driver's queues: Linux sizes them itself, so this checks that they are there (a terminal
   // device with an output queue).
-  Failure SetupComm();
-  // Reads the current line settings, which SetCommState changes.
-  Failure GetCommState();
+  Failure CheckQueues();
+  // Reads the current line settings, which SetRaw8N1 changes.
+  Failure ReadLineSettings();
   // Baud rate, 8N1, raw; flow control and everything else stay as the driver reported them.
-  Failure SetCommState(std::int64_t baud);
+  Failure SetRaw8N1(std::int64_t baud);
   // Drops whatever waits in either direction.
-  Failure PurgeComm();
+  Failure DiscardQueues();
 
   const std::shared_ptr<FdStream>& Stream() const { return stream_; }
   const std::filesystem::path& Device() const { return device_; }

@@ -11,8 +11,8 @@ using ui::Control;
 
 namespace {
 
-// The commands a user may give only while the link is on. StopLog is not among them: On leaves
-// it to the log state, Off disables it with the rest.
+// The commands a user may give only while the link is on. The log's Stop button is not among them:
+// On leaves it to the log state, Off disables it with the rest.
 constexpr std::initializer_list<Control> kLinkCommands = {
     Control::HotRestartButton,    Control::WarmRestartButton,  Control::ColdRestartButton,
     Control::StartLogButton,      Control::QueryOutputButton,  Control::DefaultOutputButton,
@@ -31,7 +31,7 @@ bool LinkSwitch::LinkIsOn() const {
   return ui_.Text(Control::LinkButton) != "On";
 }
 
-void LinkSwitch::Button1Click() {
+void LinkSwitch::ToggleLink() {
   if (LinkIsOn()) {
     SwitchOff();
   } else {
@@ -40,7 +40,7 @@ void LinkSwitch::Button1Click() {
 }
 
 void LinkSwitch::SwitchOn() {
-  QueryStep_ = 0;
+  queryStep_ = 0;
   ui_.SetText(Control::FixTimeBox, "0");
   link_.OpenPort();  // an error ends the click here, with the link still off
   ui_.SetTimerEnabled(Control::FixTimeTimer, true);
@@ -53,7 +53,7 @@ void LinkSwitch::SwitchOn() {
 void LinkSwitch::SwitchOff() {
   ui_.SetTimerEnabled(Control::QueryTimer, false);
   ui_.SetTimerEnabled(Control::FixTimeTimer, false);
-  QueryStep_ = 0;
+  queryStep_ = 0;
   link_.ClosePort();
   ui_.SetText(Control::LinkButton, "On");
   ui_.SetEnabled(Control::PortBox, true);
@@ -62,17 +62,17 @@ void LinkSwitch::SwitchOff() {
   ui_.SetEnabled(Control::StopLogButton, false);
 }
 
-void LinkSwitch::Timer2Timer() {
-  if (QueryStep_ >= 1 && QueryStep_ <= 4) {
-    command::SendSentence(link_, kQueries[QueryStep_ - 1]);
-  } else if (QueryStep_ == 5) {
+void LinkSwitch::SendNextQuery() {
+  if (queryStep_ >= 1 && queryStep_ <= 4) {
+    command::SendSentence(link_, kQueries[queryStep_ - 1]);
+  } else if (queryStep_ == 5) {
     ui_.SetTimerEnabled(Control::QueryTimer, false);
-    QueryStep_ = 0;
+    queryStep_ = 0;
   }
-  ++QueryStep_;
+  ++queryStep_;
 }
 
-void LinkSwitch::Timer3Timer() {
+void LinkSwitch::CountFixTime() {
   if (ui_.Text(Control::FixModeBox) == "3D") return;
   // A count the user has typed over with something that is no number starts again from 0.
   const auto count = decode::WholeNumber(ui_.Text(Control::FixTimeBox));

@@ -6,20 +6,20 @@
 namespace quelmar::session {
 
 // The On/Off switch of the link and the two timers that run with it: the configuration queries
-// after the link comes up (Timer2) and the Fix Time counter (Timer3). The caption of Button1 is
-// the one record of the link state: "On" while it is off.
+// after the link comes up (the query timer) and the Fix Time counter. The caption of the link
+// button is the one record of the link state: "On" while it is off.
 class LinkSwitch {
  public:
   LinkSwitch(ui::Ui& ui, link::LinkSession& link);
 
-  void Button1Click();
-  void Timer2Timer();
-  void Timer3Timer();
+  void ToggleLink();
+  void SendNextQuery();
+  void CountFixTime();
 
   bool LinkIsOn() const;
   // Restarts the query sequence from its idle tick.
-  void ResetQueries() { QueryStep_ = 0; }
-  int QueryStep() const { return QueryStep_; }
+  void ResetQueries() { queryStep_ = 0; }
+  int QueryStep() const { return queryStep_; }
 
  private:
   void SwitchOn();
@@ -27,7 +27,7 @@ class LinkSwitch {
 
   ui::Ui& ui_;
   link::LinkSession& link_;
-  int QueryStep_ = 0;
+  int queryStep_ = 0;
 };
 
 }  // namespace quelmar::session

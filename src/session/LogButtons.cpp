@@ -2,7 +2,7 @@
 
 namespace quelmar::session {
 
-void LogButtons::StartLogClick() {
+void LogButtons::StartLog() {
   const auto chosen = ui_.ShowSaveDialog(ui::Control::LogFileDialog);
   if (!chosen) return;
   // ".TXT" is always added, whatever the chosen name ends with.

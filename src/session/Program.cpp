@@ -33,7 +33,7 @@ void Program::FormCreate() {
 }
 
 void Program::FormClose() {
-  if (linkSwitch_.LinkIsOn()) linkSwitch_.Button1Click();
+  if (linkSwitch_.LinkIsOn()) linkSwitch_.ToggleLink();
 }
 
 void Program::FormDestroy() {

@@ -42,35 +42,35 @@ class Program {
   void FormDestroy();
 
   // --- the link and its timers
-  void Button1Click() { linkSwitch_.Button1Click(); }
+  void Button1Click() { linkSwitch_.ToggleLink(); }
   void Timer1Timer();
-  void Timer2Timer() { linkSwitch_.Timer2Timer(); }
-  void Timer3Timer() { linkSwitch_.Timer3Timer(); }
+  void Timer2Timer() { linkSwitch_.SendNextQuery(); }
+  void Timer3Timer() { linkSwitch_.CountFixTime(); }
   // The port box's list is about to open: each entry's tooltip names the device it opens.
   void ComboBox1DropDown();
   int QueryStep() const { return linkSwitch_.QueryStep(); }
 
   // --- receiver configuration
-  void hotClick() { commands_.hotClick(); }
-  void warmClick() { commands_.warmClick(); }
-  void coldClick() { commands_.coldClick(); }
-  void btDefaultClick() { commands_.btDefaultClick(); }
-  void btNAQueryClick() { commands_.btNAQueryClick(); }
-  void btConfirmClick() { commands_.btConfirmClick(); }
-  void btFixSetClick() { commands_.btFixSetClick(); }
-  void btFixQueryClick() { commands_.btFixQueryClick(); }
-  void btDGPSSetClick() { commands_.btDGPSSetClick(); }
-  void btDGQueryClick() { commands_.btDGQueryClick(); }
-  void btVerQueryClick() { commands_.btVerQueryClick(); }
+  void hotClick() { commands_.HotRestart(); }
+  void warmClick() { commands_.WarmRestart(); }
+  void coldClick() { commands_.ColdRestart(); }
+  void btDefaultClick() { commands_.RestoreDefaultOutput(); }
+  void btNAQueryClick() { commands_.QueryOutputRates(); }
+  void btConfirmClick() { commands_.ConfirmOutputRates(); }
+  void btFixSetClick() { commands_.SetFixRate(); }
+  void btFixQueryClick() { commands_.QueryFixRate(); }
+  void btDGPSSetClick() { commands_.SetDgpsMode(); }
+  void btDGQueryClick() { commands_.QueryDgpsMode(); }
+  void btVerQueryClick() { commands_.QueryFirmware(); }
 
   // --- the NMEA log
-  void StartLogClick() { logButtons_.StartLogClick(); }
-  void StopLogClick() { logButtons_.StopLogClick(); }
+  void StartLogClick() { logButtons_.StartLog(); }
+  void StopLogClick() { logButtons_.StopLog(); }
 
   // --- assisted GPS
-  void Button2Click() { epoStatus_.Button2Click(); }
-  void Button3Click() { epoUpdate_.Button3Click(); }
-  void Button4Click() { epoStatus_.Button4Click(); }
+  void Button2Click() { epoStatus_.QueryEpoStatus(); }
+  void Button3Click() { epoUpdate_.StartUpdate(); }
+  void Button4Click() { epoStatus_.EraseEpo(); }
 
   // --- title bar: drag area, minimise (2) and close (1) buttons
   void Image6MouseDown(MouseButton button) { frame_.DragAreaPressed(button); }

@@ -50,14 +50,14 @@ void WindowFrame::ReleaseFaces() {
 void WindowFrame::SelectView(View view) {
   ui_.SetVisible(Control::StatusPanel, view == View::Status);
   ui_.SetVisible(Control::SetupPanel, view == View::Setup);
-  SelectedView_ = view;
+  selectedView_ = view;
   for (View tab : {View::Status, View::Setup}) {
     ui_.SetFace(FacesOf(tab).button, TabFace(tab, TabEvent::Leave, view));
   }
 }
 
 void WindowFrame::OnTab(View tab, TabEvent event) {
-  ui_.SetFace(FacesOf(tab).button, TabFace(tab, event, SelectedView_));
+  ui_.SetFace(FacesOf(tab).button, TabFace(tab, event, selectedView_));
 }
 
 void WindowFrame::SetCloseButtonHot(bool hot) {

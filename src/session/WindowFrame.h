@@ -25,7 +25,7 @@ class WindowFrame {
 
   // Shows the view, hides the other and gives both tabs the faces that say so.
   void SelectView(View view);
-  View SelectedView() const { return SelectedView_; }
+  View SelectedView() const { return selectedView_; }
   void OnTab(View tab, TabEvent event);
 
   // A title-bar button is hot while the mouse moves over it or a button is pressed on it.
@@ -38,7 +38,7 @@ class WindowFrame {
 
  private:
   ui::Ui& ui_;
-  View SelectedView_ = View::Status;
+  View selectedView_ = View::Status;
 };
 
 }  // namespace quelmar::session

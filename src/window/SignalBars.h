@@ -8,7 +8,7 @@
 
 namespace quelmar::window {
 
-// The signal bars (Chart2 with its bar series Series2): one bar per satellite on a fixed 0 to 100
+// The signal bars (the signal chart and its bar series): one bar per satellite on a fixed 0 to 100
 // scale, in the given colour and a modest three-dimensional look, its value above it and its
 // label below, over a grey gradient that lightens from left to right.
 class SignalBars : public QWidget {

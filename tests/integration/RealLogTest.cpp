@@ -1,6 +1,6 @@
 // Logs recorded from real MTK receivers, replayed through the whole receive path: bytes on a
-// pseudo-terminal, Thread1 over FdStream, the dispatcher and its decoders, into the fake window.
-// Every expected value below is worked out by hand from the log's sentences.
+// pseudo-terminal, ReceiveThread over FdStream, the dispatcher and its decoders, into the fake
+// window. Every expected value below is worked out by hand from the log's sentences.
 
 #include <gtest/gtest.h>
 
@@ -101,7 +101,7 @@ class ReceivePath {
   std::condition_variable changed_;
   std::size_t dispatched_ = 0;
   std::vector<std::string> replies_;
-  link::Thread1 thread_;  // last, so it is joined before anything it uses goes
+  link::ReceiveThread thread_;  // last, so it is joined before anything it uses goes
 };
 
 constexpr std::size_t kAtOnce = 1 << 20;  // more than a whole log in one write

@@ -32,7 +32,7 @@ class ReceiveThread : public ::testing::Test {
   ReceiveThread() : stream_(std::make_shared<FdStream>(pty_.OpenSlave())) {}
 
   void Start() {
-    thread_ = std::make_unique<Thread1>(ui_, stream_, [this](std::string_view s) {
+    thread_ = std::make_unique<link::ReceiveThread>(ui_, stream_, [this](std::string_view s) {
       std::lock_guard lock(mutex_);
       dispatched_.emplace_back(s);
     });
@@ -66,7 +66,7 @@ class ReceiveThread : public ::testing::Test {
   std::shared_ptr<FdStream> stream_;
   std::mutex mutex_;
   std::vector<std::string> dispatched_;
-  std::unique_ptr<Thread1> thread_;
+  std::unique_ptr<link::ReceiveThread> thread_;
 };
 
 TEST_F(ReceiveThread, BytesOnTheMasterArriveAsSentences) {

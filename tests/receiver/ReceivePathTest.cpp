@@ -31,7 +31,7 @@ class ReceivePath : public ::testing::Test {
     stream_ = std::make_shared<link::FdStream>(fd);
     // Sentences are decoded on the test's thread, in WaitFor: what it reads is never half-drawn.
     ui_.SetSyncMode(FakeUi::SyncMode::Queued);
-    thread_ = std::make_unique<link::Thread1>(
+    thread_ = std::make_unique<link::ReceiveThread>(
         ui_, stream_, [this](std::string_view s) { dispatcher_.DispatchSentence(s); });
     thread_->Resume();
   }
@@ -67,7 +67,7 @@ class ReceivePath : public ::testing::Test {
   decode::NmeaLog log_;
   decode::SentenceDispatcher dispatcher_{ui_, state_, log_, decode::HostSettings{}};
   std::shared_ptr<link::FdStream> stream_;
-  std::unique_ptr<link::Thread1> thread_;
+  std::unique_ptr<link::ReceiveThread> thread_;
 };
 
 TEST_F(ReceivePath, DisplayTextsAfterAFix) {

@@ -61,7 +61,7 @@ TEST_F(Dispatch, TableRowsInOrder) {
     ui_.SetChecked(Control::MchnIndicator, false);
     ui_.SetText(Control::SentenceEcho, "");
     Send(row.sentence);
-    EXPECT_EQ(!state_.SatInfo.LatText.empty(), row.latitude) << row.legend;
+    EXPECT_EQ(!state_.texts.latitude.empty(), row.latitude) << row.legend;
     EXPECT_EQ(replies_.size(), row.reply ? 1u : 0u) << row.legend;
     EXPECT_EQ(ui_.Checked(Control::MchnIndicator), row.chn) << row.legend;
     EXPECT_EQ(ui_.Text(Control::SentenceEcho), row.sentence)

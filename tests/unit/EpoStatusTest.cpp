@@ -58,14 +58,14 @@ TEST_F(EpoStatus, StatusTexts) {
 }
 
 TEST_F(EpoStatus, QuerySendsItsThirteenBytes) {
-  query_.Button2Click();
+  query_.QueryEpoStatus();
   EXPECT_EQ(port_.writes, std::vector<std::string>{"$PMTK607*33\r\n"});
 }
 
 TEST_F(EpoStatus, ResetAsksFirst) {
   ui_.SetText(Control::EpoStatusLabel, "before");
   ui_.ScriptAnswer(ui::Answer::No);
-  query_.Button4Click();
+  query_.EraseEpo();
   EXPECT_TRUE(port_.writes.empty());
   EXPECT_EQ(ui_.Text(Control::EpoStatusLabel), "before");
   ASSERT_EQ(ui_.Messages().size(), 1u);
@@ -75,7 +75,7 @@ TEST_F(EpoStatus, ResetAsksFirst) {
   EXPECT_EQ(ui_.Messages()[0].icon, ui::Icon::None);
 
   ui_.ScriptAnswer(ui::Answer::Yes);
-  query_.Button4Click();
+  query_.EraseEpo();
   EXPECT_EQ(port_.writes, std::vector<std::string>{"$PMTK127*36\r\n"});
   EXPECT_EQ(ui_.Text(Control::EpoStatusLabel), "Cleaned EPO Data ");
 }

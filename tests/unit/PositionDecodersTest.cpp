@@ -106,10 +106,10 @@ TEST(UpdateDateTime, UtcPlusStandardOffset) {
       {"month 00 is December of the year before", 0h, "000000", "010015", "2014/12/01", "00:00:00"},
   };
   for (const auto& c : cases) {
-    Display_SatInfo_st info;
+    DisplayTexts info;
     UpdateDateTime(c.time, c.date, info, HostSettings{c.offset});
-    EXPECT_EQ(info.DateText, c.dateText) << c.legend;
-    EXPECT_EQ(info.TimeText, c.timeText) << c.legend;
+    EXPECT_EQ(info.date, c.dateText) << c.legend;
+    EXPECT_EQ(info.time, c.timeText) << c.legend;
   }
 }
 
@@ -120,12 +120,12 @@ TEST(UpdateDateTime, UnreadableFieldsKeepThePreviousTexts) {
                                    {"202640.000", "1304"},
                                    {"20a640.000", "130415"},
                                    {"202640.000", "13O415"}}) {
-    Display_SatInfo_st info;
-    info.DateText = "2015/04/13";
-    info.TimeText = "20:26:39";
+    DisplayTexts info;
+    info.date = "2015/04/13";
+    info.time = "20:26:39";
     UpdateDateTime(time, date, info, HostSettings{});
-    EXPECT_EQ(info.DateText, "2015/04/13") << time << ' ' << date;
-    EXPECT_EQ(info.TimeText, "20:26:39") << time << ' ' << date;
+    EXPECT_EQ(info.date, "2015/04/13") << time << ' ' << date;
+    EXPECT_EQ(info.time, "20:26:39") << time << ' ' << date;
   }
 }
 
@@ -157,14 +157,14 @@ TEST_F(HostZone, StandardOffsetLeavesDaylightSavingOut) {
   }
   // A July fix in central Europe shows UTC+1, not the summer UTC+2.
   Use("CET-1CEST,M3.5.0,M10.5.0/3");
-  Display_SatInfo_st info;
+  DisplayTexts info;
   UpdateDateTime("120000.000", "150715", info, HostSettings{HostStandardOffset()});
-  EXPECT_EQ(info.TimeText, "13:00:00");
+  EXPECT_EQ(info.time, "13:00:00");
 }
 
 struct Decoded {
   testing::FakeUi ui;
-  Display_SatInfo_st info;
+  DisplayTexts info;
   FieldTable fields;
   void Split(std::string_view sentence) { SplitFields(sentence, fields); }
 };
@@ -179,9 +179,9 @@ TEST(PositionDecoders, GgaTextsAndSbasIndication) {
                      ",10,0.98,-12.0,M,-19.6,M,0000,0000"));
     DecodeGGA(d.fields, d.info, d.ui);
     EXPECT_EQ(d.ui.Text(ui::Control::SbasBox), shown) << quality;
-    EXPECT_EQ(d.info.LatText, "N 44°04'07.83\"");
-    EXPECT_EQ(d.info.LonText, "W 121°18'51.08\"");
-    EXPECT_EQ(d.info.HeightText, "-12.0");
+    EXPECT_EQ(d.info.latitude, "N 44°04'07.83\"");
+    EXPECT_EQ(d.info.longitude, "W 121°18'51.08\"");
+    EXPECT_EQ(d.info.altitude, "-12.0");
   }
 }
 
@@ -195,24 +195,24 @@ TEST(PositionDecoders, EmptyCoordinatesBeforeTheFirstFix) {
   rmc.Split(Sentence("GPRMC,235947.000,V,,,,,0.00,0.00,050180,,,N"));
   DecodeRMC(rmc.fields, rmc.info, HostSettings{});
   for (const auto* info : {&gga.info, &gll.info, &rmc.info}) {
-    EXPECT_EQ(info->LatText, noFix);
-    EXPECT_EQ(info->LonText, noFix);
+    EXPECT_EQ(info->latitude, noFix);
+    EXPECT_EQ(info->longitude, noFix);
   }
-  EXPECT_EQ(rmc.info.SpeedText, "0 km/h");
-  EXPECT_EQ(rmc.info.DateText, "2030/01/05") << "two-digit years above 38 read as 2030";
+  EXPECT_EQ(rmc.info.speed, "0 km/h");
+  EXPECT_EQ(rmc.info.date, "2030/01/05") << "two-digit years above 38 read as 2030";
 }
 
 TEST(PositionDecoders, RmcAndVtg) {
   Decoded d;
   d.Split("$GPRMC,202643.000,A,4404.1305,N,12118.8515,W,0.02,171.47,130415,,,D*7D\r\n");
   DecodeRMC(d.fields, d.info, HostSettings{8h});
-  EXPECT_EQ(d.info.LatText, "N 44°04'07.83\"");
-  EXPECT_EQ(d.info.SpeedText, "0.037 km/h");
-  EXPECT_EQ(d.info.DateText, "2015/04/14");
-  EXPECT_EQ(d.info.TimeText, "04:26:43");
+  EXPECT_EQ(d.info.latitude, "N 44°04'07.83\"");
+  EXPECT_EQ(d.info.speed, "0.037 km/h");
+  EXPECT_EQ(d.info.date, "2015/04/14");
+  EXPECT_EQ(d.info.time, "04:26:43");
   d.Split(Sentence("GPVTG,89.68,T,,M,0.00,N,0.0,K"));
   DecodeVTG(d.fields, d.info);
-  EXPECT_EQ(d.info.SpeedText, "0.0 km/h");
+  EXPECT_EQ(d.info.speed, "0.0 km/h");
 }
 
 }  // namespace

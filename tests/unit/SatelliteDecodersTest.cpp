@@ -22,7 +22,7 @@ class Satellites : public ::testing::Test {
   void Decode(const std::string& sentence) {
     SplitFields(sentence, fields_);
     const auto address = fields_[0];
-    if (address.ends_with("GSA")) DecodeGSA(fields_, state_.SatInfo);
+    if (address.ends_with("GSA")) DecodeGSA(fields_, state_.texts);
     if (address.ends_with("GSV")) DecodeGSV(fields_, state_);
   }
   void Redraw() { RedrawSatellites(state_, ui_); }
@@ -36,24 +36,24 @@ class Satellites : public ::testing::Test {
 
 TEST_F(Satellites, GsaGivesModePdopAndUsedSatellites) {
   Decode("$GPGSA,A,3,20,16,09,03,07,10,23,19,27,30,,,1.64,0.98,1.31*05\r\n");
-  EXPECT_EQ(state_.SatInfo.ModeText, "3D");
-  EXPECT_EQ(state_.SatInfo.PdopText, "1.64");
-  EXPECT_EQ(state_.SatInfo.UsedPRN[0], "20");
-  EXPECT_EQ(state_.SatInfo.UsedPRN[9], "30");
-  EXPECT_EQ(state_.SatInfo.UsedPRN[10], "");
-  EXPECT_EQ(state_.SatInfo.UsedPRN[12], "");
+  EXPECT_EQ(state_.texts.fixMode, "3D");
+  EXPECT_EQ(state_.texts.pdop, "1.64");
+  EXPECT_EQ(state_.texts.usedPrn[0], "20");
+  EXPECT_EQ(state_.texts.usedPrn[9], "30");
+  EXPECT_EQ(state_.texts.usedPrn[10], "");
+  EXPECT_EQ(state_.texts.usedPrn[12], "");
 }
 
 TEST_F(Satellites, CycleCompletesOnTheLastMessage) {
   Decode("$GPGSV,3,1,12,09,88,089,31,07,60,281,44,23,55,123,33,10,44,274,32*78\r\n");
-  EXPECT_FALSE(state_.SatTableComplete);
-  EXPECT_EQ(state_.SatInfo.SatPRN[7], "07");
-  EXPECT_EQ(state_.SatInfo.SatElev[9], "88");
-  EXPECT_EQ(state_.SatInfo.SatAzim[23], "123");
-  EXPECT_EQ(state_.SatInfo.SatSNR[10], "32");
+  EXPECT_FALSE(state_.satTableComplete);
+  EXPECT_EQ(state_.texts.satPrn[7], "07");
+  EXPECT_EQ(state_.texts.satElevation[9], "88");
+  EXPECT_EQ(state_.texts.satAzimuth[23], "123");
+  EXPECT_EQ(state_.texts.satSnr[10], "32");
   Decode("$GPGSV,3,3,12,19,13,123,27,03,07,176,19,05,05,328,13,47,,,*41\r\n");
-  EXPECT_TRUE(state_.SatTableComplete) << "out of order, but its number equals its total";
-  EXPECT_EQ(state_.SatInfo.SatPRN[47], "47");
+  EXPECT_TRUE(state_.satTableComplete) << "out of order, but its number equals its total";
+  EXPECT_EQ(state_.texts.satPrn[47], "47");
 }
 
 TEST_F(Satellites, PositionsFollowElevationAndAzimuth) {
@@ -99,18 +99,18 @@ TEST_F(Satellites, AnchorsComeFirstThenOneBarAndBubblePerPrnAscending) {
 
 TEST_F(Satellites, UsedPrnsCompareAsText) {
   Decode(Sentence("GPGSA,A,3,7,,,,,,,,,,,,2.0,1.0,1.7"));
-  EXPECT_EQ(SatColour("07", state_.SatInfo), ui::kSilver);
-  EXPECT_EQ(SatColour("7", state_.SatInfo), ui::kBlue);
+  EXPECT_EQ(SatColour("07", state_.texts), ui::kSilver);
+  EXPECT_EQ(SatColour("7", state_.texts), ui::kBlue);
 }
 
 TEST_F(Satellites, RedrawEmptiesTheDrawnTablesButKeepsUsedPrns) {
   Decode(Sentence("GPGSA,A,3,05,,,,,,,,,,,,2.0,1.0,1.7"));
   Decode(Sentence("GPGSV,1,1,01,05,10,300,28"));
   Redraw();
-  EXPECT_FALSE(state_.SatTableComplete);
-  EXPECT_EQ(state_.SatInfo.SatPRN[5], "");
-  EXPECT_EQ(state_.SatInfo.SatSNR[5], "");
-  EXPECT_EQ(state_.SatInfo.UsedPRN[0], "05");
+  EXPECT_FALSE(state_.satTableComplete);
+  EXPECT_EQ(state_.texts.satPrn[5], "");
+  EXPECT_EQ(state_.texts.satSnr[5], "");
+  EXPECT_EQ(state_.texts.usedPrn[0], "05");
   // The next cycle lacks 05: it disappears.
   Decode(Sentence("GPGSV,1,1,01,06,10,300,28"));
   Redraw();
@@ -123,7 +123,7 @@ TEST_F(Satellites, EmptyCycleLeavesOnlyTheAnchors) {
     Decode(Sentence("GPGSV,1,1,01,05,10,300,28"));
     Redraw();
     Decode(Sentence(body));
-    EXPECT_TRUE(state_.SatTableComplete) << body;
+    EXPECT_TRUE(state_.satTableComplete) << body;
     Redraw();
     EXPECT_EQ(Bubbles().size(), 4u) << body;
     EXPECT_TRUE(Bars().empty()) << body;

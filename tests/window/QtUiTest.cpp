@@ -29,7 +29,7 @@ class QtUiTest : public QObject {
     ui.MemoInsertAtCaret(Control::SentenceEcho, "a\r\nb\r\n");
     QCOMPARE(ui.MemoLineCount(Control::SentenceEcho), 2);
     QCOMPARE(ui.MemoLength(Control::SentenceEcho), 6);
-    QCOMPARE(w.Get<QPlainTextEdit>("Memo1").toPlainText(), QStringLiteral("a\nb\n"));
+    QCOMPARE(w.Get<QPlainTextEdit>(Control::SentenceEcho).toPlainText(), QStringLiteral("a\nb\n"));
     ui.MemoInsertAtCaret(Control::SentenceEcho, "cd");
     QCOMPARE(ui.MemoLineCount(Control::SentenceEcho), 3);
     QCOMPARE(ui.MemoLength(Control::SentenceEcho), 8);
@@ -41,13 +41,14 @@ class QtUiTest : public QObject {
   void memoShowsBytesAsLatin1() {
     Window w;
     w.form.Ui().MemoInsertAtCaret(Control::SentenceEcho, std::string_view("\xB0\xFF\x01", 3));
-    QCOMPARE(w.Get<QPlainTextEdit>("Memo1").toPlainText(), QString::fromLatin1("\xB0\xFF\x01", 3));
+    QCOMPARE(w.Get<QPlainTextEdit>(Control::SentenceEcho).toPlainText(),
+             QString::fromLatin1("\xB0\xFF\x01", 3));
     QCOMPARE(w.form.Ui().MemoLength(Control::SentenceEcho), 3);
   }
 
   void memoInsertsAtTheCaretInPlaceOfTheSelection() {
     Window w;
-    auto& memo = w.Get<QPlainTextEdit>("Memo1");
+    auto& memo = w.Get<QPlainTextEdit>(Control::SentenceEcho);
     w.form.Ui().MemoInsertAtCaret(Control::SentenceEcho, "one two\r\n");
     QTextCursor select = memo.textCursor();
     select.setPosition(4);
@@ -62,7 +63,7 @@ class QtUiTest : public QObject {
     for (int i = 0; i < 40; ++i)
       w.form.Ui().MemoInsertAtCaret(Control::SentenceEcho, "$GPGGA,line\r\n");
     QApplication::processEvents();
-    const QScrollBar& bar = *w.Get<QPlainTextEdit>("Memo1").verticalScrollBar();
+    const QScrollBar& bar = *w.Get<QPlainTextEdit>(Control::SentenceEcho).verticalScrollBar();
     QVERIFY(bar.maximum() > 0);
     QCOMPARE(bar.value(), bar.maximum());
   }
@@ -76,9 +77,9 @@ class QtUiTest : public QObject {
     QCOMPARE(ui.SelectedIndex(Control::BaudBox), -1);
     ui.SetText(Control::BaudBox, "9600");
     QCOMPARE(ui.SelectedIndex(Control::BaudBox), 1);
-    QCOMPARE(w.Get<QComboBox>("ComboBox2").currentIndex(), 1);
+    QCOMPARE(w.Get<QComboBox>(Control::BaudBox).currentIndex(), 1);
 
-    QLineEdit& typed = *w.Get<QComboBox>("cbFix").lineEdit();
+    QLineEdit& typed = *w.Get<QComboBox>(Control::FixRateBox).lineEdit();
     typed.selectAll();
     QTest::keyClicks(&typed, "7");  // the user types over "1"
     QCOMPARE(ui.Text(Control::FixRateBox), "7");
@@ -96,7 +97,7 @@ class QtUiTest : public QObject {
   void textsAreUtf8() {
     Window w;
     w.form.Ui().SetText(Control::LatitudeBox, "N 24\u00B047'05.36\"");
-    QCOMPARE(w.Get<QLineEdit>("EdLat").text(), QStringLiteral("N 24\u00B047'05.36\""));
+    QCOMPARE(w.Get<QLineEdit>(Control::LatitudeBox).text(), QStringLiteral("N 24\u00B047'05.36\""));
     QCOMPARE(w.form.Ui().Text(Control::DegreeSign), "\u00B0");
   }
 
@@ -105,10 +106,11 @@ class QtUiTest : public QObject {
     ui::Ui& ui = w.form.Ui();
     ui.SetItemToolTip(Control::PortBox, 2, "/dev/ttyUSB0 (CP2102)");
     ui.SetItemToolTip(Control::PortBox, 500, "out of range: ignored");
-    QCOMPARE(w.Get<QComboBox>("ComboBox1").itemData(2, Qt::ToolTipRole).toString(),
+    QCOMPARE(w.Get<QComboBox>(Control::PortBox).itemData(2, Qt::ToolTipRole).toString(),
              QStringLiteral("/dev/ttyUSB0 (CP2102)"));
     ui.SetFontColour(Control::LoadPercent, ui::kRed);
-    QCOMPARE(w.Get<QLabel>("lbRS").palette().color(QPalette::WindowText), QColor(Qt::red));
+    QCOMPARE(w.Get<QLabel>(Control::LoadPercent).palette().color(QPalette::WindowText),
+             QColor(Qt::red));
     ui.SetChecked(Control::DgpsChoiceOn, true);
     QVERIFY(!ui.Checked(Control::DgpsChoiceOff));
     QVERIFY(ui.Checked(Control::DgpsStatusOff));  // the other group keeps its choice
@@ -122,7 +124,7 @@ class QtUiTest : public QObject {
   void switchingOnARunningTimerKeepsItsRhythm() {
     Window w;
     ui::Ui& ui = w.form.Ui();
-    auto& timer = w.Get<QTimer>("Timer2");
+    auto& timer = w.Get<QTimer>(Control::QueryTimer);
     ui.SetTimerEnabled(Control::QueryTimer, true);
     QVERIFY(ui.TimerEnabled(Control::QueryTimer));
     const int remaining = timer.remainingTime();
@@ -137,12 +139,12 @@ class QtUiTest : public QObject {
     Window w;
     ui::Ui& ui = w.form.Ui();
     ui.SetFace(Control::SetupTab, ui::Face::SSS08);
-    QVERIFY(testing::ShowsFace(w.Get<window::FaceButton>("bsSkinSpeedButton4"), "SSS08"));
+    QVERIFY(testing::ShowsFace(w.Get<window::FaceButton>(Control::SetupTab), "SSS08"));
     ui.ReleaseFace(ui::Face::SSS08);
     // The button keeps its copy; a released face gives nothing more.
-    QVERIFY(testing::ShowsFace(w.Get<window::FaceButton>("bsSkinSpeedButton4"), "SSS08"));
+    QVERIFY(testing::ShowsFace(w.Get<window::FaceButton>(Control::SetupTab), "SSS08"));
     ui.SetFace(Control::StatusTab, ui::Face::SSS08);
-    QVERIFY(w.Get<window::FaceButton>("bsSkinSpeedButton3").face().isNull());
+    QVERIFY(w.Get<window::FaceButton>(Control::StatusTab).face().isNull());
   }
 
   void saveDialogOffersTxtAndRemembersTheName() {

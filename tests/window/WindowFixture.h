@@ -12,14 +12,14 @@
 #include "session/Program.h"
 #include "window/Application.h"
 #include "window/FaceButton.h"
-#include "window/Form1.h"
+#include "window/MainWindow.h"
 
 namespace quelmar::testing {
 
 // The real window and program, shown, as main() builds them but with the test's platform: UTC
 // and a decimal point.
 struct Window {
-  window::TForm1 form;
+  window::MainWindow form;
   session::Program program{form.Ui(), session::Platform{}};
 
   Window() {
@@ -28,6 +28,10 @@ struct Window {
     if (!QTest::qWaitForWindowExposed(&form)) qFatal("the window was never shown");
   }
 
+  template <class Widget>
+  Widget& Get(ui::Control c) {
+    return Get<Widget>(ui::ObjectName(c));
+  }
   template <class Widget>
   Widget& Get(std::string_view name) {
     auto* widget = form.findChild<Widget*>(
@@ -40,6 +44,14 @@ struct Window {
 
   void Feed(std::string_view sentence) { program.Dispatcher().DispatchSentence(sentence); }
 };
+
+// The control in the window, as a Widget; nothing when it is not one.
+template <class Widget>
+Widget* Find(const QWidget& form, ui::Control c) {
+  const auto name = ui::ObjectName(c);
+  return form.findChild<Widget*>(
+      QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+}
 
 // Whether the button shows the stored face of that name.
 inline bool ShowsFace(const window::FaceButton& button, const char* face) {

@@ -51,6 +51,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!Save(window.form, output, "status.png")) return 1;
-  QTest::mouseClick(&window.Get<quelmar::window::FaceButton>("bsSkinSpeedButton4"), Qt::LeftButton);
+  QTest::mouseClick(&window.Get<quelmar::window::FaceButton>(quelmar::ui::Control::SetupTab),
+                    Qt::LeftButton);
   return Save(window.form, output, "setup.png") ? 0 : 1;
 }

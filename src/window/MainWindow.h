@@ -18,12 +18,12 @@ namespace quelmar::window {
 
 // The main window: the borderless frame built from Form1.ui, its components without a place on
 // screen, and the binding of every widget event to its handler in the program.
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
-  ~TForm1() override;
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The operations of the logic over this window's controls.
   QtUi& Ui() { return *ui_; }
