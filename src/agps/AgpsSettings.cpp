@@ -5,7 +5,7 @@
 
 #include <sys/stat.h>
 
-#include "decode/NumberText.h"
+#include "text/NumberText.h"
 #include "ui/Error.h"
 
 namespace quelmar::agps {
@@ -36,7 +36,7 @@ AgpsSettings Parse(const fs::path& file) {
       const auto colon = value.rfind(':');
       settings.server = value.substr(0, colon);
       if (colon != std::string::npos) {
-        const auto port = decode::WholeNumber(value.substr(colon + 1));
+        const auto port = text::WholeNumber(value.substr(colon + 1));
         if (!port || *port <= 0 || *port > 65535)
           throw Error(kUnusable, file.string() + ": bad port in server=");
         settings.port = *port;

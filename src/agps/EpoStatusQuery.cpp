@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "command/CommandFraming.h"
-#include "decode/NumberText.h"
+#include "text/NumberText.h"
 
 namespace quelmar::agps {
 
@@ -50,7 +50,7 @@ void EpoStatusQuery::ShowEpoStatus(const decode::FieldTable& f) {
     return;
   }
   auto number = [&](std::size_t slot) {
-    return static_cast<std::int32_t>(decode::LeadingInteger(f[slot]));
+    return static_cast<std::int32_t>(text::LeadingInteger(f[slot]));
   };
   const EpoStatus status{std::string(f[1]), number(2), static_cast<float>(number(3)), number(4),
                          static_cast<float>(number(5))};

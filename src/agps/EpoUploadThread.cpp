@@ -5,7 +5,7 @@
 
 #include <pthread.h>
 
-#include "decode/NumberText.h"
+#include "text/NumberText.h"
 
 namespace quelmar::agps {
 
@@ -71,7 +71,7 @@ void EpoUploadThread::FinishEpoUpload(const UploadMachine::Finish& outcome,
   ending_.uploadRunning->store(false);
 
   std::int64_t baud = 0;
-  if (!ui_.Synchronize([&] { baud = decode::LeadingInteger(ui_.Text(Control::BaudBox)); }, stop))
+  if (!ui_.Synchronize([&] { baud = text::LeadingInteger(ui_.Text(Control::BaudBox)); }, stop))
     return;
   Write(BuildNmeaReturnPacket(baud));
   ui_.Synchronize(

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "decode/NumberText.h"
+#include "text/NumberText.h"
 
 namespace quelmar::command {
 namespace {
@@ -47,7 +47,7 @@ void UpdateBandwidthEstimate(ui::Ui& ui) {
   // Any rate other than 0 counts as on, and so does a box with no entry selected.
   for (int i = 0; i < 8; ++i) on[i] = ui.SelectedIndex(kRateBoxes[i]) != 0;
   const auto percent =
-      LinkLoadPercent(decode::LeadingInteger(ui.Text(ui::Control::BaudBox)), on, fixRate);
+      LinkLoadPercent(text::LeadingInteger(ui.Text(ui::Control::BaudBox)), on, fixRate);
   if (!percent) return;
 
   ui.SetText(ui::Control::LoadFixRate, std::to_string(static_cast<int>(fixRate)));

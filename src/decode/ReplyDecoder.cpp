@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "decode/NumberText.h"
+#include "text/NumberText.h"
 
 namespace quelmar::decode {
 
@@ -12,7 +12,7 @@ namespace {
 
 std::string FlagMeaning(std::string_view flag) {
   if (flag.empty()) return "no result given";
-  switch (LeadingInteger(flag)) {
+  switch (text::LeadingInteger(flag)) {
     case 0:
       return "invalid command";
     case 1:
@@ -27,7 +27,7 @@ std::string FlagMeaning(std::string_view flag) {
 }  // namespace
 
 void ReplyDecoder::DecodeReply(const FieldTable& f) {
-  const auto reply = ScanIntegerAfter(f[0], "PMTK");
+  const auto reply = text::ScanIntegerAfter(f[0], "PMTK");
   if (!reply) return;  // PMTKLOG, PMTKCHN and other replies without a number
   switch (*reply) {
     case 1:
@@ -51,10 +51,10 @@ void ReplyDecoder::DecodeReply(const FieldTable& f) {
 // $PMTK001,314,3*36
 void ReplyDecoder::Acknowledgement(const FieldTable& f) {
   // The SBAS switch goes out with every DGPS setting, whose own acknowledgement is the one shown.
-  if (LeadingInteger(f[1]) == 313) return;
+  if (text::LeadingInteger(f[1]) == 313) return;
   ui::Message box;
   box.ownerless = true;
-  if (LeadingInteger(f[2]) == 3) {
+  if (text::LeadingInteger(f[2]) == 3) {
     box.text = "Set Successful!";
     box.title = "Send ok";
   } else {
@@ -69,7 +69,7 @@ void ReplyDecoder::Acknowledgement(const FieldTable& f) {
 void ReplyDecoder::FixControl(const FieldTable& f) {
   constexpr std::pair<std::int64_t, int> kIntervals[] = {
       {1000, 0}, {500, 1}, {333, 2}, {250, 3}, {200, 4}};
-  const auto interval = LeadingInteger(f[1]);
+  const auto interval = text::LeadingInteger(f[1]);
   for (const auto& [milliseconds, index] : kIntervals) {
     if (interval == milliseconds) ui_.SetSelectedIndex(Control::FixRateBox, index);
   }
@@ -77,7 +77,7 @@ void ReplyDecoder::FixControl(const FieldTable& f) {
 
 // $PMTK501,2*28
 void ReplyDecoder::DgpsMode(const FieldTable& f) {
-  const auto mode = LeadingInteger(f[1]);
+  const auto mode = text::LeadingInteger(f[1]);
   if (mode == 0) ui_.SetChecked(Control::DgpsStatusOff, true);
   if (mode == 2) ui_.SetChecked(Control::DgpsStatusOn, true);
 }
@@ -100,7 +100,7 @@ void ReplyDecoder::NmeaOutput(const FieldTable& f) {
       {19, Control::MchnIndicator, Control::MchnRateBox},
   };
   for (const Output& output : kOutputs) {
-    const auto rate = LeadingInteger(f[output.field]);
+    const auto rate = text::LeadingInteger(f[output.field]);
     ui_.SetChecked(output.indicator, rate != 0);
     // A rate the box has no entry for leaves it with none selected.
     ui_.SetSelectedIndex(output.rate, rate >= 0 && rate <= 5 ? static_cast<int>(rate) : -1);

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "decode/NumberText.h"
+#include "text/NumberText.h"
 
 namespace quelmar::decode {
 
 std::string_view FixModeText(std::string_view fixType) {
-  switch (LeadingInteger(fixType)) {
+  switch (text::LeadingInteger(fixType)) {
     case 2:
       return "2D";
     case 3:
@@ -26,11 +26,11 @@ void DecodeGSA(const FieldTable& f, DisplayTexts& info) {
 
 // $GPGSV,3,1,12,09,88,089,31,07,60,281,44,23,55,123,33,10,44,274,32*78
 void DecodeGSV(const FieldTable& f, ReceiverState& state) {
-  const auto total = LeadingInteger(f[1]);
-  const auto number = LeadingInteger(f[2]);
+  const auto total = text::LeadingInteger(f[1]);
+  const auto number = text::LeadingInteger(f[2]);
   DisplayTexts& info = state.texts;
   for (std::size_t block = 4; block <= 16; block += 4) {
-    const auto prn = LeadingInteger(f[block]);
+    const auto prn = text::LeadingInteger(f[block]);
     // PRNs past the tables (64 and up) are skipped.
     if (prn <= 0 || prn >= static_cast<std::int64_t>(kSatelliteSlots)) continue;
     const auto p = static_cast<std::size_t>(prn);
@@ -60,12 +60,12 @@ void RedrawSatellites(ReceiverState& state, ui::Ui& ui) {
   constexpr double kPi = 3.141592653589793;
   DisplayTexts& info = state.texts;
   for (std::size_t i = 0; i < kSatelliteSlots; ++i) {
-    if (LeadingInteger(info.satPrn[i]) == 0) continue;
-    const auto snr = LeadingInteger(info.satSnr[i]);
+    if (text::LeadingInteger(info.satPrn[i]) == 0) continue;
+    const auto snr = text::LeadingInteger(info.satSnr[i]);
     const ui::Colour colour = SatColour(info.satPrn[i], info);
     ui.AddBar(Control::SignalSeries, static_cast<double>(snr), info.satPrn[i], colour);
-    const double e = static_cast<double>(LeadingInteger(info.satElevation[i])) * kPi / 180;
-    const double a = static_cast<double>(LeadingInteger(info.satAzimuth[i])) * kPi / 180;
+    const double e = static_cast<double>(text::LeadingInteger(info.satElevation[i])) * kPi / 180;
+    const double a = static_cast<double>(text::LeadingInteger(info.satAzimuth[i])) * kPi / 180;
     ui.AddBubble(Control::SkySeries, 100 * std::cos(e) * std::sin(a),
                  100 * std::cos(e) * std::cos(a), 20, info.satPrn[i], colour);
     info.satPrn[i].clear();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "decode/NumberText.h"
+#include "text/NumberText.h"
 #include "ui/Error.h"
 
 namespace quelmar::link {
@@ -41,7 +41,7 @@ void LinkSession::OpenPort() {
   // correct the settings and retry at once.
   if (const auto failure = port->CheckQueues()) throw Error("SetupComm failed.", *failure);
   if (const auto failure = port->ReadLineSettings()) throw Error("GetCommState failed.", *failure);
-  const std::int64_t baud = decode::LeadingInteger(ui_.Text(Control::BaudBox));
+  const std::int64_t baud = text::LeadingInteger(ui_.Text(Control::BaudBox));
   if (baud == 0) throw Error("Error baud rate.");
   if (const auto failure = port->SetRaw8N1(baud)) throw Error("SetCommState failed.", *failure);
   if (const auto failure = port->DiscardQueues()) throw Error("PurgeComm failed.", *failure);
@@ -64,7 +64,7 @@ std::shared_ptr<FdStream> LinkSession::HandOverForUpload(std::int64_t baud) {
 }
 
 void LinkSession::ReturnFromUpload() {
-  Reopen(decode::LeadingInteger(ui_.Text(Control::BaudBox)));
+  Reopen(text::LeadingInteger(ui_.Text(Control::BaudBox)));
   StartReceiveThread();
 }
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "command/CommandFraming.h"
-#include "decode/NumberText.h"
+#include "text/NumberText.h"
 
 namespace quelmar::session {
 
@@ -75,7 +75,7 @@ void LinkSwitch::SendNextQuery() {
 void LinkSwitch::CountFixTime() {
   if (ui_.Text(Control::FixModeBox) == "3D") return;
   // A count the user has typed over with something that is no number starts again from 0.
-  const auto count = decode::WholeNumber(ui_.Text(Control::FixTimeBox));
+  const auto count = text::WholeNumber(ui_.Text(Control::FixTimeBox));
   ui_.SetText(Control::FixTimeBox,
               count ? std::to_string(static_cast<std::int64_t>(*count) + 1) : "0");
 }

@@ -7,9 +7,9 @@
 #include "Nmea.h"
 #include "decode/Coordinates.h"
 #include "decode/DateTime.h"
-#include "decode/NumberText.h"
 #include "decode/PositionDecoders.h"
 #include "decode/Speed.h"
+#include "text/NumberText.h"
 
 namespace quelmar::decode {
 namespace {
@@ -22,15 +22,15 @@ TEST(NumberText, DecimalNumberRule) {
       {"", true},       {"2447.0894", true}, {"12", true},   {"1.", true},  {".5", false},
       {"1.2.3", false}, {"-1.5", false},     {"1,5", false}, {" 1", false},
   };
-  for (const auto& [text, ok] : cases) EXPECT_EQ(IsDecimalNumber(text), ok) << text;
+  for (const auto& [text, ok] : cases) EXPECT_EQ(text::IsDecimalNumber(text), ok) << text;
 }
 
 TEST(NumberText, ParseDecimalWalksDigitsByPlaceValue) {
-  EXPECT_DOUBLE_EQ(*ParseDecimal("12.25"), 12.25);
-  EXPECT_DOUBLE_EQ(*ParseDecimal("0.5"), 0.5);
-  EXPECT_EQ(*ParseDecimal("1234"), 0.0) << "a text without a point gives 0";
-  EXPECT_EQ(*ParseDecimal(""), 0.0);
-  EXPECT_FALSE(ParseDecimal("99999999999.5")) << "whole part beyond 32 bits";
+  EXPECT_DOUBLE_EQ(*text::ParseDecimal("12.25"), 12.25);
+  EXPECT_DOUBLE_EQ(*text::ParseDecimal("0.5"), 0.5);
+  EXPECT_EQ(*text::ParseDecimal("1234"), 0.0) << "a text without a point gives 0";
+  EXPECT_EQ(*text::ParseDecimal(""), 0.0);
+  EXPECT_FALSE(text::ParseDecimal("99999999999.5")) << "whole part beyond 32 bits";
 }
 
 TEST(NumberText, LeadingIntegerReadsAsAtolDoes) {
@@ -38,10 +38,10 @@ TEST(NumberText, LeadingIntegerReadsAsAtolDoes) {
       {"", 0},   {"abc", 0}, {"42", 42}, {"  -7x", -7},
       {"+5", 5}, {"007", 7}, {"- 1", 0}, {"99999999999999999999999", INT64_MAX},
   };
-  for (const auto& [text, value] : cases) EXPECT_EQ(LeadingInteger(text), value) << text;
-  EXPECT_EQ(ScanIntegerAfter("Com 12", "Com"), 12);
-  EXPECT_FALSE(ScanIntegerAfter("COM3", "Com"));
-  EXPECT_FALSE(ScanIntegerAfter("Com", "Com"));
+  for (const auto& [text, value] : cases) EXPECT_EQ(text::LeadingInteger(text), value) << text;
+  EXPECT_EQ(text::ScanIntegerAfter("Com 12", "Com"), 12);
+  EXPECT_FALSE(text::ScanIntegerAfter("COM3", "Com"));
+  EXPECT_FALSE(text::ScanIntegerAfter("Com", "Com"));
 }
 
 struct CoordinateCase {
