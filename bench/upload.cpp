@@ -14,6 +14,7 @@
 #include "UiThread.h"
 #include "agps/EpoUpdate.h"
 #include "link/LinkSession.h"
+#include "view/EpoView.h"
 
 namespace {
 
@@ -63,7 +64,8 @@ int main() {
       ui, [](std::string_view) {}, link::PortCatalogue({dir / "ports", dir / "sys", "/dev"}));
   agps::EpoUpdate::Settings settings;
   settings.workingDirectory = dir;
-  agps::EpoUpdate update(ui, link, settings);
+  view::EpoView display(ui, agps::SystemLocalTime, 0);
+  agps::EpoUpdate update(ui, display, link, settings);
   const double now = duration<double>(system_clock::now().time_since_epoch()).count();
   if (!receiver::WriteEpoFile(dir / agps::kEpoFileName, 7, now).empty()) return 1;
 

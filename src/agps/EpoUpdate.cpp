@@ -4,17 +4,16 @@
 
 #include "command/CommandFraming.h"
 #include "ui/Error.h"
+#include "ui/Readings.h"
 
 namespace quelmar::agps {
-
-using ui::Control;
 
 namespace {
 constexpr std::int64_t kUploadBaud = 115200;
 }
 
-EpoUpdate::EpoUpdate(ui::Ui& ui, link::LinkSession& link, Settings settings)
-    : ui_(ui), link_(link), settings_(std::move(settings)) {
+EpoUpdate::EpoUpdate(ui::Ui& ui, UpdateDisplay& display, link::LinkSession& link, Settings settings)
+    : ui_(ui), display_(display), link_(link), settings_(std::move(settings)) {
   link_.SetUploadStop([this] {
     if (uploadRunning_.load() && uploadThread_) uploadThread_->Terminate();
   });
@@ -28,12 +27,11 @@ void EpoUpdate::StartUpdate() {
   // An upload that was stopped by Off left its thread, and with it the file, behind.
   uploadThread_.reset();
   uploadRunning_.store(false);
-  if (ui_.Text(Control::LinkButton) == "On") {
+  if (!ui::LinkIsOn(ui_)) {
     ui_.ShowMessage({"Warning", "No connected.", ui::Icon::Warning, ui::Buttons::Ok, ""});
     return;
   }
-  ui_.SetEnabled(Control::UpdateEpoButton, false);
-  ui_.SetText(Control::EpoStatusLabel, "Downloading EPO File...\r\n");
+  display_.ShowDownloading();
   const char* kServerFailed =
       "Failed to connect to AGPS server. \r\nPlease check your network connection.";
   AgpsSettings server;
@@ -54,21 +52,20 @@ void EpoUpdate::StartUpdate() {
 }
 
 void EpoUpdate::DownloadFailed(const std::string& message, const std::string& reason) {
-  ui_.SetText(Control::EpoStatusLabel, "");
-  ui_.SetEnabled(Control::UpdateEpoButton, true);
+  display_.ShowDownloadFailed();
   throw Error(message, reason);
 }
 
 void EpoUpdate::StartEpoUpload(std::unique_ptr<EpoFile> file) {
   UploadMachine machine(std::move(file), UploadMachine::Clock::now() + settings_.handOverWait,
                         settings_.silenceLimit);
-  command::SendSentence(link_, "$PMTK253,1,115200*00\r\n");
+  command::SendStored(link_, protocol::Stored::SwitchToBinary);
   std::this_thread::sleep_for(settings_.handOverWait);
   uploadRunning_.store(true);
   auto port = link_.HandOverForUpload(kUploadBaud);
   EpoUploadThread::Ending ending{EpoPath(), [this] { link_.ReturnFromUpload(); }, &uploadRunning_};
-  uploadThread_ = std::make_unique<EpoUploadThread>(ui_, std::move(port), std::move(machine),
-                                                    std::move(ending));
+  uploadThread_ = std::make_unique<EpoUploadThread>(ui_, display_, std::move(port),
+                                                    std::move(machine), std::move(ending));
   uploadThread_->Resume();
 }
 

@@ -9,6 +9,7 @@
 #include "agps/EpoFile.h"
 #include "agps/EpoUploadThread.h"
 #include "agps/FtpDownload.h"
+#include "agps/UpdateDisplay.h"
 #include "link/LinkSession.h"
 #include "ui/Ui.h"
 
@@ -26,7 +27,7 @@ class EpoUpdate {
     FtpTimeouts ftp;
   };
 
-  EpoUpdate(ui::Ui& ui, link::LinkSession& link, Settings settings);
+  EpoUpdate(ui::Ui& ui, UpdateDisplay& display, link::LinkSession& link, Settings settings);
   EpoUpdate(const EpoUpdate&) = delete;
   EpoUpdate& operator=(const EpoUpdate&) = delete;
   ~EpoUpdate();
@@ -43,6 +44,7 @@ class EpoUpdate {
   void DownloadFailed(const std::string& message, const std::string& reason);
 
   ui::Ui& ui_;
+  UpdateDisplay& display_;
   link::LinkSession& link_;
   Settings settings_;
   std::atomic<bool> uploadRunning_{false};

@@ -5,15 +5,18 @@
 
 #include <pthread.h>
 
-#include "text/NumberText.h"
+#include "ui/Readings.h"
 
 namespace quelmar::agps {
 
-using ui::Control;
-
-EpoUploadThread::EpoUploadThread(ui::Ui& ui, std::shared_ptr<link::FdStream> port,
-                                 UploadMachine machine, Ending ending)
-    : ui_(ui), port_(std::move(port)), machine_(std::move(machine)), ending_(std::move(ending)) {}
+EpoUploadThread::EpoUploadThread(ui::Ui& ui, UpdateDisplay& display,
+                                 std::shared_ptr<link::FdStream> port, UploadMachine machine,
+                                 Ending ending)
+    : ui_(ui),
+      display_(display),
+      port_(std::move(port)),
+      machine_(std::move(machine)),
+      ending_(std::move(ending)) {}
 
 void EpoUploadThread::Write(std::span<const std::uint8_t> bytes) {
   port_->Write(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
@@ -52,10 +55,7 @@ void EpoUploadThread::Execute(std::stop_token stop) {
 }
 
 void EpoUploadThread::ShowProgress(int percent, const std::stop_token& stop) {
-  const std::string text =
-      "Updating now... " + std::to_string(percent) +
-      " %\nDO NOT remove the mini USB cable (connection) \nwhen updating EPO data";
-  ui_.Synchronize([&] { ui_.SetText(Control::EpoStatusLabel, text); }, stop);
+  ui_.Synchronize([&] { display_.ShowProgress(percent); }, stop);
 }
 
 void EpoUploadThread::FinishEpoUpload(const UploadMachine::Finish& outcome,
@@ -71,15 +71,13 @@ void EpoUploadThread::FinishEpoUpload(const UploadMachine::Finish& outcome,
   ending_.uploadRunning->store(false);
 
   std::int64_t baud = 0;
-  if (!ui_.Synchronize([&] { baud = text::LeadingInteger(ui_.Text(Control::BaudBox)); }, stop))
-    return;
+  if (!ui_.Synchronize([&] { baud = ui::SelectedBaud(ui_); }, stop)) return;
   Write(BuildNmeaReturnPacket(baud));
   ui_.Synchronize(
       [&] {
         ui_.ShowMessage(
             {std::string(outcome.message), "AGPS Message", ui::Icon::None, ui::Buttons::Ok, ""});
-        ui_.SetText(Control::EpoStatusLabel, outcome.success ? "Update Success" : "Update Failed!");
-        ui_.SetEnabled(Control::UpdateEpoButton, true);
+        display_.ShowUpdateEnd(outcome.success);
         ending_.returnPort();
       },
       stop);

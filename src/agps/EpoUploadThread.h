@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "agps/UpdateDisplay.h"
 #include "agps/UploadMachine.h"
 #include "link/FdStream.h"
 #include "link/SuspendedThread.h"
@@ -19,14 +20,14 @@ class EpoUploadThread {
  public:
   struct Ending {
     std::filesystem::path epoFile;     // deleted when the upload ends
-    std::function<void()> returnPort;  // on the user-interface thread: reopen, new ReceiveThread
+    std::function<void()> returnPort;  // on the user-interface thread: reopen, new receive thread
     std::atomic<bool>* uploadRunning;  // cleared when the upload ends
   };
   static constexpr std::chrono::milliseconds kWaitSlice{50};
   static constexpr std::size_t kReadLimit = 4999;
 
-  EpoUploadThread(ui::Ui& ui, std::shared_ptr<link::FdStream> port, UploadMachine machine,
-                  Ending ending);
+  EpoUploadThread(ui::Ui& ui, UpdateDisplay& display, std::shared_ptr<link::FdStream> port,
+                  UploadMachine machine, Ending ending);
 
   void Resume() { thread_.Resume(); }
   void Terminate() { thread_.Terminate(); }
@@ -39,6 +40,7 @@ class EpoUploadThread {
   void Write(std::span<const std::uint8_t> bytes);
 
   ui::Ui& ui_;
+  UpdateDisplay& display_;
   std::shared_ptr<link::FdStream> port_;
   UploadMachine machine_;
   Ending ending_;

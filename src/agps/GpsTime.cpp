@@ -45,7 +45,7 @@ std::int32_t CurrentGpsWeek(const LocalTime& now) {
   return static_cast<std::int32_t>((d - kAnchorDay) / 7 + kAnchorWeek);  // truncates toward zero
 }
 
-Remaining EpoRemaining(const EpoStatus& status, const LocalTime& now, float zoneHours) {
+Remaining EpoRemaining(const decode::EpoStatus& status, const LocalTime& now, float zoneHours) {
   const std::int32_t week = CurrentGpsWeek(now);
   // The data's span from its first to its last set; a later week adds exactly one week.
   const float span =

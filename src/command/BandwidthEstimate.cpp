@@ -1,8 +1,7 @@
 #include "command/BandwidthEstimate.h"
 
-#include <cstdio>
-
-#include "text/NumberText.h"
+#include "protocol/NmeaOutputs.h"
+#include "ui/Readings.h"
 
 namespace quelmar::command {
 namespace {
@@ -22,11 +21,6 @@ constexpr LoadRow kLoadTable[] = {
     {115200, {576.0f, 806.4f, 460.8f, 691.2f, 2534.4f, 806.4f, 460.8f, 2073.6f}},
 };
 
-constexpr ui::Control kRateBoxes[8] = {ui::Control::GllRateBox, ui::Control::RmcRateBox,
-                                       ui::Control::VtgRateBox, ui::Control::GsaRateBox,
-                                       ui::Control::GsvRateBox, ui::Control::GgaRateBox,
-                                       ui::Control::ZdaRateBox, ui::Control::MchnRateBox};
-
 }  // namespace
 
 std::optional<float> LinkLoadPercent(long long baud, const bool (&sentenceOn)[8], float fixRateHz) {
@@ -39,24 +33,16 @@ std::optional<float> LinkLoadPercent(long long baud, const bool (&sentenceOn)[8]
   return std::nullopt;
 }
 
-void UpdateBandwidthEstimate(ui::Ui& ui) {
+std::optional<LinkLoad> EstimateLinkLoad(const ui::Ui& ui) {
   const int fixIndex = ui.SelectedIndex(ui::Control::FixRateBox);
-  if (fixIndex < 0 || fixIndex > 4) return;
-  const float fixRate = static_cast<float>(fixIndex + 1);
+  if (fixIndex < 0 || fixIndex > 4) return std::nullopt;
+  const int fixRate = fixIndex + 1;
   bool on[8];
-  // Any rate other than 0 counts as on, and so does a box with no entry selected.
-  for (int i = 0; i < 8; ++i) on[i] = ui.SelectedIndex(kRateBoxes[i]) != 0;
-  const auto percent =
-      LinkLoadPercent(text::LeadingInteger(ui.Text(ui::Control::BaudBox)), on, fixRate);
-  if (!percent) return;
-
-  ui.SetText(ui::Control::LoadFixRate, std::to_string(static_cast<int>(fixRate)));
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(*percent));
-  ui.SetText(ui::Control::LoadPercent, text);
-  const ui::Colour colour = *percent > 100.0f ? ui::kRed : ui::kBlack;
-  ui.SetFontColour(ui::Control::LoadPercent, colour);
-  ui.SetFontColour(ui::Control::LoadPercentUnit, colour);
+  for (const auto& output : protocol::kNmeaOutputs)
+    on[output.loadColumn] = ui.SelectedIndex(output.rateBox) != 0;
+  const auto percent = LinkLoadPercent(ui::SelectedBaud(ui), on, static_cast<float>(fixRate));
+  if (!percent) return std::nullopt;
+  return LinkLoad{fixRate, *percent};
 }
 
 }  // namespace quelmar::command

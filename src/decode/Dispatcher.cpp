@@ -1,5 +1,7 @@
 #include "decode/Dispatcher.h"
 
+#include <utility>
+
 #include "decode/Checksum.h"
 #include "decode/PositionDecoders.h"
 #include "decode/SatelliteDecoders.h"
@@ -7,10 +9,21 @@
 namespace quelmar::decode {
 namespace {
 
-constexpr int kMemoMaxLines = 50;
-constexpr int kMemoMaxLength = 5000;
+struct DispatchRow {
+  std::size_t position;  // of the text in the address, counting from 1
+  std::string_view text;
+  SentenceKind kind;
+};
 
-// Positions count from 1; a position past the end of the address matches nothing.
+constexpr DispatchRow kDispatchTable[] = {
+    {3, "GGA", SentenceKind::GGA},        {3, "GLL", SentenceKind::GLL},
+    {3, "GSA", SentenceKind::GSA},        {3, "GSV", SentenceKind::GSV},
+    {3, "RMC", SentenceKind::RMC},        {3, "VTG", SentenceKind::VTG},
+    {3, "ZDA", SentenceKind::ZDA},        {2, "MTK", SentenceKind::ReceiverReply},
+    {2, "ZRK", SentenceKind::MakerReply}, {5, "CHN", SentenceKind::Channels},
+};
+
+// A position past the end of the address matches nothing.
 bool At(std::string_view address, std::size_t position, std::string_view text) {
   return address.size() >= position - 1 + text.size() &&
          address.substr(position - 1, text.size()) == text;
@@ -18,68 +31,58 @@ bool At(std::string_view address, std::size_t position, std::string_view text) {
 
 }  // namespace
 
-SentenceDispatcher::SentenceDispatcher(ui::Ui& ui, ReceiverState& state, NmeaLog& log,
-                                       HostSettings host)
-    : ui_(ui), state_(state), log_(log), host_(host) {}
-
-void SentenceDispatcher::DispatchSentence(std::string_view SentenceBuf) {
-  if (!SentenceChecksumOk(SentenceBuf)) return;
-  SplitFields(SentenceBuf, fields_);
-  Decode();
-  RefreshDisplay(SentenceBuf);
+SentenceKind KindOf(std::string_view address) {
+  for (const DispatchRow& row : kDispatchTable) {
+    if (At(address, row.position, row.text)) return row.kind;
+  }
+  return SentenceKind::Other;
 }
 
-void SentenceDispatcher::Decode() {
-  const std::string_view address = fields_[0];
-  DisplayTexts& info = state_.texts;
-  // The talker (positions 1 and 2) is not looked at; the first matching row wins.
-  if (At(address, 3, "GGA")) {
-    DecodeGGA(fields_, info, ui_);
-  } else if (At(address, 3, "GLL")) {
-    DecodeGLL(fields_, info);
-  } else if (At(address, 3, "GSA")) {
-    DecodeGSA(fields_, info);
-  } else if (At(address, 3, "GSV")) {
-    DecodeGSV(fields_, state_);
-  } else if (At(address, 3, "RMC")) {
-    DecodeRMC(fields_, info, host_);
-  } else if (At(address, 3, "VTG")) {
-    DecodeVTG(fields_, info);
-  } else if (At(address, 3, "ZDA")) {
-    // recognised, nothing to decode
-  } else if (At(address, 2, "MTK")) {
-    if (decodeReply_) decodeReply_(fields_);
-  } else if (At(address, 2, "ZRK")) {
-    // the maker's own replies: recognised, nothing to decode
-  } else if (At(address, 5, "CHN")) {
-    ui_.SetChecked(ui::Control::MchnIndicator, true);
-  }
+SentenceDispatcher::SentenceDispatcher(ReceiverState& state, HostSettings host)
+    : state_(state), host_(host) {}
+
+std::optional<Changes> SentenceDispatcher::Dispatch(std::string_view sentence) {
+  if (!SentenceChecksumOk(sentence)) return std::nullopt;
+  SplitFields(sentence, fields_);
+  return Decode();
 }
 
-void SentenceDispatcher::RefreshDisplay(std::string_view SentenceBuf) {
-  using ui::Control;
-  if (ui_.MemoLineCount(Control::SentenceEcho) > kMemoMaxLines ||
-      ui_.MemoLength(Control::SentenceEcho) > kMemoMaxLength) {
-    ui_.SetText(Control::SentenceEcho, "");
+Changes SentenceDispatcher::Decode() {
+  DisplayTexts& texts = state_.texts;
+  Changes changes;
+  switch (KindOf(fields_[0])) {
+    case SentenceKind::GGA:
+      DecodeGGA(fields_, texts);
+      changes.sbas = true;
+      break;
+    case SentenceKind::GLL:
+      DecodeGLL(fields_, texts);
+      break;
+    case SentenceKind::GSA:
+      DecodeGSA(fields_, texts);
+      break;
+    case SentenceKind::GSV:
+      if (DecodeGSV(fields_, state_.satellites))
+        changes.skyCycle = std::exchange(state_.satellites, {});
+      break;
+    case SentenceKind::RMC:
+      DecodeRMC(fields_, texts, host_);
+      break;
+    case SentenceKind::VTG:
+      DecodeVTG(fields_, texts);
+      break;
+    case SentenceKind::ReceiverReply:
+      changes.reply = DecodeReply(fields_);
+      break;
+    case SentenceKind::Channels:
+      changes.channelsOutput = true;
+      break;
+    case SentenceKind::ZDA:
+    case SentenceKind::MakerReply:
+    case SentenceKind::Other:
+      break;
   }
-  ui_.MemoInsertAtCaret(Control::SentenceEcho, SentenceBuf);
-
-  const bool logging = log_.LogActive();
-  if (logging) log_.Write(SentenceBuf);
-  ui_.SetEnabled(Control::StartLogButton, !logging);
-  ui_.SetEnabled(Control::StopLogButton, logging);
-
-  const DisplayTexts& info = state_.texts;
-  ui_.SetText(Control::DateBox, info.date);
-  ui_.SetText(Control::TimeBox, info.time);
-  ui_.SetText(Control::FixModeBox, info.fixMode);
-  ui_.SetText(Control::LatitudeBox, info.latitude);
-  ui_.SetText(Control::LongitudeBox, info.longitude);
-  ui_.SetText(Control::SpeedBox, info.speed);
-  ui_.SetText(Control::PdopBox, info.pdop);
-  ui_.SetText(Control::AltitudeBox, info.altitude);
-
-  if (state_.satTableComplete) RedrawSatellites(state_, ui_);
+  return changes;
 }
 
 }  // namespace quelmar::decode

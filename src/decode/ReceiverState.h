@@ -1,11 +1,21 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <string>
 
 namespace quelmar::decode {
 
 inline constexpr std::size_t kSatelliteSlots = 64;
+inline constexpr std::size_t kUsedSlots = 12;
+
+// The satellites of one GSV cycle, indexed by PRN number (1 to 63), each field as GSV gives it.
+struct SatelliteTable {
+  std::array<std::string, kSatelliteSlots> prn;
+  std::array<std::string, kSatelliteSlots> elevation;
+  std::array<std::string, kSatelliteSlots> azimuth;
+  std::array<std::string, kSatelliteSlots> snr;
+};
 
 // What the decoders have learned from the receiver, as the exact texts the window shows.
 struct DisplayTexts {
@@ -17,19 +27,15 @@ struct DisplayTexts {
   std::string fixMode;   // "2D", "3D" or "No Fix"
   std::string speed;     // km/h, ending " km/h"
   std::string pdop;      // GSA PDOP as received
+  std::string sbas;      // "SBAS" or "NO Fix", from GGA's fix quality
   // Entries 0 to 11: the PRNs used in the fix, as GSA gives them; the rest stay empty.
   std::array<std::string, kSatelliteSlots> usedPrn;
-  // Indexed by PRN number (1 to 63), as GSV gives them; emptied by the redraw that draws them.
-  std::array<std::string, kSatelliteSlots> satPrn;
-  std::array<std::string, kSatelliteSlots> satElevation;
-  std::array<std::string, kSatelliteSlots> satAzimuth;
-  std::array<std::string, kSatelliteSlots> satSnr;
 };
 
 struct ReceiverState {
   DisplayTexts texts;
-  // Set when the last GSV message of a cycle has been decoded; cleared by the redraw.
-  bool satTableComplete = false;
+  // The GSV cycle being gathered; its last message hands it over whole and leaves this empty.
+  SatelliteTable satellites;
 };
 
 }  // namespace quelmar::decode

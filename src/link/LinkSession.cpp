@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "text/NumberText.h"
 #include "ui/Error.h"
+#include "ui/Readings.h"
 
 namespace quelmar::link {
 
@@ -41,7 +41,7 @@ void LinkSession::OpenPort() {
   // correct the settings and retry at once.
   if (const auto failure = port->CheckQueues()) throw Error("SetupComm failed.", *failure);
   if (const auto failure = port->ReadLineSettings()) throw Error("GetCommState failed.", *failure);
-  const std::int64_t baud = text::LeadingInteger(ui_.Text(Control::BaudBox));
+  const std::int64_t baud = ui::SelectedBaud(ui_);
   if (baud == 0) throw Error("Error baud rate.");
   if (const auto failure = port->SetRaw8N1(baud)) throw Error("SetCommState failed.", *failure);
   if (const auto failure = port->DiscardQueues()) throw Error("PurgeComm failed.", *failure);
@@ -64,7 +64,7 @@ std::shared_ptr<FdStream> LinkSession::HandOverForUpload(std::int64_t baud) {
 }
 
 void LinkSession::ReturnFromUpload() {
-  Reopen(text::LeadingInteger(ui_.Text(Control::BaudBox)));
+  Reopen(ui::SelectedBaud(ui_));
   StartReceiveThread();
 }
 

@@ -1,38 +1,22 @@
 #include "session/LinkSwitch.h"
 
-#include <initializer_list>
+#include <string>
 
 #include "command/CommandFraming.h"
+#include "protocol/StoredSentences.h"
 #include "text/NumberText.h"
+#include "ui/Readings.h"
 
 namespace quelmar::session {
 
 using ui::Control;
 
-namespace {
-
-// The commands a user may give only while the link is on. The log's Stop button is not among them:
-// On leaves it to the log state, Off disables it with the rest.
-constexpr std::initializer_list<Control> kLinkCommands = {
-    Control::HotRestartButton,    Control::WarmRestartButton,  Control::ColdRestartButton,
-    Control::StartLogButton,      Control::QueryOutputButton,  Control::DefaultOutputButton,
-    Control::ConfirmOutputButton, Control::QueryDgpsButton,    Control::SetDgpsButton,
-    Control::QueryFirmwareButton, Control::QueryFixRateButton, Control::SetFixRateButton,
-    Control::QueryEpoButton,      Control::UpdateEpoButton,    Control::EraseEpoButton};
-
-constexpr const char* kQueries[] = {"$PMTK414*33\r\n", "$PMTK605*31\r\n", "$PMTK400*36\r\n",
-                                    "$PMTK401*37\r\n"};
-
-}  // namespace
-
-LinkSwitch::LinkSwitch(ui::Ui& ui, link::LinkSession& link) : ui_(ui), link_(link) {}
-
-bool LinkSwitch::LinkIsOn() const {
-  return ui_.Text(Control::LinkButton) != "On";
-}
+LinkSwitch::LinkSwitch(ui::Ui& ui, link::LinkSession& link, view::LinkView& linkView,
+                       view::StatusView& status)
+    : ui_(ui), link_(link), linkView_(linkView), status_(status) {}
 
 void LinkSwitch::ToggleLink() {
-  if (LinkIsOn()) {
+  if (ui::LinkIsOn(ui_)) {
     SwitchOff();
   } else {
     SwitchOn();
@@ -41,13 +25,10 @@ void LinkSwitch::ToggleLink() {
 
 void LinkSwitch::SwitchOn() {
   queryStep_ = 0;
-  ui_.SetText(Control::FixTimeBox, "0");
+  status_.ShowFixTime("0");
   link_.OpenPort();  // an error ends the click here, with the link still off
   ui_.SetTimerEnabled(Control::FixTimeTimer, true);
-  ui_.SetText(Control::LinkButton, "Off");
-  ui_.SetEnabled(Control::PortBox, false);
-  ui_.SetEnabled(Control::BaudBox, false);
-  for (Control c : kLinkCommands) ui_.SetEnabled(c, true);
+  linkView_.ShowLinkOn();
 }
 
 void LinkSwitch::SwitchOff() {
@@ -55,17 +36,19 @@ void LinkSwitch::SwitchOff() {
   ui_.SetTimerEnabled(Control::FixTimeTimer, false);
   queryStep_ = 0;
   link_.ClosePort();
-  ui_.SetText(Control::LinkButton, "On");
-  ui_.SetEnabled(Control::PortBox, true);
-  ui_.SetEnabled(Control::BaudBox, true);
-  for (Control c : kLinkCommands) ui_.SetEnabled(c, false);
-  ui_.SetEnabled(Control::StopLogButton, false);
+  linkView_.ShowLinkOff();
+}
+
+void LinkSwitch::RestartQueries() {
+  queryStep_ = 0;
+  ui_.SetTimerEnabled(Control::QueryTimer, true);
 }
 
 void LinkSwitch::SendNextQuery() {
-  if (queryStep_ >= 1 && queryStep_ <= 4) {
-    command::SendSentence(link_, kQueries[queryStep_ - 1]);
-  } else if (queryStep_ == 5) {
+  const auto& queries = protocol::kStartQueries;
+  if (queryStep_ >= 1 && queryStep_ <= static_cast<int>(queries.size())) {
+    command::SendStored(link_, queries[static_cast<std::size_t>(queryStep_ - 1)]);
+  } else if (queryStep_ == static_cast<int>(queries.size()) + 1) {
     ui_.SetTimerEnabled(Control::QueryTimer, false);
     queryStep_ = 0;
   }
@@ -76,8 +59,7 @@ void LinkSwitch::CountFixTime() {
   if (ui_.Text(Control::FixModeBox) == "3D") return;
   // A count the user has typed over with something that is no number starts again from 0.
   const auto count = text::WholeNumber(ui_.Text(Control::FixTimeBox));
-  ui_.SetText(Control::FixTimeBox,
-              count ? std::to_string(static_cast<std::int64_t>(*count) + 1) : "0");
+  status_.ShowFixTime(count ? std::to_string(static_cast<std::int64_t>(*count) + 1) : "0");
 }
 
 }  // namespace quelmar::session

@@ -2,23 +2,26 @@
 
 #include "link/LinkSession.h"
 #include "ui/Ui.h"
+#include "view/LinkView.h"
+#include "view/StatusView.h"
 
 namespace quelmar::session {
 
 // The On/Off switch of the link and the two timers that run with it: the configuration queries
-// after the link comes up (the query timer) and the Fix Time counter. The caption of the link
-// button is the one record of the link state: "On" while it is off.
+// after the link comes up (the query timer) and the Fix Time counter.
 class LinkSwitch {
  public:
-  LinkSwitch(ui::Ui& ui, link::LinkSession& link);
+  LinkSwitch(ui::Ui& ui, link::LinkSession& link, view::LinkView& linkView,
+             view::StatusView& status);
 
   void ToggleLink();
+  // One query per tick after the link comes up or the receiver restarts, then the timer stops.
   void SendNextQuery();
+  // Counts the seconds without a 3D fix.
   void CountFixTime();
 
-  bool LinkIsOn() const;
-  // Restarts the query sequence from its idle tick.
-  void ResetQueries() { queryStep_ = 0; }
+  // Replays the queries from the start, as after a restart.
+  void RestartQueries();
   int QueryStep() const { return queryStep_; }
 
  private:
@@ -27,6 +30,8 @@ class LinkSwitch {
 
   ui::Ui& ui_;
   link::LinkSession& link_;
+  view::LinkView& linkView_;
+  view::StatusView& status_;
   int queryStep_ = 0;
 };
 

@@ -47,16 +47,16 @@ void AddSaveDialog(QObject& window) {
   Name(*new SaveDialog(QStringLiteral("*.txt|*.txt"), &window), Control::LogFileDialog);
 }
 
-session::MouseButton ButtonOf(Qt::MouseButton button) {
+view::MouseButton ButtonOf(Qt::MouseButton button) {
   switch (button) {
     case Qt::LeftButton:
-      return session::MouseButton::Left;
+      return view::MouseButton::Left;
     case Qt::RightButton:
-      return session::MouseButton::Right;
+      return view::MouseButton::Right;
     case Qt::MiddleButton:
-      return session::MouseButton::Middle;
+      return view::MouseButton::Middle;
     default:
-      return session::MouseButton::Other;
+      return view::MouseButton::Other;
   }
 }
 

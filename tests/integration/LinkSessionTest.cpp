@@ -169,10 +169,7 @@ TEST_F(LinkSession, HeldPortFailsWithTheReasonAsDetail) {
 
 TEST_F(LinkSession, OffWhileAReplyBoxHoldsTheReceiveThreadDoesNotDeadlock) {
   ui.SetSyncMode(testing::FakeUi::SyncMode::Queued);
-  program->Dispatcher().SetReplyDecoder([&](const decode::FieldTable&) {
-    ui.ShowMessage({"Set Successful!", "Send ok", ui::Icon::None, ui::Buttons::Ok, "", true});
-  });
-  // The user switches the link off while the box is open.
+  // The acknowledgement's box is open when the user switches the link off.
   ui.OnMessage([&](const ui::Message&) { ClickOnOff(); });
   ClickOnOff();
   pty->Write(Sentence("PMTK001,604,3") + Sentence("GPZDA,1") + "$");

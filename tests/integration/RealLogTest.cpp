@@ -21,9 +21,11 @@
 
 #include "FakeUi.h"
 #include "Pty.h"
+#include "decode/Checksum.h"
 #include "decode/Dispatcher.h"
 #include "link/FdStream.h"
 #include "link/ReceiveThread.h"
+#include "session/Program.h"
 
 namespace quelmar {
 namespace {
@@ -45,15 +47,20 @@ std::vector<std::string> ReceiverLines(const std::string& name) {
   return lines;
 }
 
+session::Platform PlatformAt(std::chrono::seconds standardOffset) {
+  session::Platform platform;
+  platform.host = {standardOffset, '.'};
+  return platform;
+}
+
 // The program's receive path with the test playing the receiver on the pseudo-terminal's master
 // side. Synchronised calls run directly, on the receive thread.
 class ReceivePath {
  public:
   explicit ReceivePath(std::chrono::seconds standardOffset)
-      : dispatcher_(ui_, state_, log_, decode::HostSettings{standardOffset, '.'}),
+      : program_(ui_, PlatformAt(standardOffset)),
         thread_(ui_, std::make_shared<link::FdStream>(pty_.OpenSlave()),
                 [this](std::string_view sentence) { Dispatch(sentence); }) {
-    dispatcher_.SetReplyDecoder([this](const decode::FieldTable& f) { RecordReply(f); });
     thread_.Resume();
   }
 
@@ -79,7 +86,12 @@ class ReceivePath {
 
  private:
   void Dispatch(std::string_view sentence) {
-    dispatcher_.DispatchSentence(sentence);
+    program_.DispatchSentence(sentence);
+    const decode::FieldTable& fields = program_.Dispatcher().Fields();
+    if (decode::SentenceChecksumOk(sentence) &&
+        decode::KindOf(fields[0]) == decode::SentenceKind::ReceiverReply) {
+      RecordReply(fields);
+    }
     std::lock_guard lock(mutex_);
     ++dispatched_;
     changed_.notify_all();
@@ -94,9 +106,7 @@ class ReceivePath {
 
   testing::FakeUi ui_;
   testing::Pty pty_;
-  decode::ReceiverState state_;
-  decode::NmeaLog log_;
-  decode::SentenceDispatcher dispatcher_;
+  session::Program program_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::size_t dispatched_ = 0;

@@ -11,9 +11,9 @@
 #include "ReceiverHarness.h"
 #include "Sky.h"
 #include "Snapshot.h"
-#include "decode/Dispatcher.h"
 #include "link/FdStream.h"
 #include "link/ReceiveThread.h"
+#include "session/Program.h"
 
 namespace quelmar::testing {
 namespace {
@@ -32,7 +32,7 @@ class ReceivePath : public ::testing::Test {
     // Sentences are decoded on the test's thread, in WaitFor: what it reads is never half-drawn.
     ui_.SetSyncMode(FakeUi::SyncMode::Queued);
     thread_ = std::make_unique<link::ReceiveThread>(
-        ui_, stream_, [this](std::string_view s) { dispatcher_.DispatchSentence(s); });
+        ui_, stream_, [this](std::string_view s) { program_.DispatchSentence(s); });
     thread_->Resume();
   }
   ~ReceivePath() override {
@@ -63,9 +63,7 @@ class ReceivePath : public ::testing::Test {
 
   RunningReceiver receiver_;
   FakeUi ui_;
-  decode::ReceiverState state_;
-  decode::NmeaLog log_;
-  decode::SentenceDispatcher dispatcher_{ui_, state_, log_, decode::HostSettings{}};
+  session::Program program_{ui_, session::Platform{}};
   std::shared_ptr<link::FdStream> stream_;
   std::unique_ptr<link::ReceiveThread> thread_;
 };

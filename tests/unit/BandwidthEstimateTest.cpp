@@ -2,6 +2,7 @@
 
 #include "FakeUi.h"
 #include "command/BandwidthEstimate.h"
+#include "view/LinkView.h"
 
 namespace quelmar::command {
 namespace {
@@ -11,6 +12,11 @@ using ui::Control;
 constexpr Control kBoxes[8] = {Control::GllRateBox, Control::RmcRateBox, Control::VtgRateBox,
                                Control::GsaRateBox, Control::GsvRateBox, Control::GgaRateBox,
                                Control::ZdaRateBox, Control::MchnRateBox};
+
+// What the load timer does on every tick.
+void UpdateBandwidthEstimate(ui::Ui& ui) {
+  if (const auto load = EstimateLinkLoad(ui)) view::LinkView(ui).ShowLinkLoad(*load);
+}
 
 struct Case {
   const char* legend;

@@ -7,6 +7,7 @@
 #include "Nmea.h"
 #include "TempDir.h"
 #include "decode/Dispatcher.h"
+#include "session/Program.h"
 
 namespace quelmar::decode {
 namespace {
@@ -14,59 +15,76 @@ namespace {
 using testing::Sentence;
 using ui::Control;
 
+// The whole path of a sentence on the user-interface thread: decoding, then the window.
 class Dispatch : public ::testing::Test {
  protected:
-  Dispatch() : dispatcher_(ui_, state_, log_, HostSettings{}) {
-    dispatcher_.SetReplyDecoder([this](const FieldTable& f) { replies_.emplace_back(f[0]); });
-  }
-  void Send(const std::string& sentence) { dispatcher_.DispatchSentence(sentence); }
+  void Send(const std::string& sentence) { program_.DispatchSentence(sentence); }
 
   testing::FakeUi ui_;
-  ReceiverState state_;
-  NmeaLog log_;
-  SentenceDispatcher dispatcher_;
-  std::vector<std::string> replies_;
+  session::Program program_{ui_, session::Platform{}};
+  decode::NmeaLog& log_ = program_.Log();
+  ReceiverState& state_ = program_.State();
 };
 
-struct Row {
-  const char* legend;
-  std::string sentence;
-  bool latitude;  // position decoded
-  bool reply;     // reached the reply decoder
-  bool chn;       // ticked the MCHN indicator
-};
+TEST(DispatchTable, FirstMatchingRowWins) {
+  const std::pair<const char*, SentenceKind> rows[] = {
+      {"GPGGA", SentenceKind::GGA},
+      {"GNGGA", SentenceKind::GGA},  // any talker
+      {"GPGLL", SentenceKind::GLL},
+      {"GNRMC", SentenceKind::RMC},
+      {"GPGSV", SentenceKind::GSV},
+      {"GPZDA", SentenceKind::ZDA},
+      {"PMTK001", SentenceKind::ReceiverReply},
+      {"PMTKCHN", SentenceKind::ReceiverReply},  // MTK wins over CHN
+      {"XMTKZZZ", SentenceKind::ReceiverReply},  // MTK at 2 to 4 whatever follows
+      {"PZRK", SentenceKind::MakerReply},
+      {"GPXXCHN", SentenceKind::Channels},  // CHN at 5 to 7
+      {"GPXCHN", SentenceKind::Other},      // one place off
+      {"GP", SentenceKind::Other},
+      {"GPGG", SentenceKind::Other},  // too short for GGA
+      {"POLYN", SentenceKind::Other},
+  };
+  for (const auto& [address, kind] : rows) EXPECT_EQ(KindOf(address), kind) << address;
+}
 
-TEST_F(Dispatch, TableRowsInOrder) {
+TEST_F(Dispatch, EveryKindIsEchoedAndOnlyItsDecoderActs) {
+  struct Row {
+    const char* legend;
+    std::string sentence;
+    bool latitude;  // position decoded
+    bool chn;       // ticked the MCHN indicator
+  };
   const Row rows[] = {
-      {"GGA", Sentence("GPGGA,1,2447.0894,N,12118.7777,E,1,8,1,10,M,0,M,,"), true, false, false},
-      {"other talker's GGA", Sentence("GNGGA,1,2447.0894,N,12118.7777,E,1,8,1,10,M,0,M,,"), true,
-       false, false},
-      {"GLL", Sentence("GPGLL,2447.0894,N,12118.7777,E,1,A"), true, false, false},
+      {"GGA", Sentence("GPGGA,1,2447.0894,N,12118.7777,E,1,8,1,10,M,0,M,,"), true, false},
+      {"GLL", Sentence("GPGLL,2447.0894,N,12118.7777,E,1,A"), true, false},
       {"RMC with GN talker", Sentence("GNRMC,1,A,2447.0894,N,12118.7777,E,0,0,010110,,"), true,
-       false, false},
-      {"ZDA decodes nothing", Sentence("GPZDA,202640.000,13,04,2015,,"), false, false, false},
-      {"PMTK001 is a reply", Sentence("PMTK001,604,3"), false, true, false},
-      {"PMTKCHN is a reply, never CHN", Sentence("PMTKCHN,00,00"), false, true, false},
-      {"MTK at 2 to 4 whatever follows", Sentence("XMTKZZZ"), false, true, false},
-      {"maker's own replies", Sentence("PZRK,1"), false, false, false},
-      {"CHN at 5 to 7", Sentence("GPXXCHN,1"), false, false, true},
-      {"CHN one place off", Sentence("GPXCHN,1"), false, false, false},
-      {"short address", Sentence("GP,GGA"), false, false, false},
-      {"GG is too short for GGA", Sentence("GPGG"), false, false, false},
-      {"unknown kind", Sentence("POLYN,1"), false, false, false},
+       false},
+      {"ZDA decodes nothing", Sentence("GPZDA,202640.000,13,04,2015,,"), false, false},
+      {"a reply", Sentence("PMTK001,604,3"), false, false},
+      {"maker's own replies", Sentence("PZRK,1"), false, false},
+      {"CHN at 5 to 7", Sentence("GPXXCHN,1"), false, true},
+      {"unknown kind", Sentence("POLYN,1"), false, false},
   };
   for (const auto& row : rows) {
     state_ = ReceiverState{};
-    replies_.clear();
     ui_.SetChecked(Control::MchnIndicator, false);
     ui_.SetText(Control::SentenceEcho, "");
     Send(row.sentence);
     EXPECT_EQ(!state_.texts.latitude.empty(), row.latitude) << row.legend;
-    EXPECT_EQ(replies_.size(), row.reply ? 1u : 0u) << row.legend;
     EXPECT_EQ(ui_.Checked(Control::MchnIndicator), row.chn) << row.legend;
     EXPECT_EQ(ui_.Text(Control::SentenceEcho), row.sentence)
         << row.legend << ": every kind is echoed";
   }
+}
+
+TEST_F(Dispatch, SbasBoxIsWrittenByGgaAlone) {
+  Send(Sentence("GPGGA,1,2447.0894,N,12118.7777,E,2,8,1,10,M,0,M,,"));
+  EXPECT_EQ(ui_.Text(Control::SbasBox), "SBAS");
+  ui_.SetText(Control::SbasBox, "typed");
+  Send(Sentence("GPRMC,235959.000,A,2447.0894,N,12118.7777,E,10.3,0,311210,,"));
+  EXPECT_EQ(ui_.Text(Control::SbasBox), "typed") << "unlike the texts, not refreshed by others";
+  Send(Sentence("GPGGA,1,2447.0894,N,12118.7777,E,1,8,1,10,M,0,M,,"));
+  EXPECT_EQ(ui_.Text(Control::SbasBox), "NO Fix");
 }
 
 TEST_F(Dispatch, WrongChecksumLeavesNoTrace) {

@@ -77,7 +77,7 @@ TEST(GpsTime, RemainingValidity) {
   const LocalTime wednesday{2008, 11, 26, 0, 0, 0, 0};
   struct Case {
     const char* legend;
-    EpoStatus status;
+    decode::EpoStatus status;
     LocalTime now;
     float zone;
     Remaining expected;

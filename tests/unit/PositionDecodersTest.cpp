@@ -163,7 +163,6 @@ TEST_F(HostZone, StandardOffsetLeavesDaylightSavingOut) {
 }
 
 struct Decoded {
-  testing::FakeUi ui;
   DisplayTexts info;
   FieldTable fields;
   void Split(std::string_view sentence) { SplitFields(sentence, fields); }
@@ -177,8 +176,8 @@ TEST(PositionDecoders, GgaTextsAndSbasIndication) {
     Decoded d;
     d.Split(Sentence(std::string("GPGGA,202640.000,4404.1306,N,12118.8515,W,") + quality +
                      ",10,0.98,-12.0,M,-19.6,M,0000,0000"));
-    DecodeGGA(d.fields, d.info, d.ui);
-    EXPECT_EQ(d.ui.Text(ui::Control::SbasBox), shown) << quality;
+    DecodeGGA(d.fields, d.info);
+    EXPECT_EQ(d.info.sbas, shown) << quality;
     EXPECT_EQ(d.info.latitude, "N 44°04'07.83\"");
     EXPECT_EQ(d.info.longitude, "W 121°18'51.08\"");
     EXPECT_EQ(d.info.altitude, "-12.0");
@@ -189,7 +188,7 @@ TEST(PositionDecoders, EmptyCoordinatesBeforeTheFirstFix) {
   const std::string noFix = " 0°00'00.00\"";
   Decoded gga, gll, rmc;
   gga.Split(Sentence("GPGGA,235947.000,,,,,0,00,,,M,0.0,M,,0000"));
-  DecodeGGA(gga.fields, gga.info, gga.ui);
+  DecodeGGA(gga.fields, gga.info);
   gll.Split(Sentence("GPGLL,,,,,,V"));
   DecodeGLL(gll.fields, gll.info);
   rmc.Split(Sentence("GPRMC,235947.000,V,,,,,0.00,0.00,050180,,,N"));

@@ -2,8 +2,8 @@
 
 #include "FakeUi.h"
 #include "Nmea.h"
-#include "decode/Dispatcher.h"
 #include "decode/ReplyDecoder.h"
+#include "session/Program.h"
 
 namespace quelmar::decode {
 namespace {
@@ -11,25 +11,19 @@ namespace {
 using testing::Sentence;
 using ui::Control;
 
+// Replies on the whole path of a sentence: decoded, then shown in the window.
 class Replies : public ::testing::Test {
  protected:
-  Replies() : dispatcher_(ui_, state_, log_, HostSettings{}), replies_(ui_) {
-    dispatcher_.SetReplyDecoder([this](const FieldTable& f) { replies_.DecodeReply(f); });
-    replies_.SetShowEpoStatus([this](const FieldTable& f) { epoStatus_.emplace_back(f[1]); });
-  }
-  void Receive(const std::string& body) { dispatcher_.DispatchSentence(Sentence(body)); }
+  void Receive(const std::string& body) { program_.DispatchSentence(Sentence(body)); }
   std::vector<std::pair<std::string, std::string>> Boxes() const {
     std::vector<std::pair<std::string, std::string>> boxes;
     for (const auto& m : ui_.Messages()) boxes.emplace_back(m.text, m.title);
     return boxes;
   }
+  std::size_t EpoStatusTexts() const { return ui_.TextHistory(Control::EpoStatusLabel).size(); }
 
   testing::FakeUi ui_;
-  ReceiverState state_;
-  NmeaLog log_;
-  SentenceDispatcher dispatcher_;
-  ReplyDecoder replies_;
-  std::vector<std::string> epoStatus_;
+  session::Program program_{ui_, session::Platform{}};
 };
 
 TEST_F(Replies, Acknowledgements) {
@@ -131,12 +125,12 @@ TEST_F(Replies, FirmwareRelease) {
 
 TEST_F(Replies, EpoStatusIsHandedOnAndUnnumberedRepliesAreIgnored) {
   Receive("PMTK707,28,1507,0,1513,583200,1,2,3");
-  EXPECT_EQ(epoStatus_, std::vector<std::string>{"28"});
+  EXPECT_EQ(EpoStatusTexts(), 1u);
   const std::string before = ui_.Text(Control::FirmwareLabel);
   for (const char* body : {"PMTKCHN,21312,02001", "PMTKLOG,1,2", "PMTK999,1", "PMTK010,001"})
     Receive(body);
   EXPECT_TRUE(ui_.Messages().empty());
-  EXPECT_EQ(epoStatus_.size(), 1u);
+  EXPECT_EQ(EpoStatusTexts(), 1u);
   EXPECT_FALSE(ui_.Checked(Control::MchnIndicator));
 }
 

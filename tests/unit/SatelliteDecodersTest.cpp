@@ -2,7 +2,9 @@
 
 #include "FakeUi.h"
 #include "Nmea.h"
+#include "decode/Dispatcher.h"
 #include "decode/SatelliteDecoders.h"
+#include "view/SkyView.h"
 
 namespace quelmar::decode {
 namespace {
@@ -19,19 +21,19 @@ TEST(FixModeText, Cases) {
 
 class Satellites : public ::testing::Test {
  protected:
-  void Decode(const std::string& sentence) {
-    SplitFields(sentence, fields_);
-    const auto address = fields_[0];
-    if (address.ends_with("GSA")) DecodeGSA(fields_, state_.texts);
-    if (address.ends_with("GSV")) DecodeGSV(fields_, state_);
+  void Decode(const std::string& sentence) { changes_ = dispatcher_.Dispatch(sentence); }
+  // What the window does after every sentence: draws the cycle its last message completed.
+  void Redraw() {
+    if (changes_ && changes_->skyCycle) view::DrawSky(ui_, *changes_->skyCycle, state_.texts);
   }
-  void Redraw() { RedrawSatellites(state_, ui_); }
+  bool CycleComplete() const { return changes_ && changes_->skyCycle; }
   std::vector<testing::Bubble> Bubbles() const { return ui_.Bubbles(Control::SkySeries); }
   std::vector<testing::Bar> Bars() const { return ui_.Bars(Control::SignalSeries); }
 
   testing::FakeUi ui_;
   ReceiverState state_;
-  FieldTable fields_;
+  SentenceDispatcher dispatcher_{state_, HostSettings{}};
+  std::optional<Changes> changes_;
 };
 
 TEST_F(Satellites, GsaGivesModePdopAndUsedSatellites) {
@@ -46,14 +48,16 @@ TEST_F(Satellites, GsaGivesModePdopAndUsedSatellites) {
 
 TEST_F(Satellites, CycleCompletesOnTheLastMessage) {
   Decode("$GPGSV,3,1,12,09,88,089,31,07,60,281,44,23,55,123,33,10,44,274,32*78\r\n");
-  EXPECT_FALSE(state_.satTableComplete);
-  EXPECT_EQ(state_.texts.satPrn[7], "07");
-  EXPECT_EQ(state_.texts.satElevation[9], "88");
-  EXPECT_EQ(state_.texts.satAzimuth[23], "123");
-  EXPECT_EQ(state_.texts.satSnr[10], "32");
+  EXPECT_FALSE(CycleComplete());
+  EXPECT_EQ(state_.satellites.prn[7], "07");
+  EXPECT_EQ(state_.satellites.elevation[9], "88");
+  EXPECT_EQ(state_.satellites.azimuth[23], "123");
+  EXPECT_EQ(state_.satellites.snr[10], "32");
   Decode("$GPGSV,3,3,12,19,13,123,27,03,07,176,19,05,05,328,13,47,,,*41\r\n");
-  EXPECT_TRUE(state_.satTableComplete) << "out of order, but its number equals its total";
-  EXPECT_EQ(state_.texts.satPrn[47], "47");
+  ASSERT_TRUE(CycleComplete()) << "out of order, but its number equals its total";
+  EXPECT_EQ(changes_->skyCycle->prn[47], "47");
+  EXPECT_EQ(changes_->skyCycle->prn[7], "07") << "the whole cycle is handed over";
+  EXPECT_EQ(state_.satellites.prn[7], "") << "and the next one starts empty";
 }
 
 TEST_F(Satellites, PositionsFollowElevationAndAzimuth) {
@@ -99,17 +103,16 @@ TEST_F(Satellites, AnchorsComeFirstThenOneBarAndBubblePerPrnAscending) {
 
 TEST_F(Satellites, UsedPrnsCompareAsText) {
   Decode(Sentence("GPGSA,A,3,7,,,,,,,,,,,,2.0,1.0,1.7"));
-  EXPECT_EQ(SatColour("07", state_.texts), ui::kSilver);
-  EXPECT_EQ(SatColour("7", state_.texts), ui::kBlue);
+  EXPECT_EQ(view::SatColour("07", state_.texts), ui::kSilver);
+  EXPECT_EQ(view::SatColour("7", state_.texts), ui::kBlue);
 }
 
-TEST_F(Satellites, RedrawEmptiesTheDrawnTablesButKeepsUsedPrns) {
+TEST_F(Satellites, ACompleteCycleLeavesTheTablesEmptyButKeepsUsedPrns) {
   Decode(Sentence("GPGSA,A,3,05,,,,,,,,,,,,2.0,1.0,1.7"));
   Decode(Sentence("GPGSV,1,1,01,05,10,300,28"));
   Redraw();
-  EXPECT_FALSE(state_.satTableComplete);
-  EXPECT_EQ(state_.texts.satPrn[5], "");
-  EXPECT_EQ(state_.texts.satSnr[5], "");
+  EXPECT_EQ(state_.satellites.prn[5], "");
+  EXPECT_EQ(state_.satellites.snr[5], "");
   EXPECT_EQ(state_.texts.usedPrn[0], "05");
   // The next cycle lacks 05: it disappears.
   Decode(Sentence("GPGSV,1,1,01,06,10,300,28"));
@@ -123,7 +126,7 @@ TEST_F(Satellites, EmptyCycleLeavesOnlyTheAnchors) {
     Decode(Sentence("GPGSV,1,1,01,05,10,300,28"));
     Redraw();
     Decode(Sentence(body));
-    EXPECT_TRUE(state_.satTableComplete) << body;
+    EXPECT_TRUE(CycleComplete()) << body;
     Redraw();
     EXPECT_EQ(Bubbles().size(), 4u) << body;
     EXPECT_TRUE(Bars().empty()) << body;

@@ -8,6 +8,10 @@ namespace {
 
 using ui::Control;
 using ui::Face;
+using view::MouseButton;
+using view::TabEvent;
+using view::TabFace;
+using view::View;
 
 TEST(TabFace, EveryEventForEitherTabAndEitherSelection) {
   struct Row {

@@ -42,7 +42,7 @@ struct Window {
     return *widget;
   }
 
-  void Feed(std::string_view sentence) { program.Dispatcher().DispatchSentence(sentence); }
+  void Feed(std::string_view sentence) { program.DispatchSentence(sentence); }
 };
 
 // The control in the window, as a Widget; nothing when it is not one.

@@ -1,6 +1,6 @@
-#include "session/WindowFrame.h"
+#include "view/WindowFrame.h"
 
-namespace quelmar::session {
+namespace quelmar::view {
 namespace {
 
 using ui::Control;
@@ -80,4 +80,4 @@ void WindowFrame::DragAreaPressed(MouseButton button) {
   if (button == MouseButton::Left) ui_.StartWindowMove();
 }
 
-}  // namespace quelmar::session
+}  // namespace quelmar::view

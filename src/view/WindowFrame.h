@@ -2,7 +2,7 @@
 
 #include "ui/Ui.h"
 
-namespace quelmar::session {
+namespace quelmar::view {
 
 enum class View { Status, Setup };
 enum class TabEvent { Enter, Leave, Press, Release };
@@ -41,4 +41,4 @@ class WindowFrame {
   View selectedView_ = View::Status;
 };
 
-}  // namespace quelmar::session
+}  // namespace quelmar::view
