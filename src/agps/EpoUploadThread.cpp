@@ -31,31 +31,29 @@ void EpoUploadThread::Execute(std::stop_token stop) {
     // A stop request (the link switched off) ends the upload at its next round, with no ending:
     // the receiver stays in binary mode until the next update.
     while (!stop.stop_requested()) {
-      const auto step = machine_.Round(UploadMachine::Clock::now());
-      if (const auto* send = std::get_if<UploadMachine::Send>(&step)) {
-        Write(send->packet);
-        ShowProgress(send->percent, stop);
-      } else if (const auto* finish = std::get_if<UploadMachine::Finish>(&step)) {
-        FinishEpoUpload(*finish, stop);
-        break;
-      }
+      if (CarryOut(machine_.Step(UploadMachine::Tick{UploadMachine::Clock::now()}), stop)) break;
       const std::size_t waiting = port_->WaitForInput(kWaitSlice);
       if (waiting == 0) continue;
       const std::size_t got = port_->Read(
           std::span(reinterpret_cast<char*>(received.data()), std::min(waiting, received.size())));
       if (got == 0) continue;
-      if (const auto finish =
-              machine_.Received(std::span(received.data(), got), UploadMachine::Clock::now())) {
-        FinishEpoUpload(*finish, stop);
-        break;
-      }
+      const UploadMachine::BytesRead read{std::span(received.data(), got),
+                                          UploadMachine::Clock::now()};
+      if (CarryOut(machine_.Step(read), stop)) break;
     }
   }
   port_.reset();
 }
 
-void EpoUploadThread::ShowProgress(int percent, const std::stop_token& stop) {
-  ui_.Synchronize([&] { display_.ShowProgress(percent); }, stop);
+bool EpoUploadThread::CarryOut(const UploadMachine::Action& action, const std::stop_token& stop) {
+  if (const auto* send = std::get_if<UploadMachine::Send>(&action)) {
+    Write(send->packet);
+    ui_.Synchronize([&] { display_.ShowProgress(send->percent); }, stop);
+  } else if (const auto* finish = std::get_if<UploadMachine::Finish>(&action)) {
+    FinishEpoUpload(*finish, stop);
+    return true;
+  }
+  return false;
 }
 
 void EpoUploadThread::FinishEpoUpload(const UploadMachine::Finish& outcome,
@@ -64,10 +62,8 @@ void EpoUploadThread::FinishEpoUpload(const UploadMachine::Finish& outcome,
     const EpoBlock zero{};
     Write(BuildEpoPacket(kClosingSequence, zero, zero, zero));
   }
-  machine_.CloseFile();
   std::error_code ignored;
-  std::filesystem::remove(ending_.epoFile, ignored);
-  machine_.ResetAfterFinish(outcome.success);
+  std::filesystem::remove(ending_.epoFile, ignored);  // the machine has closed it
   ending_.uploadRunning->store(false);
 
   std::int64_t baud = 0;

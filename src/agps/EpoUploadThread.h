@@ -35,7 +35,8 @@ class EpoUploadThread {
 
  private:
   void Execute(std::stop_token stop);
-  void ShowProgress(int percent, const std::stop_token& stop);
+  // Does what the machine answered; true when the upload has ended.
+  bool CarryOut(const UploadMachine::Action& action, const std::stop_token& stop);
   void FinishEpoUpload(const UploadMachine::Finish& outcome, const std::stop_token& stop);
   void Write(std::span<const std::uint8_t> bytes);
 
