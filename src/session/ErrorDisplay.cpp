@@ -1,6 +1,7 @@
 #include "session/ErrorDisplay.h"
 
 #include "ui/Error.h"
+#include "ui/Version.h"
 
 namespace quelmar::session {
 
@@ -8,7 +9,7 @@ ui::Message ErrorMessage(std::string_view message, std::string_view detail) {
   ui::Message box;
   box.text = message;
   if (!box.text.empty() && static_cast<unsigned char>(box.text.back()) > '.') box.text += '.';
-  box.title = kApplicationTitle;
+  box.title = ui::kApplicationTitle;
   box.icon = ui::Icon::Error;
   box.buttons = ui::Buttons::Ok;
   box.detail = detail;

@@ -9,8 +9,6 @@
 
 namespace quelmar::session {
 
-inline constexpr std::string_view kApplicationTitle = "Quelmar v2.0.17";
-
 // The error box for a message that escaped a handler: titled with the application title, error
 // icon, OK; a "." is added when the message's last character sorts after ".".
 ui::Message ErrorMessage(std::string_view message, std::string_view detail = {});

@@ -4,12 +4,12 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-#include "session/ErrorDisplay.h"
+#include "ui/Version.h"
 
 namespace quelmar::window {
 
 void PrepareApplication() {
-  const auto title = session::kApplicationTitle;
+  const auto title = ui::kApplicationTitle;
   QApplication::setApplicationDisplayName(
       QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {

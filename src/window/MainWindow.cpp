@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
@@ -9,6 +10,7 @@
 
 #include "session/ErrorDisplay.h"
 #include "session/Program.h"
+#include "ui/Version.h"
 #include "ui_Form1.h"
 #include "window/FaceButton.h"
 #include "window/PopupWatcher.h"
@@ -28,6 +30,10 @@ using ui::Control;
 constexpr int kLoadTimerInterval = 200;
 constexpr int kQueryTimerInterval = 500;
 constexpr int kFixTimeTimerInterval = 1000;
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
 
 void Name(QObject& object, Control c) {
   const auto name = ui::ObjectName(c);
@@ -74,6 +80,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(std::make_uniqu
   ui_ = std::make_unique<QtUi>(*this);
   defaultButton_ = std::make_unique<DefaultButton>(
       *this, *ui_->Controls().As<QPushButton>(Control::ConfirmOutputButton));
+  // The version texts come from the build, not from the layout.
+  setWindowTitle(FromUtf8(ui::kApplicationTitle));
+  ui_->Controls().As<QLabel>(Control::ProductVersion)->setText(FromUtf8(ui::kVersionCaption));
   loadTimer.start();  // the one timer that runs from the start
 }
 
