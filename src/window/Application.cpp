@@ -4,14 +4,11 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-#include "session/ErrorDisplay.h"
-
 namespace quelmar::window {
 
+// No application display name is set: Qt would append it to the title of every window it
+// shows, and each box has a title of its own. The main window's title is the application title.
 void PrepareApplication() {
-  const auto title = session::kApplicationTitle;
-  QApplication::setApplicationDisplayName(
-      QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
     QApplication::setStyle(fusion);
     QApplication::setPalette(fusion->standardPalette());

@@ -2,8 +2,8 @@
 
 namespace quelmar::window {
 
-// What the whole application shares, set once after QApplication exists: its title, and one
-// style and palette, so the window looks the same whatever desktop theme the user runs.
+// What the whole application shares, set once after QApplication exists: one style and palette,
+// so the window looks the same whatever desktop theme the user runs.
 void PrepareApplication();
 
 }  // namespace quelmar::window

@@ -56,7 +56,6 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(w.form.size(), QSize(648, 459));
     QCOMPARE(w.form.minimumSize(), w.form.maximumSize());
     QCOMPARE(w.form.windowTitle(), QStringLiteral("Quelmar v2.0.17"));
-    QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Quelmar v2.0.17"));
     // The degree sign lies below the client area, never seen.
     const auto& degree = w.Get<QLabel>("TntLabel1");
     QCOMPARE(degree.text(), QStringLiteral("\u00B0"));

@@ -1,0 +1,110 @@
+// The titles of the main window and of every box as the window system has them: the
+// _NET_WM_NAME property that a window manager shows, read back from the X server with xprop.
+#include <QMessageBox>
+#include <QProcess>
+#include <QTest>
+#include <functional>
+
+#include "Nmea.h"
+#include "WindowFixture.h"
+#include "session/ErrorDisplay.h"
+#include "ui/Error.h"
+
+using namespace quelmar;
+using testing::Sentence;
+using testing::Window;
+
+namespace {
+
+// The window's _NET_WM_NAME as the X server holds it; empty while it has none.
+QString WindowSystemTitle(const QWidget& widget) {
+  QProcess xprop;
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+  xprop.setProcessEnvironment(environment);
+  xprop.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(widget.winId()),
+                                        QStringLiteral("-notype"), QStringLiteral("_NET_WM_NAME")});
+  if (!xprop.waitForFinished(5000)) return QStringLiteral("(xprop did not answer)");
+  // _NET_WM_NAME = "Send ok"
+  const QString line = QString::fromUtf8(xprop.readAllStandardOutput()).trimmed();
+  const auto first = line.indexOf(u'"');
+  const auto last = line.lastIndexOf(u'"');
+  if (first < 0 || last <= first) return {};
+  return line.mid(first + 1, last - first - 1)
+      .replace(QStringLiteral("\\\""), QStringLiteral("\""));
+}
+
+QString TitleOnceSet(const QWidget& widget) {
+  QString title;
+  const bool set = QTest::qWaitFor([&] {
+    title = WindowSystemTitle(widget);
+    return !title.isEmpty();
+  });
+  return set ? title : QStringLiteral("(no title)");
+}
+
+}  // namespace
+
+class WindowTitlesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() { window::PrepareApplication(); }
+
+  void mainWindowCarriesTheApplicationTitle() {
+    Window w;
+    QCOMPARE(TitleOnceSet(w.form), QStringLiteral("Quelmar v2.0.17"));
+  }
+
+  void everyBoxCarriesItsOwnTitleAlone_data() {
+    using Open = std::function<void(Window&)>;
+    QTest::addColumn<Open>("open");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    const auto feed = [](const char* body) {
+      return Open([body](Window& w) { w.Feed(Sentence(body)); });
+    };
+    QTest::newRow("setting acknowledged") << feed("PMTK001,314,3") << "Send ok"
+                                          << "Set Successful!" << QMessageBox::Ok;
+    QTest::newRow("setting refused") << feed("PMTK001,314,2") << "Error"
+                                     << "Set Failed!" << QMessageBox::Ok;
+    QTest::newRow("5 Hz question") << Open([](Window& w) {
+      w.form.Ui().SetText(ui::Control::Button1, "Off");  // as while the link is on
+      w.program.btFixSetClick();
+    }) << "Warning"
+                                   << "It will turn off 5HZ function,\nAre you still want to do?"
+                                   << QMessageBox::No;
+    QTest::newRow("update with the link off")
+        << Open([](Window& w) { w.program.Button3Click(); }) << "No connected."
+        << "Warning" << QMessageBox::Ok;
+    QTest::newRow("erase question")
+        << Open([](Window& w) { w.program.Button4Click(); }) << "AGPS Message"
+        << "Clear The EPO Data ?" << QMessageBox::No;
+    QTest::newRow("error display") << Open([](Window& w) {
+      session::RunHandler(w.form.Ui(), [] { throw Error("Open ComPort failed."); });
+    }) << "Quelmar v2.0.17"
+                                   << "Open ComPort failed." << QMessageBox::Ok;
+  }
+
+  void everyBoxCarriesItsOwnTitleAlone() {
+    QFETCH(std::function<void(Window&)>, open);
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    QFETCH(QMessageBox::StandardButton, answer);
+    Window w;
+    QString shownTitle, shownText;
+    testing::AnswerNextBox(
+        [&](QMessageBox& box) {
+          shownText = box.text();
+          shownTitle = TitleOnceSet(box);
+        },
+        answer);
+    open(w);
+    QCOMPARE(shownText, text);
+    QCOMPARE(shownTitle, title);
+  }
+};
+
+QTEST_MAIN(WindowTitlesTest)
+#include "WindowTitlesTest.moc"
