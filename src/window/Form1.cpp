@@ -1,6 +1,7 @@
 #include "window/Form1.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QScreen>
 #include <QTimer>
 #include <functional>
@@ -8,6 +9,7 @@
 #include "session/ErrorDisplay.h"
 #include "session/Program.h"
 #include "ui_Form1.h"
+#include "window/ComboBoxes.h"
 #include "window/PopupWatcher.h"
 #include "window/PressWatcher.h"
 #include "window/SaveDialog.h"
@@ -58,6 +60,10 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), form_(std::make_unique<::Ui::
   form_->setupUi(this);
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setFixedSize(size());
+  for (QComboBox* box : findChildren<QComboBox*>()) {
+    KeepTypedText(*box);
+    FitListToEntries(*box);
+  }
   QTimer& timer1 = AddTimer(*this, "Timer1", kTimer1Interval);
   AddTimer(*this, "Timer2", kTimer2Interval);
   AddTimer(*this, "Timer3", kTimer3Interval);

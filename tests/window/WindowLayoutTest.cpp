@@ -1,5 +1,6 @@
 // The window as it starts: every control of the list, the initial captions, lists and states,
 // the frame and the pictures.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -112,6 +113,23 @@ class WindowLayoutTest : public QObject {
       QVERIFY(box->isEditable() && box->isEnabled());
       QCOMPARE(box->insertPolicy(), QComboBox::NoInsert);
     }
+  }
+
+  // Every entry of every list shows whole ("Com10" to "Com99" too); the closed boxes keep their
+  // widths.
+  void listsAreAsWideAsTheirEntries() {
+    Window w;
+    for (QComboBox* box : w.form.findChildren<QComboBox*>()) {
+      const int closedWidth = box->width();
+      box->showPopup();
+      const QAbstractItemView& list = *box->view();
+      QTRY_VERIFY(list.isVisible());
+      QVERIFY2(list.viewport()->width() >= list.sizeHintForColumn(0),
+               qPrintable(box->objectName()));
+      box->hidePopup();
+      QCOMPARE(box->width(), closedWidth);
+    }
+    QCOMPARE(w.Get<QComboBox>("ComboBox1").width(), 57);
   }
 
   void setupViewStartsAtItsDefaults() {
