@@ -1,6 +1,7 @@
 #include "window/Application.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -13,6 +14,11 @@ void PrepareApplication() {
     QApplication::setStyle(fusion);
     QApplication::setPalette(fusion->standardPalette());
   }
+}
+
+char UserDecimalSeparator() {
+  const QString point = QLocale::system().decimalPoint();
+  return point.size() == 1 && point[0].unicode() < 0x80 ? point[0].toLatin1() : '.';
 }
 
 }  // namespace quelmar::window

@@ -6,4 +6,8 @@ namespace quelmar::window {
 // so the window looks the same whatever desktop theme the user runs.
 void PrepareApplication();
 
+// The user's decimal separator, for the texts that take it; "." where it is not one ASCII
+// character.
+char UserDecimalSeparator();
+
 }  // namespace quelmar::window
