@@ -1,5 +1,6 @@
 // The titles of the main window and of every box as the window system has them: the
 // _NET_WM_NAME property that a window manager shows, read back from the X server with xprop.
+// The boxes' icons are checked on the way.
 #include <QMessageBox>
 #include <QProcess>
 #include <QTest>
@@ -61,47 +62,54 @@ class WindowTitlesTest : public QObject {
     QTest::addColumn<Open>("open");
     QTest::addColumn<QString>("title");
     QTest::addColumn<QString>("text");
+    QTest::addColumn<QMessageBox::Icon>("icon");
     QTest::addColumn<QMessageBox::StandardButton>("answer");
-    const auto feed = [](const char* body) {
-      return Open([body](Window& w) { w.Feed(Sentence(body)); });
-    };
-    QTest::newRow("setting acknowledged") << feed("PMTK001,314,3") << "Send ok"
-                                          << "Set Successful!" << QMessageBox::Ok;
-    QTest::newRow("setting refused") << feed("PMTK001,314,2") << "Error"
-                                     << "Set Failed!" << QMessageBox::Ok;
-    QTest::newRow("5 Hz question") << Open([](Window& w) {
+    const Open acknowledged = [](Window& w) { w.Feed(Sentence("PMTK001,314,3")); };
+    const Open refused = [](Window& w) { w.Feed(Sentence("PMTK001,314,2")); };
+    const Open fixRateSet = [](Window& w) {
       w.form.Ui().SetText(ui::Control::Button1, "Off");  // as while the link is on
       w.program.btFixSetClick();
-    }) << "Warning"
-                                   << "It will turn off 5HZ function,\nAre you still want to do?"
-                                   << QMessageBox::No;
-    QTest::newRow("update with the link off")
-        << Open([](Window& w) { w.program.Button3Click(); }) << "No connected."
-        << "Warning" << QMessageBox::Ok;
-    QTest::newRow("erase question")
-        << Open([](Window& w) { w.program.Button4Click(); }) << "AGPS Message"
-        << "Clear The EPO Data ?" << QMessageBox::No;
-    QTest::newRow("error display") << Open([](Window& w) {
+    };
+    const Open updateWhileOff = [](Window& w) { w.program.Button3Click(); };
+    const Open erase = [](Window& w) { w.program.Button4Click(); };
+    const Open handlerError = [](Window& w) {
       session::RunHandler(w.form.Ui(), [] { throw Error("Open ComPort failed."); });
-    }) << "Quelmar v2.0.17"
-                                   << "Open ComPort failed." << QMessageBox::Ok;
+    };
+    const QString fiveHertz =
+        QStringLiteral("It will turn off 5HZ function,\nAre you still want to do?");
+    using B = QMessageBox;
+    QTest::newRow("acknowledged") << acknowledged << "Send ok"
+                                  << "Set Successful!" << B::NoIcon << B::Ok;
+    QTest::newRow("refused") << refused << "Error"
+                             << "Set Failed!" << B::NoIcon << B::Ok;
+    QTest::newRow("5 Hz question") << fixRateSet << "Warning" << fiveHertz << B::NoIcon << B::No;
+    QTest::newRow("link off") << updateWhileOff << "No connected."
+                              << "Warning" << B::Warning << B::Ok;
+    QTest::newRow("erase") << erase << "AGPS Message"
+                           << "Clear The EPO Data ?" << B::NoIcon << B::No;
+    QTest::newRow("error display") << handlerError << "Quelmar v2.0.17"
+                                   << "Open ComPort failed." << B::Critical << B::Ok;
   }
 
   void everyBoxCarriesItsOwnTitleAlone() {
     QFETCH(std::function<void(Window&)>, open);
     QFETCH(QString, title);
     QFETCH(QString, text);
+    QFETCH(QMessageBox::Icon, icon);
     QFETCH(QMessageBox::StandardButton, answer);
     Window w;
     QString shownTitle, shownText;
+    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
     testing::AnswerNextBox(
         [&](QMessageBox& box) {
           shownText = box.text();
+          shownIcon = box.icon();
           shownTitle = TitleOnceSet(box);
         },
         answer);
     open(w);
     QCOMPARE(shownText, text);
+    QCOMPARE(shownIcon, icon);
     QCOMPARE(shownTitle, title);
   }
 };
