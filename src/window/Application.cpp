@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLocale>
+#include <QSettings>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -10,6 +11,11 @@ namespace quelmar::window {
 // No application display name is set: Qt would append it to the title of every window it
 // shows, and each box has a title of its own. The main window's title is the application title.
 void PrepareApplication() {
+  // Qt's own file dialog stores its folder history with QSettings, in "QtProject.conf" of the
+  // user's configuration folder. The program keeps no configuration file: user-scope settings
+  // lead where no file can be made, so the dialog remembers only for the session.
+  for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
     QApplication::setStyle(fusion);
     QApplication::setPalette(fusion->standardPalette());
