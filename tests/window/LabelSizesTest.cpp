@@ -17,7 +17,6 @@
 using namespace quelmar;
 using testing::Sentence;
 using testing::Window;
-using ui::Control;
 
 namespace {
 
@@ -77,13 +76,7 @@ class LabelSizesTest : public QObject {
   // The largest estimate any setting gives, and "999.9", fit before the "%".
   void estimateHasRoomBeforeItsPercentSign() {
     Window w;
-    ui::Ui& ui = w.form.Ui();
-    ui.SetText(Control::ComboBox2, "4800");
-    ui.SetSelectedIndex(Control::cbFix, 4);
-    for (Control box : {Control::cbGLL, Control::cbRMC, Control::cbVTG, Control::cbGSA,
-                        Control::cbGSV, Control::cbGGA, Control::cbZDA, Control::cbMCHN})
-      ui.SetSelectedIndex(box, 1);
-    w.program.Timer1Timer();
+    w.ChooseLargestLoad();
     const auto& estimate = w.Get<QLabel>("lbRS");
     QCOMPARE(estimate.text(), QStringLiteral("862.0"));
     const bool allOn[8] = {true, true, true, true, true, true, true, true};

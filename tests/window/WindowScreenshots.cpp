@@ -49,17 +49,12 @@ bool SaveWindow(QWidget& form, const QDir& directory, const char* name) {
 // The largest estimate the table gives (4800 baud, 5 Hz, every sentence on), the virtual
 // receiver's firmware text, and the longest progress text of an update.
 void ShowLongestTexts(quelmar::testing::Window& window) {
-  quelmar::ui::Ui& ui = window.form.Ui();
-  ui.SetText(Control::ComboBox2, "4800");
-  ui.SetSelectedIndex(Control::cbFix, 4);
-  for (Control box : {Control::cbGLL, Control::cbRMC, Control::cbVTG, Control::cbGSA,
-                      Control::cbGSV, Control::cbGGA, Control::cbZDA, Control::cbMCHN})
-    ui.SetSelectedIndex(box, 1);
-  window.program.Timer1Timer();
+  window.ChooseLargestLoad();
   window.Feed(Sentence("PMTK705,AXN_2.31_3339_13101700,5632,VR3339,1.0"));
-  ui.SetText(Control::Label39,
-             "Updating now... 100 %\nDO NOT remove the mini USB cable (connection) \nwhen updating "
-             "EPO data");
+  window.form.Ui().SetText(
+      Control::Label39,
+      "Updating now... 100 %\nDO NOT remove the mini USB cable (connection) \nwhen updating "
+      "EPO data");
 }
 
 // The port box's list opened and scrolled to Com10, as it shows on the screen.
