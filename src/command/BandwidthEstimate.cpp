@@ -40,9 +40,7 @@ std::optional<LinkLoad> EstimateLinkLoad(const ui::Ui& ui) {
   bool on[8];
   for (const auto& output : protocol::kNmeaOutputs)
     on[output.loadColumn] = ui.SelectedIndex(output.rateBox) != 0;
-  const auto percent = LinkLoadPercent(ui::SelectedBaud(ui), on, static_cast<float>(fixRate));
-  if (!percent) return std::nullopt;
-  return LinkLoad{fixRate, *percent};
+  return LinkLoad{fixRate, LinkLoadPercent(ui::SelectedBaud(ui), on, static_cast<float>(fixRate))};
 }
 
 }  // namespace quelmar::command

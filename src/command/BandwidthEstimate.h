@@ -13,12 +13,12 @@ std::optional<float> LinkLoadPercent(long long baud, const bool (&sentenceOn)[8]
 
 struct LinkLoad {
   int fixRateHz;
-  float percent;
+  std::optional<float> percent;  // nothing for a baud rate outside the table
 };
 
 // The estimate for the window's settings: the rate boxes (any entry but "0" counts as on, and so
-// does a box with none selected), the fix-rate box and the baud box. Nothing for settings it
-// cannot read: a baud rate outside the table, a fix rate with no entry selected.
+// does a box with none selected), the fix-rate box and the baud box. Nothing for a fix rate with
+// no entry selected.
 std::optional<LinkLoad> EstimateLinkLoad(const ui::Ui& ui);
 
 }  // namespace quelmar::command

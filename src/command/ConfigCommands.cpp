@@ -75,7 +75,7 @@ void ConfigCommands::SetFixRate() {
   if (ui::LinkIsOn(ui_) && index != kFiveHertz) {
     const ui::Message question{"It will turn off 5HZ function,\nAre you still want to do?",
                                "Warning",
-                               ui::Icon::Warning,
+                               ui::Icon::None,
                                ui::Buttons::YesNo,
                                "",
                                true};

@@ -1,7 +1,8 @@
 #include "view/LinkView.h"
 
-#include <cstdio>
+#include <charconv>
 #include <initializer_list>
+#include <string>
 
 namespace quelmar::view {
 
@@ -49,10 +50,15 @@ void LinkView::ShowPortTips(const std::vector<std::string>& tips) {
 
 void LinkView::ShowLinkLoad(const command::LinkLoad& load) {
   ui_.SetText(Control::LoadFixRate, std::to_string(load.fixRateHz));
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(load.percent));
-  ui_.SetText(Control::LoadPercent, text);
-  const ui::Colour colour = load.percent > 100.0f ? ui::kRed : ui::kBlack;
+  if (!load.percent) return;
+  // "%.1f" as the C locale writes it: the window runs in the user's locale, whose decimal
+  // separator may be a comma.
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, static_cast<double>(*load.percent),
+                                 std::chars_format::fixed, 1)
+                       .ptr;
+  ui_.SetText(Control::LoadPercent, std::string_view(text, static_cast<std::size_t>(end - text)));
+  const ui::Colour colour = *load.percent > 100.0f ? ui::kRed : ui::kBlack;
   ui_.SetFontColour(Control::LoadPercent, colour);
   ui_.SetFontColour(Control::LoadPercentUnit, colour);
 }

@@ -24,7 +24,8 @@ class LinkView {
   void ShowLogState(bool logging);
   // One tip per entry of the port box, in order.
   void ShowPortTips(const std::vector<std::string>& tips);
-  // The fix rate in Hz and the estimate with one decimal, red above 100 %.
+  // The fix rate in Hz and, for a baud rate the table knows, the estimate with one decimal ("%.1f"
+  // with a point in every locale), red above 100 %.
   void ShowLinkLoad(const command::LinkLoad& load);
 
  private:

@@ -11,18 +11,25 @@ using ui::Control;
 
 namespace {
 
-std::string FlagMeaning(std::string_view flag) {
-  if (flag.empty()) return "no result given";
-  switch (text::LeadingInteger(flag)) {
+// What the receiver said of the command, for the detail text of "Set Failed!".
+std::string RefusalDetail(std::string_view command, std::string_view flag) {
+  const auto result = text::ScanInteger(flag);
+  if (!result) return "The receiver's reply to PMTK" + std::string(command) + " carried no result.";
+  std::string meaning;
+  switch (*result) {
     case 0:
-      return "invalid command";
+      meaning = "invalid command";
+      break;
     case 1:
-      return "command not supported";
+      meaning = "command not supported";
+      break;
     case 2:
-      return "valid command, but it failed";
+      meaning = "valid command, but it failed";
+      break;
     default:
-      return "result " + std::string(flag);
+      meaning = "result " + std::string(flag);
   }
+  return "The receiver answered PMTK" + std::string(command) + ": " + meaning + ".";
 }
 
 }  // namespace
@@ -40,8 +47,7 @@ void ReplyView::Show(const decode::Acknowledgement& acknowledgement) {
   } else {
     box.text = "Set Failed!";
     box.title = "Error";
-    box.detail = "The receiver answered PMTK" + acknowledgement.command + ": " +
-                 FlagMeaning(acknowledgement.flag) + ".";
+    box.detail = RefusalDetail(acknowledgement.command, acknowledgement.flag);
   }
   ui_.ShowMessage(box);
 }

@@ -12,6 +12,7 @@
 #include "session/Program.h"
 #include "ui/Version.h"
 #include "ui_Form1.h"
+#include "window/ComboBoxes.h"
 #include "window/FaceButton.h"
 #include "window/PopupWatcher.h"
 #include "window/PressWatcher.h"
@@ -73,6 +74,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(std::make_uniqu
   form_->setupUi(this);
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setFixedSize(size());
+  for (QComboBox* box : findChildren<QComboBox*>()) {
+    KeepTypedText(*box);
+    FitListToEntries(*box);
+  }
   QTimer& loadTimer = AddTimer(*this, Control::LoadTimer, kLoadTimerInterval);
   AddTimer(*this, Control::QueryTimer, kQueryTimerInterval);
   AddTimer(*this, Control::FixTimeTimer, kFixTimeTimerInterval);

@@ -52,22 +52,32 @@ TEST(BandwidthEstimate, WorkedValues) {
   }
 }
 
-TEST(BandwidthEstimate, SettingsOutsideTheTableKeepThePreviousDisplay) {
+// A baud rate outside the table keeps the estimate and its colour; the fix rate is shown all the
+// same. A fix rate with no entry keeps the whole display.
+TEST(BandwidthEstimate, SettingsOutsideTheTableKeepThePreviousEstimate) {
   testing::FakeUi ui;
-  ui.SetSelectedIndex(Control::RmcRateBox, 1);
+  for (Control box :
+       {Control::RmcRateBox, Control::GsaRateBox, Control::GsvRateBox, Control::GgaRateBox})
+    ui.SetSelectedIndex(box, 1);
   ui.SetText(Control::BaudBox, "4800");
+  ui.SetSelectedIndex(Control::FixRateBox, 1);
   UpdateBandwidthEstimate(ui);
-  const std::string shown = ui.Text(Control::LoadPercent);
+  ASSERT_EQ(ui.Text(Control::LoadPercent), "197.4");
   for (const char* baud : {"250000", "abc", ""}) {
     ui.SetText(Control::BaudBox, baud);
+    ui.SetSelectedIndex(Control::FixRateBox, 2);
     UpdateBandwidthEstimate(ui);
-    EXPECT_EQ(ui.Text(Control::LoadPercent), shown) << baud;
+    EXPECT_EQ(ui.Text(Control::LoadPercent), "197.4") << baud;
+    EXPECT_EQ(ui.FontColour(Control::LoadPercent), ui::kRed) << baud;
+    EXPECT_EQ(ui.FontColour(Control::LoadPercentUnit), ui::kRed) << baud;
+    EXPECT_EQ(ui.Text(Control::LoadFixRate), "3") << baud;
+    ui.SetSelectedIndex(Control::FixRateBox, 1);
   }
   ui.SetText(Control::BaudBox, "4800");
   ui.SetText(Control::FixRateBox, "7");
   UpdateBandwidthEstimate(ui);
-  EXPECT_EQ(ui.Text(Control::LoadPercent), shown);
-  EXPECT_EQ(ui.Text(Control::LoadFixRate), "1");
+  EXPECT_EQ(ui.Text(Control::LoadPercent), "197.4");
+  EXPECT_EQ(ui.Text(Control::LoadFixRate), "3");
 }
 
 TEST(BandwidthEstimate, FixRateScalesTheEstimate) {

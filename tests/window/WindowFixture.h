@@ -43,6 +43,20 @@ struct Window {
   }
 
   void Feed(std::string_view sentence) { program.DispatchSentence(sentence); }
+
+  // The settings of the largest link-load estimate the table gives (4800 baud, 5 Hz, every
+  // sentence on), shown as the next timer tick shows them.
+  void ChooseLargestLoad() {
+    ui::Ui& ui = form.Ui();
+    ui.SetText(ui::Control::BaudBox, "4800");
+    ui.SetSelectedIndex(ui::Control::FixRateBox, 4);
+    for (ui::Control box :
+         {ui::Control::GllRateBox, ui::Control::RmcRateBox, ui::Control::VtgRateBox,
+          ui::Control::GsaRateBox, ui::Control::GsvRateBox, ui::Control::GgaRateBox,
+          ui::Control::ZdaRateBox, ui::Control::MchnRateBox})
+      ui.SetSelectedIndex(box, 1);
+    program.Timer1Timer();
+  }
 };
 
 // The control in the window, as a Widget; nothing when it is not one.
