@@ -69,11 +69,16 @@ int main() {
   const double now = duration<double>(system_clock::now().time_since_epoch()).count();
   if (!receiver::WriteEpoFile(dir / agps::kEpoFileName, 7, now).empty()) return 1;
 
-  ui.Post([&] { link.OpenPort(); });
+  bool opened = false;
+  ui.Post([&] { opened = static_cast<bool>(link.OpenPort()); });
   std::this_thread::sleep_for(500ms);
+  if (!opened) {
+    std::fprintf(stderr, "the receiver's port did not open\n");
+    return 1;
+  }
   steady_clock::time_point handedOver;
   ui.Post([&] {
-    update.StartEpoUpload(agps::EpoFile::OpenEpoFile(dir / agps::kEpoFileName));
+    update.StartEpoUpload(*agps::EpoFile::OpenEpoFile(dir / agps::kEpoFileName));
     handedOver = steady_clock::now();
   });
   {

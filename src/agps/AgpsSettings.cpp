@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 
 #include "text/NumberText.h"
-#include "ui/Error.h"
 
 namespace quelmar::agps {
 namespace fs = std::filesystem;
@@ -31,9 +30,9 @@ std::string WithoutComment(const std::string& line) {
   return line;
 }
 
-AgpsSettings Parse(const fs::path& file) {
+Result<AgpsSettings> Parse(const fs::path& file) {
   std::ifstream in(file);
-  if (!in) throw Error(kUnusable, file.string() + ": cannot be read");
+  if (!in) return Failure{kUnusable, file.string() + ": cannot be read"};
   AgpsSettings settings;
   for (std::string line; std::getline(in, line);) {
     line = Trim(WithoutComment(line));
@@ -48,7 +47,7 @@ AgpsSettings Parse(const fs::path& file) {
       if (colon != std::string::npos) {
         const auto port = text::WholeNumber(value.substr(colon + 1));
         if (!port || *port <= 0 || *port > 65535)
-          throw Error(kUnusable, file.string() + ": bad port in server=");
+          return Failure{kUnusable, file.string() + ": bad port in server="};
         settings.port = *port;
       }
     } else if (key == "user") {
@@ -57,20 +56,20 @@ AgpsSettings Parse(const fs::path& file) {
       settings.password = value;
     }
   }
-  if (settings.server.empty()) throw Error(kUnusable, file.string() + ": no server= line");
+  if (settings.server.empty()) return Failure{kUnusable, file.string() + ": no server= line"};
   return settings;
 }
 
 // A password is for the user alone: refused when other users may read the file (and learn it) or
 // change it (and send it to a server of their own).
-void RefuseExposedPassword(const fs::path& file, mode_t mode, const AgpsSettings& settings) {
-  if (settings.password.empty()) return;
+Result<> RefuseExposedPassword(const fs::path& file, mode_t mode, const AgpsSettings& settings) {
+  if (settings.password.empty()) return {};
   const bool read = mode & (S_IRGRP | S_IROTH);
   const bool changed = mode & (S_IWGRP | S_IWOTH);
-  if (!read && !changed) return;
+  if (!read && !changed) return {};
   const char* exposure = read && changed ? "read and change" : read ? "read" : "change";
-  throw Error(kUnusable, file.string() + " holds a password but other users may " + exposure +
-                             " it; make it private with: chmod 600 " + file.string());
+  return Failure{kUnusable, file.string() + " holds a password but other users may " + exposure +
+                                " it; make it private with: chmod 600 " + file.string()};
 }
 
 }  // namespace
@@ -82,15 +81,17 @@ fs::path UserAgpsSettingsFile() {
   return fs::path(home ? home : "") / ".config" / "quelmar" / "agps.conf";
 }
 
-AgpsSettings LoadAgpsSettings(const AgpsSettingsFiles& files) {
+Result<AgpsSettings> LoadAgpsSettings(const AgpsSettingsFiles& files) {
   struct stat status {};
   if (!files.user.empty() && ::stat(files.user.c_str(), &status) == 0) {
-    AgpsSettings settings = Parse(files.user);
-    RefuseExposedPassword(files.user, status.st_mode, settings);
+    auto settings = Parse(files.user);
+    if (!settings) return settings;
+    if (const auto kept = RefuseExposedPassword(files.user, status.st_mode, *settings); !kept)
+      return kept.error();
     return settings;
   }
   if (!files.installed.empty() && fs::exists(files.installed)) return Parse(files.installed);
-  throw Error(kUnusable, "no settings file: write one at " + files.user.string());
+  return Failure{kUnusable, "no settings file: write one at " + files.user.string()};
 }
 
 }  // namespace quelmar::agps

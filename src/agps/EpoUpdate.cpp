@@ -3,7 +3,6 @@
 #include <thread>
 
 #include "command/CommandFraming.h"
-#include "ui/Error.h"
 #include "ui/Readings.h"
 
 namespace quelmar::agps {
@@ -23,37 +22,33 @@ EpoUpdate::~EpoUpdate() {
   link_.SetUploadStop({});
 }
 
-void EpoUpdate::StartUpdate() {
+Result<> EpoUpdate::StartUpdate() {
   // An upload that was stopped by Off left its thread, and with it the file, behind.
   uploadThread_.reset();
   uploadRunning_.store(false);
   if (!ui::LinkIsOn(ui_)) {
     ui_.ShowMessage({"Warning", "No connected.", ui::Icon::Warning, ui::Buttons::Ok, ""});
-    return;
+    return {};
   }
   display_.ShowDownloading();
-  const char* kServerFailed =
-      "Failed to connect to AGPS server. \r\nPlease check your network connection.";
-  AgpsSettings server;
-  try {
-    server = LoadAgpsSettings(settings_.settingsFiles);
-  } catch (const Error& error) {
-    DownloadFailed(error.what(), error.detail());
-  }
-  if (const auto failure = DownloadFile(server, kEpoFileName, EpoPath(), settings_.ftp)) {
-    DownloadFailed(kServerFailed,
-                   server.server + ":" + std::to_string(server.port) + ": " + *failure);
+  const auto server = LoadAgpsSettings(settings_.settingsFiles);
+  if (!server) return DownloadFailed(server.error());
+  if (const auto downloaded = DownloadFile(*server, kEpoFileName, EpoPath(), settings_.ftp);
+      !downloaded) {
+    const std::string where = server->server + ":" + std::to_string(server->port) + ": ";
+    return DownloadFailed(
+        Under("Failed to connect to AGPS server. \r\nPlease check your network connection.",
+              Failure{where + downloaded.error().message}));
   }
   auto file = EpoFile::OpenEpoFile(EpoPath());
-  if (!file)
-    DownloadFailed("Cannot open EPO file.",
-                   EpoPath().string() + ": not a file of 60-byte records up to 268800 bytes");
-  StartEpoUpload(std::move(file));
+  if (!file) return DownloadFailed(Under("Cannot open EPO file.", file.error()));
+  StartEpoUpload(std::move(*file));
+  return {};
 }
 
-void EpoUpdate::DownloadFailed(const std::string& message, const std::string& reason) {
+Failure EpoUpdate::DownloadFailed(Failure failure) {
   display_.ShowDownloadFailed();
-  throw Error(message, reason);
+  return failure;
 }
 
 void EpoUpdate::StartEpoUpload(std::unique_ptr<EpoFile> file) {

@@ -32,8 +32,8 @@ class EpoUpdate {
   EpoUpdate& operator=(const EpoUpdate&) = delete;
   ~EpoUpdate();
 
-  // Raises quelmar::Error for a failed download or an unusable file.
-  void StartUpdate();
+  // Fails for settings it cannot use, a failed download or an unusable file.
+  Result<> StartUpdate();
   // The hand-over, with an accepted file.
   void StartEpoUpload(std::unique_ptr<EpoFile> file);
 
@@ -41,7 +41,8 @@ class EpoUpdate {
 
  private:
   std::filesystem::path EpoPath() const { return settings_.workingDirectory / kEpoFileName; }
-  void DownloadFailed(const std::string& message, const std::string& reason);
+  // Gives the Update button back; the failure is passed on to be shown.
+  Failure DownloadFailed(Failure failure);
 
   ui::Ui& ui_;
   UpdateDisplay& display_;

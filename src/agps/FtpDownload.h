@@ -2,10 +2,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "agps/AgpsSettings.h"
+#include "ui/Result.h"
 
 namespace quelmar::agps {
 
@@ -16,10 +16,9 @@ struct FtpTimeouts {
 
 // Logs in, lists "*", retrieves `remoteName` into `destination` and quits, in passive mode with
 // binary transfer. The file arrives under a temporary name beside `destination` and takes its
-// name only when complete, so a broken transfer never leaves a truncated file. Nothing on
-// success, else why it failed (the password never appears in it).
-std::optional<std::string> DownloadFile(const AgpsSettings& server, const std::string& remoteName,
-                                        const std::filesystem::path& destination,
-                                        const FtpTimeouts& timeouts = {});
+// name only when complete, so a broken transfer never leaves a truncated file. A failure says
+// why (the password never appears in it).
+Result<> DownloadFile(const AgpsSettings& server, const std::string& remoteName,
+                      const std::filesystem::path& destination, const FtpTimeouts& timeouts = {});
 
 }  // namespace quelmar::agps

@@ -7,7 +7,6 @@
 #include "decode/DateTime.h"
 #include "session/ErrorDisplay.h"
 #include "session/Program.h"
-#include "ui/Error.h"
 #include "window/Application.h"
 #include "window/MainWindow.h"
 #include "window/MessageBoxes.h"
@@ -56,8 +55,6 @@ int main(int argc, char** argv) {
   window::PrepareApplication();
   try {
     Run();
-  } catch (const Error& error) {
-    ShowFailure(session::ErrorMessage(error.what(), error.detail()));
   } catch (const std::exception& error) {
     ShowFailure(session::ErrorMessage(error.what()));
   } catch (...) {

@@ -13,10 +13,10 @@ NmeaLog::~NmeaLog() {
   Close();
 }
 
-std::string NmeaLog::Open(const std::string& path) {
+Result<> NmeaLog::Open(const std::string& path) {
   Close();
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return path + ": " + std::strerror(errno);
+  if (fd < 0) return Failure{path + ": " + std::strerror(errno)};
   // Other programs may read the log while it is written, but a cooperating writer is kept out.
   ::flock(fd, LOCK_EX | LOCK_NB);
   fd_ = fd;

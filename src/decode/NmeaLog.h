@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/Result.h"
+
 namespace quelmar::decode {
 
 // The NMEA log file: while it is open (LogActive), every sentence that passes the checksum test
@@ -18,8 +20,9 @@ class NmeaLog {
   bool LogActive() const { return fd_ >= 0; }
 
   // Creates the file anew (an existing one is emptied) and starts logging into it; a log that
-  // was open is closed first. On failure logging is off and the reason is returned.
-  std::string Open(const std::string& path);
+  // was open is closed first. On failure logging is off; the failure names the path and the
+  // operating system's reason.
+  Result<> Open(const std::string& path);
   void Close();
 
   // One write of exactly these bytes; a failed write loses that sentence only.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ui/Error.h"
 #include "ui/Readings.h"
 
 namespace quelmar::link {
@@ -21,38 +20,44 @@ LinkSession::~LinkSession() {
   stopping_.clear();
 }
 
-std::unique_ptr<SerialPort> LinkSession::OpenNamedPort() const {
+Result<std::unique_ptr<SerialPort>> LinkSession::OpenNamedPort() const {
   const std::string text = ui_.Text(Control::PortBox);
   const auto number = PortNumber(text);
-  if (!number) throw Error("Com Port Error!");
+  if (!number) return Failure{"Com Port Error!"};
   const std::string name = DeviceName(text, *number);
   const auto device = catalogue_.Resolve(name);
   if (!device) {
-    throw Error("Open ComPort failed.",
-                name + (IsPortName(text) ? ": no such device on this computer"
-                                         : ": no device has that name"));
+    return Failure{"Open ComPort failed.",
+                   name + (IsPortName(text) ? ": no such device on this computer"
+                                            : ": no device has that name")};
   }
-  std::string reason;
-  auto port = SerialPort::Open(*device, reason);
-  if (!port) throw Error("Open ComPort failed.", reason);
+  auto port = SerialPort::Open(*device);
+  if (!port) return Under("Open ComPort failed.", port.error());
   return port;
 }
 
-void LinkSession::OpenPort() {
-  auto port = OpenNamedPort();
+Result<> LinkSession::OpenPort() {
+  auto opened = OpenNamedPort();
+  if (!opened) return opened.error();
+  std::unique_ptr<SerialPort> port = std::move(*opened);
 
   // Past the open, a failure closes the port again (the port object does it), so the user can
   // correct the settings and retry at once.
-  if (const auto failure = port->CheckQueues()) throw Error("SetupComm failed.", *failure);
-  if (const auto failure = port->ReadLineSettings()) throw Error("GetCommState failed.", *failure);
+  if (const auto queues = port->CheckQueues(); !queues)
+    return Under("SetupComm failed.", queues.error());
+  if (const auto read = port->ReadLineSettings(); !read)
+    return Under("GetCommState failed.", read.error());
   const std::int64_t baud = ui::SelectedBaud(ui_);
-  if (baud == 0) throw Error("Error baud rate.");
-  if (const auto failure = port->SetRaw8N1(baud)) throw Error("SetCommState failed.", *failure);
-  if (const auto failure = port->DiscardQueues()) throw Error("PurgeComm failed.", *failure);
+  if (baud == 0) return Failure{"Error baud rate."};
+  if (const auto set = port->SetRaw8N1(baud); !set)
+    return Under("SetCommState failed.", set.error());
+  if (const auto emptied = port->DiscardQueues(); !emptied)
+    return Under("PurgeComm failed.", emptied.error());
 
   port_ = std::move(port);
   StartReceiveThread();
   ui_.SetTimerEnabled(Control::QueryTimer, true);
+  return {};
 }
 
 void LinkSession::ClosePort() {
@@ -75,13 +80,13 @@ void LinkSession::ReturnFromUpload() {
 void LinkSession::Reopen(std::int64_t baud) {
   if (port_) port_->Close();
   // Failures go unreported here: reads and writes on a port that did not open do nothing.
-  try {
-    auto port = OpenNamedPort();
-    if (!port->ReadLineSettings()) port->SetRaw8N1(baud);
-    port_ = std::move(port);
-  } catch (const Error&) {
+  auto opened = OpenNamedPort();
+  if (!opened) {
     port_ = SerialPort::Closed();
+    return;
   }
+  if ((*opened)->ReadLineSettings()) (void)(*opened)->SetRaw8N1(baud);
+  port_ = std::move(*opened);
 }
 
 void LinkSession::WritePort(std::string_view bytes) {

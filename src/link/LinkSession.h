@@ -25,9 +25,9 @@ class LinkSession : public PortWriter {
   LinkSession& operator=(const LinkSession&) = delete;
   ~LinkSession() override;
 
-  // Opens and configures the port, starts a receive thread and the query timer. Raises
-  // quelmar::Error with the fixed message of the step that failed; the port is then closed again.
-  void OpenPort();
+  // Opens and configures the port, starts a receive thread and the query timer. A failure carries
+  // the fixed message of the step that failed; the port is then closed again.
+  Result<> OpenPort();
   // Asks the receive thread to stop, without waiting for it, and closes the port. The thread
   // never reads the descriptor once it is closed.
   void ClosePort();
@@ -48,8 +48,8 @@ class LinkSession : public PortWriter {
   const PortCatalogue& Catalogue() const { return catalogue_; }
 
  private:
-  // The port the port box names, opened; raises "Com Port Error!" or "Open ComPort failed.".
-  std::unique_ptr<SerialPort> OpenNamedPort() const;
+  // The port the port box names, opened; fails with "Com Port Error!" or "Open ComPort failed.".
+  Result<std::unique_ptr<SerialPort>> OpenNamedPort() const;
   void StartReceiveThread();
   void RetireReceiveThread();
   // Closes the port and opens it again by the port box's name at `baud`, changing nothing else.

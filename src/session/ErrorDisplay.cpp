@@ -1,6 +1,5 @@
 #include "session/ErrorDisplay.h"
 
-#include "ui/Error.h"
 #include "ui/Version.h"
 
 namespace quelmar::session {
@@ -16,11 +15,17 @@ ui::Message ErrorMessage(std::string_view message, std::string_view detail) {
   return box;
 }
 
+void ShowFailure(ui::Ui& ui, const Failure& failure) {
+  ui.ShowMessage(ErrorMessage(failure.message, failure.detail));
+}
+
+void Report(ui::Ui& ui, const Result<>& outcome) {
+  if (!outcome) ShowFailure(ui, outcome.error());
+}
+
 void RunHandler(ui::Ui& ui, const std::function<void()>& handler) {
   try {
     handler();
-  } catch (const Error& error) {
-    ui.ShowMessage(ErrorMessage(error.what(), error.detail()));
   } catch (const std::exception& error) {
     ui.ShowMessage(ErrorMessage(error.what()));
   }

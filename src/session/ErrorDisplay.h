@@ -5,16 +5,21 @@
 #include <string_view>
 
 #include "ui/Message.h"
+#include "ui/Result.h"
 #include "ui/Ui.h"
 
 namespace quelmar::session {
 
-// The error box for a message that escaped a handler: titled with the application title, error
-// icon, OK; a "." is added when the message's last character sorts after ".".
+// The error box of a handler that failed: titled with the application title, error icon, OK; a
+// "." is added when the message's last character sorts after ".".
 ui::Message ErrorMessage(std::string_view message, std::string_view detail = {});
 
-// Runs one event handler; an error that escapes it is shown in the error box and the program
-// carries on with the next event.
+// Shows a handler's failure in the error box; the program carries on with the next event.
+void ShowFailure(ui::Ui& ui, const Failure& failure);
+void Report(ui::Ui& ui, const Result<>& outcome);
+
+// Runs one event handler. An exception is a fault of the program, not a failure of what it was
+// asked to do: it is shown in the error box all the same rather than ending the program.
 void RunHandler(ui::Ui& ui, const std::function<void()>& handler);
 
 }  // namespace quelmar::session

@@ -15,20 +15,19 @@ LinkSwitch::LinkSwitch(ui::Ui& ui, link::LinkSession& link, view::LinkView& link
                        view::StatusView& status)
     : ui_(ui), link_(link), linkView_(linkView), status_(status) {}
 
-void LinkSwitch::ToggleLink() {
-  if (ui::LinkIsOn(ui_)) {
-    SwitchOff();
-  } else {
-    SwitchOn();
-  }
+Result<> LinkSwitch::ToggleLink() {
+  if (!ui::LinkIsOn(ui_)) return SwitchOn();
+  SwitchOff();
+  return {};
 }
 
-void LinkSwitch::SwitchOn() {
+Result<> LinkSwitch::SwitchOn() {
   queryStep_ = 0;
   status_.ShowFixTime("0");
-  link_.OpenPort();  // an error ends the click here, with the link still off
+  if (auto opened = link_.OpenPort(); !opened) return opened;
   ui_.SetTimerEnabled(Control::FixTimeTimer, true);
   linkView_.ShowLinkOn();
+  return {};
 }
 
 void LinkSwitch::SwitchOff() {

@@ -14,7 +14,8 @@ class LinkSwitch {
   LinkSwitch(ui::Ui& ui, link::LinkSession& link, view::LinkView& linkView,
              view::StatusView& status);
 
-  void ToggleLink();
+  // A failure to switch on leaves the link off.
+  Result<> ToggleLink();
   // One query per tick after the link comes up or the receiver restarts, then the timer stops.
   void SendNextQuery();
   // Counts the seconds without a 3D fix.
@@ -25,7 +26,7 @@ class LinkSwitch {
   int QueryStep() const { return queryStep_; }
 
  private:
-  void SwitchOn();
+  Result<> SwitchOn();
   void SwitchOff();
 
   ui::Ui& ui_;

@@ -34,11 +34,11 @@ Program::Program(ui::Ui& ui, Platform platform)
 
 void Program::FormCreate() {
   statusView_.ClearEcho();
-  frame_.LoadFaces();
+  Report(ui_, frame_.LoadFaces());
 }
 
 void Program::FormClose() {
-  if (ui::LinkIsOn(ui_)) linkSwitch_.ToggleLink();
+  if (ui::LinkIsOn(ui_)) Report(ui_, linkSwitch_.ToggleLink());
 }
 
 void Program::FormDestroy() {

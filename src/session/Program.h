@@ -11,6 +11,7 @@
 #include "decode/ReceiverState.h"
 #include "link/LinkSession.h"
 #include "link/PortNames.h"
+#include "session/ErrorDisplay.h"
 #include "session/LinkSwitch.h"
 #include "session/LogButtons.h"
 #include "ui/Ui.h"
@@ -32,9 +33,8 @@ struct Platform {
 };
 
 // The one running program: its process-wide state and the handler of every window event, by the
-// name the window binds it by; each hands on to the part that does the work. The window calls
-// the handlers on the user-interface thread, each through RunHandler so that an escaping error
-// is shown.
+// name the window binds it by; each hands on to the part that does the work and shows its
+// failure, if any, in the error box. The window calls the handlers on the user-interface thread.
 class Program {
  public:
   Program(ui::Ui& ui, Platform platform);
@@ -52,7 +52,7 @@ class Program {
   void DispatchSentence(std::string_view sentence);
 
   // --- the link and its timers
-  void Button1Click() { linkSwitch_.ToggleLink(); }
+  void Button1Click() { Report(ui_, linkSwitch_.ToggleLink()); }
   void Timer1Timer();
   void Timer2Timer() { linkSwitch_.SendNextQuery(); }
   void Timer3Timer() { linkSwitch_.CountFixTime(); }
@@ -79,7 +79,7 @@ class Program {
 
   // --- assisted GPS
   void Button2Click() { epoStatus_.QueryEpoStatus(); }
-  void Button3Click() { epoUpdate_.StartUpdate(); }
+  void Button3Click() { Report(ui_, epoUpdate_.StartUpdate()); }
   void Button4Click() { epoStatus_.EraseEpo(); }
 
   // --- title bar: drag area, minimise (2) and close (1) buttons

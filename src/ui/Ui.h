@@ -9,6 +9,7 @@
 #include "ui/Colour.h"
 #include "ui/Control.h"
 #include "ui/Message.h"
+#include "ui/Result.h"
 
 namespace quelmar::ui {
 
@@ -41,8 +42,9 @@ class Ui {
 
   virtual void SetFontColour(Control c, Colour colour) = 0;
 
-  // Face pictures of the title-bar and tool-bar buttons, loaded from the stored pictures by name.
-  virtual void LoadFace(Face f) = 0;
+  // Face pictures of the title-bar and tool-bar buttons, loaded from the stored pictures by name;
+  // a picture that is not there fails with its name.
+  virtual Result<> LoadFace(Face f) = 0;
   virtual void ReleaseFace(Face f) = 0;
   virtual void SetFace(Control button, Face f) = 0;
 

@@ -39,8 +39,11 @@ Face TabFace(View tab, TabEvent event, View selected) {
 
 WindowFrame::WindowFrame(ui::Ui& ui) : ui_(ui) {}
 
-void WindowFrame::LoadFaces() {
-  for (std::size_t i = 0; i < ui::kFaceNames.size(); ++i) ui_.LoadFace(static_cast<Face>(i));
+Result<> WindowFrame::LoadFaces() {
+  for (std::size_t i = 0; i < ui::kFaceNames.size(); ++i) {
+    if (auto loaded = ui_.LoadFace(static_cast<Face>(i)); !loaded) return loaded;
+  }
+  return {};
 }
 
 void WindowFrame::ReleaseFaces() {

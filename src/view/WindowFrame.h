@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui/Result.h"
 #include "ui/Ui.h"
 
 namespace quelmar::view {
@@ -20,7 +21,8 @@ class WindowFrame {
   explicit WindowFrame(ui::Ui& ui);
 
   // The twelve faces, in the order of the face list; the window keeps them until released.
-  void LoadFaces();
+  // Stops at the first face that cannot be loaded.
+  Result<> LoadFaces();
   void ReleaseFaces();
 
   // Shows the view, hides the other and gives both tabs the faces that say so.

@@ -9,7 +9,6 @@
 #include <QWindow>
 #include <stdexcept>
 
-#include "ui/Error.h"
 #include "window/FaceButton.h"
 #include "window/Memo.h"
 #include "window/MessageBoxes.h"
@@ -138,11 +137,12 @@ void QtUi::SetFontColour(Control c, ui::Colour colour) {
   widget.setPalette(palette);
 }
 
-void QtUi::LoadFace(ui::Face f) {
+Result<> QtUi::LoadFace(ui::Face f) {
   const QString name = FromUtf8(ui::FaceName(f));
   QPixmap face(QStringLiteral(":/faces/%1.png").arg(name));
-  if (face.isNull()) throw Error("The face picture " + name.toStdString() + " is missing.");
+  if (face.isNull()) return Failure{"The face picture " + name.toStdString() + " is missing."};
   faces_[Slot(f)] = face;
+  return {};
 }
 
 void QtUi::ReleaseFace(ui::Face f) {

@@ -155,14 +155,13 @@ TEST_F(LinkSession, FailuresLeaveTheLinkOffWithTheirMessage) {
     EXPECT_FALSE(ui.TimerEnabled(Control::FixTimeTimer)) << c.legend;
   }
   // The failed attempts left the port closed: it opens at once.
-  std::string reason;
-  EXPECT_TRUE(link::SerialPort::Open(pty->slavePath(), reason)) << reason;
+  const auto reopened = link::SerialPort::Open(pty->slavePath());
+  EXPECT_TRUE(reopened) << (reopened ? "" : reopened.error().message);
 }
 
 TEST_F(LinkSession, HeldPortFailsWithTheReasonAsDetail) {
-  std::string reason;
-  auto holder = link::SerialPort::Open(pty->slavePath(), reason);
-  ASSERT_TRUE(holder) << reason;
+  const auto holder = link::SerialPort::Open(pty->slavePath());
+  ASSERT_TRUE(holder) << (holder ? "" : holder.error().message);
   ClickOnOff();
   const auto messages = ui.Messages();
   ASSERT_EQ(messages.size(), 1u);
@@ -241,8 +240,8 @@ TEST_F(LinkSession, ClosingTheWindowWithTheLinkOnSwitchesItOff) {
   ClickOnOff();
   program->FormClose();
   EXPECT_EQ(ui.Text(Control::LinkButton), "On");
-  std::string reason;
-  EXPECT_TRUE(link::SerialPort::Open(pty->slavePath(), reason)) << reason;
+  const auto reopened = link::SerialPort::Open(pty->slavePath());
+  EXPECT_TRUE(reopened) << (reopened ? "" : reopened.error().message);
 }
 
 }  // namespace

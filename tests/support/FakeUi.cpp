@@ -140,9 +140,10 @@ void FakeUi::SetFontColour(Control c, ui::Colour colour) {
   At(c).colour = colour;
 }
 
-void FakeUi::LoadFace(ui::Face f) {
+Result<> FakeUi::LoadFace(ui::Face f) {
   std::lock_guard lock(mutex_);
   loadedFaces_.push_back(f);
+  return {};
 }
 
 void FakeUi::ReleaseFace(ui::Face f) {

@@ -89,7 +89,7 @@ TEST_F(Dispatch, SbasBoxIsWrittenByGgaAlone) {
 
 TEST_F(Dispatch, WrongChecksumLeavesNoTrace) {
   testing::TempDir dir;
-  ASSERT_EQ(log_.Open(dir / "log.TXT"), "");
+  ASSERT_TRUE(log_.Open(dir / "log.TXT"));
   ui_.SetText(Control::DateBox, "untouched");
   ui_.SetEnabled(Control::StartLogButton, true);
   std::string gga = Sentence("GPGGA,1,2447.0894,N,12118.7777,E,2,8,1,10,M,0,M,,");
@@ -148,7 +148,7 @@ TEST_F(Dispatch, LogStepWritesExactlyTheSentenceAndSetsTheButtons) {
   EXPECT_TRUE(ui_.Enabled(Control::StartLogButton));
   EXPECT_FALSE(ui_.Enabled(Control::StopLogButton));
 
-  ASSERT_EQ(log_.Open(dir / "trip.TXT"), "");
+  ASSERT_TRUE(log_.Open(dir / "trip.TXT"));
   Send(first);
   EXPECT_FALSE(ui_.Enabled(Control::StartLogButton));
   EXPECT_TRUE(ui_.Enabled(Control::StopLogButton));
@@ -164,12 +164,12 @@ TEST(NmeaLog, OpenEmptiesAnExistingFileAndReportsFailure) {
   testing::TempDir dir;
   { std::ofstream(dir / "old.TXT") << "earlier recording"; }
   NmeaLog log;
-  EXPECT_EQ(log.Open(dir / "old.TXT"), "");
+  EXPECT_TRUE(log.Open(dir / "old.TXT"));
   EXPECT_TRUE(log.LogActive());
   log.Write("$X*58\r\n");
   log.Close();
   EXPECT_EQ(testing::ReadFile(dir / "old.TXT"), "$X*58\r\n");
-  EXPECT_NE(log.Open(dir / "no-such-dir/x.TXT"), "");
+  EXPECT_FALSE(log.Open(dir / "no-such-dir/x.TXT"));
   EXPECT_FALSE(log.LogActive());
 }
 

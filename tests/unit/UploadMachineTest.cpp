@@ -70,7 +70,7 @@ class Upload : public ::testing::Test {
     {
       std::ofstream(path, std::ios::binary) << std::string(static_cast<std::size_t>(size), '\x5A');
     }
-    machine_ = std::make_unique<UploadMachine>(EpoFile::OpenEpoFile(path), now_, 10s);
+    machine_ = std::make_unique<UploadMachine>(*EpoFile::OpenEpoFile(path), now_, 10s);
   }
   UploadMachine::Action Round() { return machine_->Step(UploadMachine::Tick{now_}); }
   std::optional<UploadMachine::Finish> Receive(const Bytes& bytes) {

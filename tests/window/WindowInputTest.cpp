@@ -10,7 +10,6 @@
 
 #include "WindowFixture.h"
 #include "session/ErrorDisplay.h"
-#include "ui/Error.h"
 
 Q_DECLARE_METATYPE(quelmar::ui::Control)
 
@@ -225,9 +224,7 @@ class WindowInputTest : public QObject {
       icon = box.icon();
       owner = box.parentWidget();
     });
-    session::RunHandler(w.form.Ui(), [] {
-      throw Error("Open ComPort failed.", "/dev/ttyUSB0: Permission denied");
-    });
+    session::ShowFailure(w.form.Ui(), {"Open ComPort failed.", "/dev/ttyUSB0: Permission denied"});
     QCOMPARE(title, QStringLiteral("Quelmar v2.0.17"));
     QCOMPARE(text, QStringLiteral("Open ComPort failed."));
     QCOMPARE(detail, QStringLiteral("/dev/ttyUSB0: Permission denied"));

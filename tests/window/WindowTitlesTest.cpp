@@ -9,7 +9,6 @@
 #include "Nmea.h"
 #include "WindowFixture.h"
 #include "session/ErrorDisplay.h"
-#include "ui/Error.h"
 
 using namespace quelmar;
 using testing::Sentence;
@@ -73,7 +72,7 @@ class WindowTitlesTest : public QObject {
     const Open updateWhileOff = [](Window& w) { w.program.Button3Click(); };
     const Open erase = [](Window& w) { w.program.Button4Click(); };
     const Open handlerError = [](Window& w) {
-      session::RunHandler(w.form.Ui(), [] { throw Error("Open ComPort failed."); });
+      session::ShowFailure(w.form.Ui(), {"Open ComPort failed.", ""});
     };
     const QString fiveHertz =
         QStringLiteral("It will turn off 5HZ function,\nAre you still want to do?");
