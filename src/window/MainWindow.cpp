@@ -120,12 +120,22 @@ void MainWindow::Run(void (session::Program::*handler)()) {
   session::RunHandler(*ui_, [this, handler] { std::invoke(handler, *program_); });
 }
 
-// Every widget event and its handler, in one place.
+template <class Sender, class Signal>
+void MainWindow::Bind(Sender* sender, Signal signal, void (session::Program::*handler)()) {
+  connect(sender, signal, this, [this, handler] { Run(handler); });
+}
+
+// Every widget event and its handler, in two places: the frame's and the commands'.
 void MainWindow::ConnectHandlers() {
+  ConnectFrame();
+  ConnectCommands();
+}
+
+void MainWindow::ConnectFrame() {
   using P = session::Program;
   const ControlMap& controls = ui_->Controls();
   const auto bind = [this](auto* sender, auto signal, void (P::*handler)()) {
-    connect(sender, signal, this, [this, handler] { Run(handler); });
+    Bind(sender, signal, handler);
   };
   const auto face = [&](Control c) { return controls.As<FaceButton>(c); };
 
@@ -153,8 +163,12 @@ void MainWindow::ConnectHandlers() {
   bind(face(Control::SetupTab), &FaceButton::mouseLeft, &P::bsSkinSpeedButton4MouseLeave);
   bind(face(Control::SetupTab), &FaceButton::mousePressed, &P::bsSkinSpeedButton4MouseDown);
   bind(face(Control::SetupTab), &FaceButton::mouseReleased, &P::bsSkinSpeedButton4MouseUp);
+}
 
-  bind(new PopupWatcher(*controls.As<QComboBox>(Control::PortBox)), &PopupWatcher::aboutToShow,
+void MainWindow::ConnectCommands() {
+  using P = session::Program;
+  const ControlMap& controls = ui_->Controls();
+  Bind(new PopupWatcher(*controls.As<QComboBox>(Control::PortBox)), &PopupWatcher::aboutToShow,
        &P::ComboBox1DropDown);
   const std::pair<Control, void (P::*)()> buttons[] = {
       {Control::LinkButton, &P::Button1Click},
@@ -176,7 +190,7 @@ void MainWindow::ConnectHandlers() {
       {Control::EraseEpoButton, &P::Button4Click},
   };
   for (const auto& [button, handler] : buttons)
-    bind(controls.As<QPushButton>(button), &QPushButton::clicked, handler);
+    Bind(controls.As<QPushButton>(button), &QPushButton::clicked, handler);
 
   const std::pair<Control, void (P::*)()> timers[] = {
       {Control::LoadTimer, &P::Timer1Timer},
@@ -184,7 +198,7 @@ void MainWindow::ConnectHandlers() {
       {Control::FixTimeTimer, &P::Timer3Timer},
   };
   for (const auto& [timer, handler] : timers)
-    bind(controls.As<QTimer>(timer), &QTimer::timeout, handler);
+    Bind(controls.As<QTimer>(timer), &QTimer::timeout, handler);
 }
 
 }  // namespace quelmar::window

@@ -40,6 +40,10 @@ class MainWindow : public QWidget {
 
  private:
   void ConnectHandlers();
+  void ConnectFrame();
+  void ConnectCommands();
+  template <class Sender, class Signal>
+  void Bind(Sender* sender, Signal signal, void (session::Program::*handler)());
   // Runs a handler of the program the way every event does: an escaping error goes to the box.
   void Run(void (session::Program::*handler)());
 
