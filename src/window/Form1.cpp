@@ -8,6 +8,7 @@
 #include "session/ErrorDisplay.h"
 #include "session/Program.h"
 #include "ui_Form1.h"
+#include "window/Pictures.h"
 #include "window/PopupWatcher.h"
 #include "window/PressWatcher.h"
 #include "window/SaveDialog.h"
@@ -56,6 +57,7 @@ session::MouseButton ButtonOf(Qt::MouseButton button) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent), form_(std::make_unique<::Ui::TForm1>()) {
   RegisterPictures();
   form_->setupUi(this);
+  PlacePictures(*this);
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setFixedSize(size());
   QTimer& timer1 = AddTimer(*this, "Timer1", kTimer1Interval);
