@@ -8,6 +8,8 @@
 #include "session/ErrorDisplay.h"
 #include "session/Program.h"
 #include "ui_Form1.h"
+#include "window/AccessibleNames.h"
+#include "window/KeyboardNavigation.h"
 #include "window/Pictures.h"
 #include "window/PopupWatcher.h"
 #include "window/PressWatcher.h"
@@ -58,6 +60,8 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), form_(std::make_unique<::Ui::
   RegisterPictures();
   form_->setupUi(this);
   PlacePictures(*this);
+  NameControls(*this);
+  SetUpKeyboard(*this);
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setFixedSize(size());
   QTimer& timer1 = AddTimer(*this, "Timer1", kTimer1Interval);
@@ -92,6 +96,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
     Run(&session::Program::FormDestroy);
   }
   event->accept();
+}
+
+bool TForm1::focusNextPrevChild(bool next) {
+  QWidget* target = NextFocus(*this, next);
+  if (target == nullptr) return false;
+  target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 void TForm1::Run(void (session::Program::*handler)()) {
