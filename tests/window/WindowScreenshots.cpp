@@ -1,5 +1,6 @@
 // Renders both views of the window, with a recorded receiver's sentences fed through the real
-// dispatcher, to status.png and setup.png, for a person to look at.
+// dispatcher, to status.png and setup.png, for a person to look at; on a screen of two device
+// pixels to each pixel, to status-2x.png and setup-2x.png.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -26,9 +27,10 @@ bool FeedRecording(quelmar::testing::Window& window, const QString& path) {
   return fed == kSentences;
 }
 
-bool Save(QWidget& form, const QDir& directory, const char* name) {
+bool Save(QWidget& form, const QDir& directory, const char* view) {
   QApplication::processEvents();
-  const QString path = directory.filePath(QString::fromLatin1(name));
+  const QString scale = form.devicePixelRatio() > 1 ? QStringLiteral("-2x") : QString();
+  const QString path = directory.filePath(QStringLiteral("%1%2.png").arg(view, scale));
   if (!form.grab().save(path)) return false;
   std::printf("%s\n", qPrintable(path));
   return true;
@@ -50,7 +52,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot read the recording\n");
     return 1;
   }
-  if (!Save(window.form, output, "status.png")) return 1;
+  if (!Save(window.form, output, "status")) return 1;
   QTest::mouseClick(&window.Get<quelmar::window::FaceButton>("bsSkinSpeedButton4"), Qt::LeftButton);
-  return Save(window.form, output, "setup.png") ? 0 : 1;
+  return Save(window.form, output, "setup") ? 0 : 1;
 }
