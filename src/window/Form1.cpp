@@ -1,6 +1,7 @@
 #include "window/Form1.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QScreen>
 #include <QTimer>
 #include <functional>
@@ -9,6 +10,7 @@
 #include "session/Program.h"
 #include "ui_Form1.h"
 #include "window/AccessibleNames.h"
+#include "window/ComboBoxes.h"
 #include "window/KeyboardNavigation.h"
 #include "window/Pictures.h"
 #include "window/PopupWatcher.h"
@@ -60,10 +62,14 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent), form_(std::make_unique<::Ui::
   RegisterPictures();
   form_->setupUi(this);
   PlacePictures(*this);
-  NameControls(*this);
-  SetUpKeyboard(*this);
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setFixedSize(size());
+  for (QComboBox* box : findChildren<QComboBox*>()) {
+    KeepTypedText(*box);
+    FitListToEntries(*box);
+  }
+  NameControls(*this);
+  SetUpKeyboard(*this);
   QTimer& timer1 = AddTimer(*this, "Timer1", kTimer1Interval);
   AddTimer(*this, "Timer2", kTimer2Interval);
   AddTimer(*this, "Timer3", kTimer3Interval);
