@@ -30,6 +30,14 @@ std::string WithoutComment(const std::string& line) {
   return line;
 }
 
+bool IsFetchableUrl(const std::string& url) {
+  for (const char* scheme : {"ftp://", "ftps://", "http://", "https://"}) {
+    const std::string_view prefix(scheme);
+    if (url.size() > prefix.size() && url.compare(0, prefix.size(), prefix) == 0) return true;
+  }
+  return false;
+}
+
 Result<AgpsSettings> Parse(const fs::path& file) {
   std::ifstream in(file);
   if (!in) return Failure{kUnusable, file.string() + ": cannot be read"};
@@ -50,13 +58,19 @@ Result<AgpsSettings> Parse(const fs::path& file) {
           return Failure{kUnusable, file.string() + ": bad port in server="};
         settings.port = *port;
       }
+    } else if (key == "url") {
+      if (!IsFetchableUrl(value))
+        return Failure{kUnusable,
+                       file.string() + ": url= takes an ftp, ftps, http or https address"};
+      settings.url = value;
     } else if (key == "user") {
       settings.user = value;
     } else if (key == "password") {
       settings.password = value;
     }
   }
-  if (settings.server.empty()) return Failure{kUnusable, file.string() + ": no server= line"};
+  if (settings.server.empty() && settings.url.empty())
+    return Failure{kUnusable, file.string() + ": no server= or url= line"};
   return settings;
 }
 
@@ -79,6 +93,13 @@ fs::path UserAgpsSettingsFile() {
   if (config && *config) return fs::path(config) / "quelmar" / "agps.conf";
   const char* home = std::getenv("HOME");
   return fs::path(home ? home : "") / ".config" / "quelmar" / "agps.conf";
+}
+
+fs::path InstalledAgpsSettingsFile() {
+  std::error_code error;
+  const auto program = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::path()
+               : program.parent_path().parent_path() / "share" / "quelmar" / "agps.conf";
 }
 
 Result<AgpsSettings> LoadAgpsSettings(const AgpsSettingsFiles& files) {

@@ -35,7 +35,7 @@ Result<> EpoUpdate::StartUpdate() {
   if (!server) return DownloadFailed(server.error());
   if (const auto downloaded = DownloadFile(*server, kEpoFileName, EpoPath(), settings_.ftp);
       !downloaded) {
-    const std::string where = server->server + ":" + std::to_string(server->port) + ": ";
+    const std::string where = DownloadSource(*server) + ": ";
     return DownloadFailed(
         Under("Failed to connect to AGPS server. \r\nPlease check your network connection.",
               Failure{where + downloaded.error().message}));

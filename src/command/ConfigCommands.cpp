@@ -3,8 +3,8 @@
 #include <string>
 #include <thread>
 
+#include "command/CommandBodies.h"
 #include "command/CommandFraming.h"
-#include "protocol/FixRates.h"
 #include "protocol/NmeaOutputs.h"
 #include "ui/Readings.h"
 
@@ -17,17 +17,11 @@ namespace {
 
 constexpr int kFiveHertz = 4;  // the fix-rate box's entry for 5 Hz
 
-// "$PMTK314," and the 19 rate fields, each output's rate at its field and 0 elsewhere.
-std::string OutputRatesBody(const ui::Ui& ui) {
-  std::array<int, protocol::kPmtk314Fields + 1> fields{};
-  for (const auto& output : protocol::kNmeaOutputs) {
-    const int index = ui.SelectedIndex(output.rateBox);
-    fields[output.field] = index >= 0 && index <= protocol::kHighestRate ? index : 0;
-  }
-  std::string body = "$PMTK314";
-  for (std::size_t field = 1; field < fields.size(); ++field)
-    (body += ',') += std::to_string(fields[field]);
-  return body;
+std::string OutputRatesFromBoxes(const ui::Ui& ui) {
+  std::array<int, protocol::kNmeaOutputs.size()> rates{};
+  for (std::size_t i = 0; i < rates.size(); ++i)
+    rates[i] = ui.SelectedIndex(protocol::kNmeaOutputs[i].rateBox);
+  return OutputRatesBody(rates);
 }
 
 }  // namespace
@@ -59,7 +53,7 @@ void ConfigCommands::QueryOutputRates() {
 }
 
 void ConfigCommands::ConfirmOutputRates() {
-  SendCommand(port_, OutputRatesBody(ui_));
+  SendCommand(port_, OutputRatesFromBoxes(ui_));
   Pause();
   SendStored(port_, Stored::QueryOutputRates);
 }
@@ -81,8 +75,7 @@ void ConfigCommands::SetFixRate() {
                                true};
     if (ui_.ShowMessage(question) == ui::Answer::No) return;
   }
-  const int interval = protocol::kFixIntervals[static_cast<std::size_t>(index)];
-  SendCommand(port_, "$PMTK300," + std::to_string(interval) + ",0,0,0,0");
+  SendCommand(port_, FixRateBody(index));
 }
 
 void ConfigCommands::QueryFixRate() {
@@ -91,10 +84,10 @@ void ConfigCommands::QueryFixRate() {
 
 void ConfigCommands::SetDgpsMode() {
   const bool sbas = ui_.Checked(Control::DgpsChoiceOn);
-  SendCommand(port_, sbas ? "$PMTK301,2" : "$PMTK301,0");
+  SendCommand(port_, DgpsModeBody(sbas ? 2 : 0));
   Pause();
   SendStored(port_, Stored::QueryDgpsMode);
-  SendCommand(port_, sbas ? "$PMTK313,1" : "$PMTK313,0");
+  SendCommand(port_, SbasSwitchBody(sbas));
 }
 
 void ConfigCommands::QueryDgpsMode() {
