@@ -20,6 +20,8 @@ std::string EpoText(const decode::EpoStatus& status) {
 }
 
 std::string OneLine(std::string text) {
+  for (auto at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at))
+    text.erase(at, 1);
   for (char& c : text)
     if (c == '\n' || c == '\r') c = ' ';
   return text;
