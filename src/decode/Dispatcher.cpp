@@ -1,5 +1,6 @@
 #include "decode/Dispatcher.h"
 
+#include <string>
 #include <utility>
 
 #include "decode/Checksum.h"
@@ -22,6 +23,12 @@ constexpr DispatchRow kDispatchTable[] = {
     {3, "ZDA", SentenceKind::ZDA},        {2, "MTK", SentenceKind::ReceiverReply},
     {2, "ZRK", SentenceKind::MakerReply}, {5, "CHN", SentenceKind::Channels},
 };
+
+void ClearCycle(SatelliteTable& cycle) {
+  for (auto* column : {&cycle.prn, &cycle.elevation, &cycle.azimuth, &cycle.snr}) {
+    for (std::string& text : *column) text.clear();
+  }
+}
 
 // A position past the end of the address matches nothing.
 bool At(std::string_view address, std::size_t position, std::string_view text) {
@@ -62,8 +69,11 @@ Changes SentenceDispatcher::Decode() {
       DecodeGSA(fields_, texts);
       break;
     case SentenceKind::GSV:
-      if (DecodeGSV(fields_, state_.satellites))
-        changes.skyCycle = std::exchange(state_.satellites, {});
+      if (DecodeGSV(fields_, state_.satellites)) {
+        std::swap(completedCycle_, state_.satellites);
+        ClearCycle(state_.satellites);
+        changes.skyCycle = &completedCycle_;
+      }
       break;
     case SentenceKind::RMC:
       DecodeRMC(fields_, texts, host_);

@@ -30,10 +30,11 @@ SentenceKind KindOf(std::string_view address);
 
 // What one sentence changed beyond the display texts, which are shown after every sentence.
 struct Changes {
-  bool sbas = false;                       // a GGA set the SBAS text
-  bool channelsOutput = false;             // a CHN sentence came: the receiver outputs MCHN
-  std::optional<SatelliteTable> skyCycle;  // a GSV cycle's last message: the whole cycle
-  std::optional<Reply> reply;              // a PMTK reply that reports something
+  bool sbas = false;            // a GGA set the SBAS text
+  bool channelsOutput = false;  // a CHN sentence came: the receiver outputs MCHN
+  // A GSV cycle's last message: the whole cycle, valid until the next sentence is dispatched.
+  const SatelliteTable* skyCycle = nullptr;
+  std::optional<Reply> reply;  // a PMTK reply that reports something
 };
 
 // The one entry point of every received sentence on the decoding side: checksum test, split and
@@ -54,6 +55,9 @@ class SentenceDispatcher {
   ReceiverState& state_;
   HostSettings host_;
   FieldTable fields_;
+  // The last completed cycle; swapped with the one being gathered, so neither is copied and
+  // their texts keep their storage from cycle to cycle.
+  SatelliteTable completedCycle_;
 };
 
 }  // namespace quelmar::decode
