@@ -24,9 +24,17 @@ constexpr DispatchRow kDispatchTable[] = {
     {2, "ZRK", SentenceKind::MakerReply}, {5, "CHN", SentenceKind::Channels},
 };
 
-void ClearCycle(SatelliteTable& cycle) {
-  for (auto* column : {&cycle.prn, &cycle.elevation, &cycle.azimuth, &cycle.snr}) {
-    for (std::string& text : *column) text.clear();
+// Hands the gathered cycle over to `to` and leaves `from` empty for the next one. Only the
+// satellites of either cycle are touched (a PRN text is set exactly when its slot was filled),
+// and the texts swap, so neither table is copied.
+void HandOverCycle(SatelliteTable& from, SatelliteTable& to) {
+  for (std::size_t i = 0; i < kSatelliteSlots; ++i) {
+    if (from.prn[i].empty() && to.prn[i].empty()) continue;
+    for (auto column : {&SatelliteTable::prn, &SatelliteTable::elevation, &SatelliteTable::azimuth,
+                        &SatelliteTable::snr}) {
+      (to.*column)[i].swap((from.*column)[i]);
+      (from.*column)[i].clear();
+    }
   }
 }
 
@@ -70,8 +78,7 @@ Changes SentenceDispatcher::Decode() {
       break;
     case SentenceKind::GSV:
       if (DecodeGSV(fields_, state_.satellites)) {
-        std::swap(completedCycle_, state_.satellites);
-        ClearCycle(state_.satellites);
+        HandOverCycle(state_.satellites, completedCycle_);
         changes.skyCycle = &completedCycle_;
       }
       break;

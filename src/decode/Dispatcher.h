@@ -55,8 +55,7 @@ class SentenceDispatcher {
   ReceiverState& state_;
   HostSettings host_;
   FieldTable fields_;
-  // The last completed cycle; swapped with the one being gathered, so neither is copied and
-  // their texts keep their storage from cycle to cycle.
+  // The last completed cycle, handed over from the receiver state at the cycle's last message.
   SatelliteTable completedCycle_;
 };
 
