@@ -20,6 +20,8 @@ void PrepareApplication() {
     QApplication::setStyle(fusion);
     QApplication::setPalette(fusion->standardPalette());
   }
+  // Names the installed desktop entry, from which a Wayland compositor takes the icon and name.
+  QGuiApplication::setDesktopFileName(QStringLiteral("quelmar"));
 }
 
 char UserDecimalSeparator() {

@@ -12,8 +12,11 @@
 #include "session/Program.h"
 #include "ui/Version.h"
 #include "ui_Form1.h"
+#include "window/AccessibleNames.h"
 #include "window/ComboBoxes.h"
 #include "window/FaceButton.h"
+#include "window/KeyboardNavigation.h"
+#include "window/Pictures.h"
 #include "window/PopupWatcher.h"
 #include "window/PressWatcher.h"
 #include "window/SaveDialog.h"
@@ -72,12 +75,15 @@ view::MouseButton ButtonOf(Qt::MouseButton button) {
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(std::make_unique<::Ui::TForm1>()) {
   RegisterPictures();
   form_->setupUi(this);
+  PlacePictures(*this);
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setFixedSize(size());
   for (QComboBox* box : findChildren<QComboBox*>()) {
     KeepTypedText(*box);
     FitListToEntries(*box);
   }
+  NameControls(*this);
+  SetUpKeyboard(*this);
   QTimer& loadTimer = AddTimer(*this, Control::LoadTimer, kLoadTimerInterval);
   AddTimer(*this, Control::QueryTimer, kQueryTimerInterval);
   AddTimer(*this, Control::FixTimeTimer, kFixTimeTimerInterval);
@@ -114,6 +120,13 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     Run(&session::Program::FormDestroy);
   }
   event->accept();
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+  QWidget* target = NextFocus(*this, next);
+  if (target == nullptr) return false;
+  target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 void MainWindow::Run(void (session::Program::*handler)()) {

@@ -1,6 +1,7 @@
 // Renders the window to PNG files beside the build, for a person to look at: both views with a
 // recorded receiver's sentences fed through the real dispatcher, the Setup view holding the
-// longest texts its labels take, and the port box's list opened at its two-digit entries.
+// longest texts its labels take, and the port box's list opened at its two-digit entries. On a
+// screen of two device pixels to each pixel the names end in -2x (status-2x.png).
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -35,7 +36,8 @@ bool FeedRecording(quelmar::testing::Window& window, const QString& path) {
 }
 
 bool Save(const QPixmap& picture, const QDir& directory, const char* name) {
-  const QString path = directory.filePath(QString::fromLatin1(name));
+  const QString scale = picture.devicePixelRatio() > 1 ? QStringLiteral("-2x") : QString();
+  const QString path = directory.filePath(QStringLiteral("%1%2.png").arg(name, scale));
   if (!picture.save(path)) return false;
   std::printf("%s\n", qPrintable(path));
   return true;
@@ -66,7 +68,7 @@ bool SavePortList(quelmar::testing::Window& window, const QDir& directory) {
   const QRect area = window.form.frameGeometry().united(port.view()->window()->frameGeometry());
   const QPixmap screen = window.form.screen()->grabWindow(0, area.x(), area.y(), 400, 260);
   port.hidePopup();
-  return Save(screen, directory, "port-list.png");
+  return Save(screen, directory, "port-list");
 }
 
 }  // namespace
@@ -85,13 +87,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot read the recording\n");
     return 1;
   }
-  if (!SaveWindow(window.form, output, "status.png")) return 1;
+  if (!SaveWindow(window.form, output, "status")) return 1;
   if (!SavePortList(window, output)) return 1;
   QTest::mouseClick(&window.Get<quelmar::window::FaceButton>(Control::SetupTab), Qt::LeftButton);
-  if (!SaveWindow(window.form, output, "setup.png")) return 1;
+  if (!SaveWindow(window.form, output, "setup")) return 1;
   ShowLongestTexts(window);
-  if (!SaveWindow(window.form, output, "setup-longest-texts.png")) return 1;
+  if (!SaveWindow(window.form, output, "setup-longest-texts")) return 1;
   // An incomplete upload's status: three lines, the longest of the status texts.
   window.Feed(Sentence("PMTK707,27,2290,0,2293,583200"));
-  return SaveWindow(window.form, output, "setup-epo-status.png") ? 0 : 1;
+  return SaveWindow(window.form, output, "setup-epo-status") ? 0 : 1;
 }

@@ -1,0 +1,120 @@
+#include "window/KeyboardNavigation.h"
+
+#include <QAbstractButton>
+#include <QKeySequence>
+#include <QPlainTextEdit>
+#include <QShortcut>
+#include <QWidget>
+
+#include "window/ControlMap.h"
+
+namespace quelmar::window {
+namespace {
+
+using ui::Control;
+
+// Every control that takes the focus, in reading order.
+constexpr Control kReadingOrder[] = {
+    // title bar, tool bar
+    Control::MinimiseButton, Control::CloseButton, Control::StatusTab, Control::SetupTab,
+    // Status view: link and echo, restarts, then the position pane row by row
+    Control::BaudBox, Control::PortBox, Control::LinkButton, Control::SentenceEcho,
+    Control::HotRestartButton, Control::WarmRestartButton, Control::ColdRestartButton,
+    Control::DateBox, Control::LatitudeBox, Control::FixModeBox, Control::SbasBox, Control::TimeBox,
+    Control::LongitudeBox, Control::SpeedBox, Control::GgaIndicator, Control::GsaIndicator,
+    Control::GsvIndicator, Control::PdopBox, Control::AltitudeBox, Control::RmcIndicator,
+    Control::GllIndicator, Control::VtgIndicator, Control::FixTimeBox, Control::ZdaIndicator,
+    Control::MchnIndicator,
+    // Setup view: the left bands, then the right ones
+    Control::GllRateBox, Control::RmcRateBox, Control::VtgRateBox, Control::GgaRateBox,
+    Control::GsaRateBox, Control::GsvRateBox, Control::ZdaRateBox, Control::MchnRateBox,
+    Control::DefaultOutputButton, Control::QueryOutputButton, Control::ConfirmOutputButton,
+    Control::FixRateBox, Control::QueryFixRateButton, Control::SetFixRateButton,
+    Control::DgpsStatusOn, Control::DgpsStatusOff, Control::QueryDgpsButton, Control::DgpsChoiceOn,
+    Control::DgpsChoiceOff, Control::SetDgpsButton, Control::QueryEpoButton,
+    Control::UpdateEpoButton, Control::EraseEpoButton, Control::StartLogButton,
+    Control::StopLogButton, Control::QueryFirmwareButton};
+
+// The last stop of the tool bar: the next one is the first control of the view shown.
+constexpr Control kLastTab = Control::SetupTab;
+
+// Whether a visible sibling stacked above the widget, or above one of its parents, hides it whole
+// (at start the Status view lies over the Setup view, both shown).
+bool Covered(const QWidget& window, const QWidget& widget) {
+  for (const QWidget* part = &widget; part != &window && part->parentWidget() != nullptr;
+       part = part->parentWidget()) {
+    const QObjectList& siblings = part->parentWidget()->children();
+    for (qsizetype i = siblings.indexOf(part) + 1; i < siblings.size(); ++i) {
+      const auto* above = qobject_cast<const QWidget*>(siblings[i]);
+      if (above != nullptr && !above->isHidden() && above->geometry().contains(part->geometry()))
+        return true;
+    }
+  }
+  return false;
+}
+
+bool Reachable(QWidget& window, QWidget& widget) {
+  return widget.window() == &window && widget.isVisibleTo(&window) && widget.isEnabled() &&
+         (widget.focusPolicy() & Qt::TabFocus) == Qt::TabFocus && widget.focusProxy() == nullptr &&
+         !Covered(window, widget);
+}
+
+QWidget* NextFrom(QWidget& window, QWidget& start, bool forward) {
+  QWidget* widget = &start;
+  do {
+    widget = forward ? widget->nextInFocusChain() : widget->previousInFocusChain();
+    if (Reachable(window, *widget)) return widget;
+  } while (widget != &start);
+  return nullptr;
+}
+
+void FocusFirstOfView(QWidget& window) {
+  if (auto* last = FindControl(window, kLastTab)) {
+    if (QWidget* first = NextFrom(window, *last, true)) first->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+void ShowOtherView(QWidget& window) {
+  auto* status = FindControl(window, Control::StatusPanel);
+  auto* tab = FindControl<QAbstractButton>(
+      window, status != nullptr && !status->isHidden() ? Control::SetupTab : Control::StatusTab);
+  if (tab == nullptr) return;
+  tab->click();
+  FocusFirstOfView(window);
+}
+
+void Shortcut(QWidget& window, const QKeySequence& keys, void (*act)(QWidget&)) {
+  auto* shortcut = new QShortcut(keys, &window);
+  QObject::connect(shortcut, &QShortcut::activated, &window, [&window, act] { act(window); });
+}
+
+}  // namespace
+
+void SetUpKeyboard(QWidget& window) {
+  QWidget* previous = nullptr;
+  for (Control c : kReadingOrder) {
+    QWidget* control = FindControl(window, c);
+    if (control == nullptr) continue;
+    if (previous != nullptr) QWidget::setTabOrder(previous, control);
+    previous = control;
+  }
+  // The echo holds no tabs of its own, so Tab leaves it as it leaves every other control.
+  if (auto* memo = FindControl<QPlainTextEdit>(window, Control::SentenceEcho))
+    memo->setTabChangesFocus(true);
+
+  for (const auto keys : {QKeySequence::NextChild, QKeySequence::PreviousChild}) {
+    for (const QKeySequence& binding : QKeySequence::keyBindings(keys))
+      Shortcut(window, binding, ShowOtherView);
+  }
+  Shortcut(window, QKeySequence(Qt::ALT | Qt::Key_F4), [](QWidget& w) {
+    if (auto* close = FindControl<QAbstractButton>(w, Control::CloseButton)) close->click();
+  });
+  FocusFirstOfView(window);
+}
+
+QWidget* NextFocus(QWidget& window, bool forward) {
+  QWidget* focus = window.focusWidget();
+  return NextFrom(window, focus != nullptr ? *focus : window, forward);
+}
+
+}  // namespace quelmar::window
