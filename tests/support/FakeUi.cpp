@@ -231,6 +231,12 @@ ui::Answer FakeUi::ShowMessage(const ui::Message& message) {
   return message.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
 }
 
+void FakeUi::QueueMessage(const ui::Message& message) {
+  std::lock_guard lock(mutex_);
+  messages_.push_back(message);
+  queued_.push_back(message);
+}
+
 std::optional<std::string> FakeUi::ShowSaveDialog(Control) {
   std::lock_guard lock(mutex_);
   if (saveDialogs_.empty()) return std::nullopt;
@@ -348,9 +354,15 @@ std::vector<ui::Message> FakeUi::Messages() const {
   return messages_;
 }
 
+std::vector<ui::Message> FakeUi::QueuedMessages() const {
+  std::lock_guard lock(mutex_);
+  return queued_;
+}
+
 void FakeUi::ClearMessages() {
   std::lock_guard lock(mutex_);
   messages_.clear();
+  queued_.clear();
 }
 
 void FakeUi::ScriptSaveDialog(std::optional<std::string> path) {
