@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "command/CommandFraming.h"
+#include "decode/NumberText.h"
 #include "ui/Error.h"
 
 namespace quelmar::agps {
@@ -15,9 +16,7 @@ constexpr std::int64_t kUploadBaud = 115200;
 
 EpoUpdate::EpoUpdate(ui::Ui& ui, link::LinkSession& link, Settings settings)
     : ui_(ui), link_(link), settings_(std::move(settings)) {
-  link_.SetUploadStop([this] {
-    if (UploadRunning_.load() && uploadThread_) uploadThread_->Terminate();
-  });
+  link_.SetUploadStop([this] { StopUpload(); });
 }
 
 EpoUpdate::~EpoUpdate() {
@@ -25,9 +24,9 @@ EpoUpdate::~EpoUpdate() {
 }
 
 void EpoUpdate::Button3Click() {
-  // An upload that was stopped by Off left its thread, and with it the file, behind.
   uploadThread_.reset();
   UploadRunning_.store(false);
+  endingShown_ = false;
   if (ui_.Text(Control::Button1) == "On") {
     ui_.ShowMessage({"Warning", "No connected.", ui::Icon::Warning, ui::Buttons::Ok, ""});
     return;
@@ -65,11 +64,37 @@ void EpoUpdate::StartEpoUpload(std::unique_ptr<EpoFile> file) {
   command::SendSentence(link_, "$PMTK253,1,115200*00\r\n");
   std::this_thread::sleep_for(settings_.handOverWait);
   UploadRunning_.store(true);
+  // The baud box cannot change while the link is on: its rate is the one to return to.
+  const std::int64_t returnBaud = decode::LeadingInteger(ui_.Text(Control::ComboBox2));
   auto port = link_.HandOverForUpload(kUploadBaud);
-  EPO_PARSE::Ending ending{EpoPath(), [this] { link_.ReturnFromUpload(); }, &UploadRunning_};
+  EPO_PARSE::Ending ending{EpoPath(), returnBaud,
+                           [this](const UploadMachine::Finish& outcome) { ShowEnding(outcome); },
+                           &UploadRunning_};
   uploadThread_ =
       std::make_unique<EPO_PARSE>(ui_, std::move(port), std::move(machine), std::move(ending));
   uploadThread_->Resume();
+}
+
+void EpoUpdate::ShowEnding(const UploadMachine::Finish& outcome) {
+  endingShown_ = true;
+  ui_.ShowMessage(
+      {std::string(outcome.message), "AGPS Message", ui::Icon::None, ui::Buttons::Ok, ""});
+  ui_.SetText(Control::Label39, outcome.success ? "Update Success" : "Update Failed!");
+  ui_.SetEnabled(Control::Button3, true);
+  link_.ReturnFromUpload();
+}
+
+void EpoUpdate::StopUpload() {
+  if (!uploadThread_) return;
+  uploadThread_->Terminate();
+  // Inside the ending itself (the port it gave back was lost): the thread waits for this very
+  // call and ends after it.
+  if (endingShown_) return;
+  // The thread waits for the user-interface thread only in calls that a stop drops, so this is
+  // short: it sends the receiver back to NMEA and ends.
+  uploadThread_->Join();
+  ui_.SetText(Control::Label39, uploadThread_->Succeeded() ? "Update Success" : "Update Failed!");
+  endingShown_ = true;
 }
 
 }  // namespace quelmar::agps

@@ -41,11 +41,16 @@ class EpoUpdate {
  private:
   std::filesystem::path EpoPath() const { return settings_.workingDirectory / kEpoFileName; }
   void DownloadFailed(const std::string& message, const std::string& reason);
+  // The end of an upload on the user-interface thread, the receiver back in NMEA.
+  void ShowEnding(const UploadMachine::Finish& outcome);
+  // The link goes off: an upload that runs is stopped; it returns the receiver to NMEA first.
+  void StopUpload();
 
   ui::Ui& ui_;
   link::LinkSession& link_;
   Settings settings_;
   std::atomic<bool> UploadRunning_{false};
+  bool endingShown_ = false;  // user-interface thread only
   std::unique_ptr<EPO_PARSE> uploadThread_;
 };
 
