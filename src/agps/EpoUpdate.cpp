@@ -23,8 +23,13 @@ EpoUpdate::~EpoUpdate() {
   link_.SetUploadStop({});
 }
 
+void EpoUpdate::SetErrorDisplay(std::function<void(const Error&)> show) {
+  showError_ = std::move(show);
+}
+
 void EpoUpdate::Button3Click() {
   uploadThread_.reset();
+  download_.reset();  // one that Off stopped ends within about a second
   UploadRunning_.store(false);
   endingShown_ = false;
   if (ui_.Text(Control::Button1) == "On") {
@@ -33,29 +38,52 @@ void EpoUpdate::Button3Click() {
   }
   ui_.SetEnabled(Control::Button3, false);
   ui_.SetText(Control::Label39, "Downloading EPO File...\r\n");
-  const char* kServerFailed =
-      "Failed to connect to AGPS server. \r\nPlease check your network connection.";
   AgpsSettings server;
   try {
     server = LoadAgpsSettings(settings_.settingsFiles);
-  } catch (const Error& error) {
-    DownloadFailed(error.what(), error.detail());
+  } catch (const Error&) {
+    ui_.SetText(Control::Label39, "");
+    ui_.SetEnabled(Control::Button3, true);
+    throw;
   }
-  if (const auto failure = DownloadFile(server, kEpoFileName, EpoPath(), settings_.ftp)) {
-    DownloadFailed(kServerFailed,
-                   server.server + ":" + std::to_string(server.port) + ": " + *failure);
+  // The transfer runs off the user-interface thread, so the window stays responsive; its
+  // outcome comes back to it.
+  downloading_ = true;
+  download_ = std::make_unique<link::SuspendedThread>(
+      [this, server](std::stop_token stop) { Download(server, std::move(stop)); });
+  download_->Resume();
+}
+
+void EpoUpdate::Download(const AgpsSettings& server, std::stop_token stop) {
+  const auto failure =
+      DownloadFile(server, kEpoFileName, EpoPath(), kLargestEpoFile, settings_.ftp, stop);
+  if (!ui_.Synchronize([&] { Downloaded(server, failure); }, stop)) {
+    // Off came first: nothing of the download stays.
+    std::error_code ignored;
+    std::filesystem::remove(EpoPath(), ignored);
+  }
+}
+
+void EpoUpdate::Downloaded(const AgpsSettings& server, const std::optional<std::string>& failure) {
+  downloading_ = false;
+  if (failure) {
+    return DownloadFailed(
+        Error("Failed to connect to AGPS server. \r\nPlease check your network connection.",
+              server.server + ":" + std::to_string(server.port) + ": " + *failure));
   }
   auto file = EpoFile::OpenEpoFile(EpoPath());
-  if (!file)
-    DownloadFailed("Cannot open EPO file.",
-                   EpoPath().string() + ": not a file of 60-byte records up to 268800 bytes");
+  if (!file) {
+    return DownloadFailed(
+        Error("Cannot open EPO file.",
+              EpoPath().string() + ": not a file of 60-byte records up to 268800 bytes"));
+  }
   StartEpoUpload(std::move(file));
 }
 
-void EpoUpdate::DownloadFailed(const std::string& message, const std::string& reason) {
+void EpoUpdate::DownloadFailed(const Error& error) {
   ui_.SetText(Control::Label39, "");
   ui_.SetEnabled(Control::Button3, true);
-  throw Error(message, reason);
+  if (showError_) showError_(error);
 }
 
 void EpoUpdate::StartEpoUpload(std::unique_ptr<EpoFile> file) {
@@ -85,6 +113,12 @@ void EpoUpdate::ShowEnding(const UploadMachine::Finish& outcome) {
 }
 
 void EpoUpdate::StopUpload() {
+  if (downloading_) {
+    // Cancelled at the transfer's next progress report; the thread removes what arrived.
+    download_->Terminate();
+    downloading_ = false;
+    ui_.SetText(Control::Label39, "");
+  }
   if (!uploadThread_) return;
   uploadThread_->Terminate();
   // Inside the ending itself (the port it gave back was lost): the thread waits for this very
