@@ -26,6 +26,16 @@ std::string Trim(std::string text) {
   return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
+// A "#" at the start of a line or after white space begins a comment; one inside a value
+// ("pass#word") belongs to it.
+std::string WithoutComment(const std::string& line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+      return line.substr(0, i);
+  }
+  return line;
+}
+
 constexpr off_t kLargestSettingsFile = 64 * 1024;
 
 struct SettingsText {
@@ -67,8 +77,8 @@ AgpsSettings Parse(const fs::path& file, const std::string& text) {
   std::istringstream in(text);
   AgpsSettings settings;
   for (std::string line; std::getline(in, line);) {
-    line = Trim(line);
-    if (line.empty() || line[0] == '#') continue;
+    line = Trim(WithoutComment(line));
+    if (line.empty()) continue;
     const auto equals = line.find('=');
     if (equals == std::string::npos) continue;
     const std::string key = Trim(line.substr(0, equals));
@@ -92,6 +102,18 @@ AgpsSettings Parse(const fs::path& file, const std::string& text) {
   return settings;
 }
 
+// A password is for the user alone: refused when other users may read the file (and learn it) or
+// change it (and send it to a server of their own).
+void RefuseExposedPassword(const fs::path& file, mode_t mode, const AgpsSettings& settings) {
+  if (settings.password.empty()) return;
+  const bool read = mode & (S_IRGRP | S_IROTH);
+  const bool changed = mode & (S_IWGRP | S_IWOTH);
+  if (!read && !changed) return;
+  const char* exposure = read && changed ? "read and change" : read ? "read" : "change";
+  throw Error(kUnusable, file.string() + " holds a password but other users may " + exposure +
+                             " it; make it private with: chmod 600 " + file.string());
+}
+
 }  // namespace
 
 fs::path UserAgpsSettingsFile() {
@@ -104,13 +126,9 @@ fs::path UserAgpsSettingsFile() {
 AgpsSettings LoadAgpsSettings(const AgpsSettingsFiles& files) {
   if (!files.user.empty()) {
     if (const auto user = ReadSettingsFile(files.user)) {
-      if (user->mode & (S_IRWXG | S_IRWXO)) {
-        throw Error(kUnusable, files.user.string() +
-                                   " holds a password but other users may read it; make it "
-                                   "private with: chmod 600 " +
-                                   files.user.string());
-      }
-      return Parse(files.user, user->text);
+      AgpsSettings settings = Parse(files.user, user->text);
+      RefuseExposedPassword(files.user, user->mode, settings);
+      return settings;
     }
   }
   if (!files.installed.empty()) {
