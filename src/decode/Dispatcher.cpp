@@ -1,8 +1,5 @@
 #include "decode/Dispatcher.h"
 
-#include <string>
-#include <utility>
-
 #include "decode/Checksum.h"
 #include "decode/PositionDecoders.h"
 #include "decode/SatelliteDecoders.h"
@@ -23,20 +20,6 @@ constexpr DispatchRow kDispatchTable[] = {
     {3, "ZDA", SentenceKind::ZDA},        {2, "MTK", SentenceKind::ReceiverReply},
     {2, "ZRK", SentenceKind::MakerReply}, {5, "CHN", SentenceKind::Channels},
 };
-
-// Hands the gathered cycle over to `to` and leaves `from` empty for the next one. Only the
-// satellites of either cycle are touched (a PRN text is set exactly when its slot was filled),
-// and the texts swap, so neither table is copied.
-void HandOverCycle(SatelliteTable& from, SatelliteTable& to) {
-  for (std::size_t i = 0; i < kSatelliteSlots; ++i) {
-    if (from.prn[i].empty() && to.prn[i].empty()) continue;
-    for (auto column : {&SatelliteTable::prn, &SatelliteTable::elevation, &SatelliteTable::azimuth,
-                        &SatelliteTable::snr}) {
-      (to.*column)[i].swap((from.*column)[i]);
-      (from.*column)[i].clear();
-    }
-  }
-}
 
 // A position past the end of the address matches nothing.
 bool At(std::string_view address, std::size_t position, std::string_view text) {
@@ -68,25 +51,26 @@ Changes SentenceDispatcher::Decode() {
   switch (KindOf(fields_[0])) {
     case SentenceKind::GGA:
       DecodeGGA(fields_, texts);
+      state_.used.PositionReported();
       changes.sbas = true;
       break;
     case SentenceKind::GLL:
       DecodeGLL(fields_, texts);
+      state_.used.PositionReported();
       break;
     case SentenceKind::GSA:
-      DecodeGSA(fields_, texts);
+      DecodeGSA(fields_, texts, state_.used);
       break;
     case SentenceKind::GSV:
-      if (DecodeGSV(fields_, state_.satellites)) {
-        HandOverCycle(state_.satellites, completedCycle_);
-        changes.skyCycle = &completedCycle_;
-      }
+      changes.sky = DecodeGSV(fields_, state_.sky, host_.monotonic());
       break;
     case SentenceKind::RMC:
       DecodeRMC(fields_, texts, host_);
+      state_.used.PositionReported();
       break;
     case SentenceKind::VTG:
       DecodeVTG(fields_, texts);
+      state_.used.PositionReported();
       break;
     case SentenceKind::ReceiverReply:
       changes.reply = DecodeReply(fields_);

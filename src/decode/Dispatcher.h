@@ -32,9 +32,8 @@ SentenceKind KindOf(std::string_view address);
 struct Changes {
   bool sbas = false;            // a GGA set the SBAS text
   bool channelsOutput = false;  // a CHN sentence came: the receiver outputs MCHN
-  // A GSV cycle's last message: the whole cycle, valid until the next sentence is dispatched.
-  const SatelliteTable* skyCycle = nullptr;
-  std::optional<Reply> reply;  // a PMTK reply that reports something
+  std::optional<Sky> sky;       // a GSV cycle's last message: the sky to draw
+  std::optional<Reply> reply;   // a PMTK reply that reports something
 };
 
 // The one entry point of every received sentence on the decoding side: checksum test, split and
@@ -55,8 +54,6 @@ class SentenceDispatcher {
   ReceiverState& state_;
   HostSettings host_;
   FieldTable fields_;
-  // The last completed cycle, handed over from the receiver state at the cycle's last message.
-  SatelliteTable completedCycle_;
 };
 
 }  // namespace quelmar::decode
