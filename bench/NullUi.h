@@ -28,6 +28,7 @@ class NullUi : public ui::Ui {
   bool Visible(ui::Control) const override { return true; }
   void SetVisible(ui::Control, bool) override {}
   void SetFontColour(ui::Control, ui::Colour) override {}
+  void SetAccessibleDescription(ui::Control c, std::string_view text) override { Mix(c, text); }
   Result<> LoadFace(ui::Face) override { return {}; }
   void ReleaseFace(ui::Face) override {}
   void SetFace(ui::Control, ui::Face) override {}
@@ -51,6 +52,7 @@ class NullUi : public ui::Ui {
   bool TimerEnabled(ui::Control) const override { return false; }
   void SetTimerEnabled(ui::Control, bool) override {}
   ui::Answer ShowMessage(const ui::Message&) override { return ui::Answer::Ok; }
+  void QueueMessage(const ui::Message&) override {}
   std::optional<std::string> ShowSaveDialog(ui::Control) override { return std::nullopt; }
   void MinimizeApplication() override {}
   void CloseMainWindow() override {}

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <stop_token>
 #include <thread>
 
 #include "agps/AgpsSettings.h"
@@ -135,8 +136,17 @@ std::variant<Source, int> Fetch(const Options& options) {
   std::printf("Downloading EPO File...\n");
   std::fflush(stdout);
   const fs::path destination = agps::kEpoFileName;
-  if (const auto downloaded = agps::DownloadFile(*settings, agps::kEpoFileName, destination);
-      !downloaded) {
+  // Ctrl-C cancels the transfer: the signal only sets a flag, so a watcher turns it into the
+  // download's stop request.
+  std::stop_source cancel;
+  std::jthread watcher([&cancel](std::stop_token done) {
+    while (!done.stop_requested() && !Interrupted()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (Interrupted()) cancel.request_stop();
+  });
+  const auto downloaded = agps::DownloadFile(*settings, agps::kEpoFileName, destination,
+                                             agps::kLargestEpoFile, {}, cancel.get_token());
+  watcher.request_stop();
+  if (!downloaded) {
     return Fail(WithoutLineBreaks(
         Under("Failed to connect to AGPS server. \r\nPlease check your network connection.",
               Failure{agps::DownloadSource(*settings) + ": " + downloaded.error().message})));

@@ -32,6 +32,7 @@ Result<> LinkSession::OpenPort() {
   // correct the settings and retry at once.
   if (const auto configured = ConfigureLine(**opened, ui::SelectedBaud(ui_)); !configured)
     return configured.error();
+  device_ = (*opened)->Device();
   port_ = std::move(*opened);
   StartReceiveThread();
   ui_.SetTimerEnabled(Control::QueryTimer, true);
@@ -39,6 +40,7 @@ Result<> LinkSession::OpenPort() {
 }
 
 void LinkSession::ClosePort() {
+  uploading_ = false;
   RetireReceiveThread();
   if (stopUpload_) stopUpload_();
   if (port_) port_->Close();
@@ -46,25 +48,38 @@ void LinkSession::ClosePort() {
 
 std::shared_ptr<FdStream> LinkSession::HandOverForUpload(std::int64_t baud) {
   RetireReceiveThread();
-  Reopen(baud);
+  // A device that cannot be opened again leaves a closed stream: the upload ends at once.
+  (void)Reopen(baud);
+  uploading_ = true;
   return port_->Stream();
 }
 
 void LinkSession::ReturnFromUpload() {
-  Reopen(ui::SelectedBaud(ui_));
+  if (!uploading_) return;
+  uploading_ = false;
+  if (const auto reopened = Reopen(ui::SelectedBaud(ui_)); !reopened) {
+    if (linkLost_) linkLost_(Under("Open ComPort failed.", reopened.error()));
+    return;
+  }
   StartReceiveThread();
 }
 
-void LinkSession::Reopen(std::int64_t baud) {
+Result<> LinkSession::Reopen(std::int64_t baud) {
   if (port_) port_->Close();
-  // Failures go unreported here: reads and writes on a port that did not open do nothing.
-  auto opened = OpenNamedPort();
+  auto opened = SerialPort::Open(device_);
   if (!opened) {
     port_ = SerialPort::Closed();
-    return;
+    return opened.error();
   }
+  // A failed setting goes unreported, as in the design: the port works at the rate it has.
   if ((*opened)->ReadLineSettings()) (void)(*opened)->SetRaw8N1(baud);
   port_ = std::move(*opened);
+  return {};
+}
+
+void LinkSession::ReceiverLost(const std::string& reason) {
+  if (linkLost_)
+    linkLost_(Failure{"The receiver was disconnected.", device_.string() + ": " + reason});
 }
 
 void LinkSession::WritePort(std::string_view bytes) {
@@ -73,7 +88,8 @@ void LinkSession::WritePort(std::string_view bytes) {
 
 void LinkSession::StartReceiveThread() {
   RetireReceiveThread();
-  receiveThread_ = std::make_unique<ReceiveThread>(ui_, port_->Stream(), dispatch_);
+  receiveThread_ = std::make_unique<ReceiveThread>(
+      ui_, port_->Stream(), dispatch_, [this](const std::string& reason) { ReceiverLost(reason); });
   receiveThread_->Resume();
 }
 

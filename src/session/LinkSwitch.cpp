@@ -4,6 +4,7 @@
 
 #include "command/CommandFraming.h"
 #include "protocol/StoredSentences.h"
+#include "session/ErrorDisplay.h"
 #include "text/NumberText.h"
 #include "ui/Readings.h"
 
@@ -13,7 +14,13 @@ using ui::Control;
 
 LinkSwitch::LinkSwitch(ui::Ui& ui, link::LinkSession& link, view::LinkView& linkView,
                        view::StatusView& status)
-    : ui_(ui), link_(link), linkView_(linkView), status_(status) {}
+    : ui_(ui), link_(link), linkView_(linkView), status_(status) {
+  link_.SetLinkLost([this](const Failure& failure) { LinkLost(failure); });
+}
+
+LinkSwitch::~LinkSwitch() {
+  link_.SetLinkLost({});
+}
 
 Result<> LinkSwitch::ToggleLink() {
   if (!ui::LinkIsOn(ui_)) return SwitchOn();
@@ -36,6 +43,11 @@ void LinkSwitch::SwitchOff() {
   queryStep_ = 0;
   link_.ClosePort();
   linkView_.ShowLinkOff();
+}
+
+void LinkSwitch::LinkLost(const Failure& failure) {
+  if (ui::LinkIsOn(ui_)) SwitchOff();
+  QueueFailure(ui_, failure);
 }
 
 void LinkSwitch::RestartQueries() {

@@ -8,11 +8,15 @@
 namespace quelmar::session {
 
 // The On/Off switch of the link and the two timers that run with it: the configuration queries
-// after the link comes up (the query timer) and the Fix Time counter.
+// after the link comes up (the query timer) and the Fix Time counter. A link whose port is lost
+// (the receiver unplugged) is switched off as Off does, and the error box says why.
 class LinkSwitch {
  public:
   LinkSwitch(ui::Ui& ui, link::LinkSession& link, view::LinkView& linkView,
              view::StatusView& status);
+  LinkSwitch(const LinkSwitch&) = delete;
+  LinkSwitch& operator=(const LinkSwitch&) = delete;
+  ~LinkSwitch();
 
   // A failure to switch on leaves the link off.
   Result<> ToggleLink();
@@ -28,6 +32,7 @@ class LinkSwitch {
  private:
   Result<> SwitchOn();
   void SwitchOff();
+  void LinkLost(const Failure& failure);
 
   ui::Ui& ui_;
   link::LinkSession& link_;

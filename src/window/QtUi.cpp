@@ -11,7 +11,6 @@
 
 #include "window/FaceButton.h"
 #include "window/Memo.h"
-#include "window/MessageBoxes.h"
 #include "window/Pictures.h"
 #include "window/SaveDialog.h"
 #include "window/SignalBars.h"
@@ -138,6 +137,10 @@ void QtUi::SetFontColour(Control c, ui::Colour colour) {
   widget.setPalette(palette);
 }
 
+void QtUi::SetAccessibleDescription(Control c, std::string_view text) {
+  Expect<QWidget>(c, "SetAccessibleDescription").setAccessibleDescription(FromUtf8(text));
+}
+
 Result<> QtUi::LoadFace(ui::Face f) {
   const QString name = FromUtf8(ui::FaceName(f));
   const QPixmap face =
@@ -199,6 +202,10 @@ void QtUi::SetTimerEnabled(Control c, bool enabled) {
 
 ui::Answer QtUi::ShowMessage(const ui::Message& message) {
   return ShowMessageBox(message, &window_);
+}
+
+void QtUi::QueueMessage(const ui::Message& message) {
+  queuedBoxes_.Queue(message);
 }
 
 std::optional<std::string> QtUi::ShowSaveDialog(Control dialog) {

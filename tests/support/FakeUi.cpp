@@ -9,6 +9,7 @@ using ui::Control;
 struct FakeUi::Pending {
   enum class Stage { Queued, Running, Done, Cancelled };
   std::function<void()> call;
+  std::stop_token stop;
   Stage stage = Stage::Queued;
 };
 
@@ -140,6 +141,16 @@ void FakeUi::SetFontColour(Control c, ui::Colour colour) {
   At(c).colour = colour;
 }
 
+void FakeUi::SetAccessibleDescription(Control c, std::string_view text) {
+  std::lock_guard lock(mutex_);
+  At(c).description = text;
+}
+
+std::string FakeUi::AccessibleDescription(Control c) const {
+  std::lock_guard lock(mutex_);
+  return At(c).description;
+}
+
 Result<> FakeUi::LoadFace(ui::Face f) {
   std::lock_guard lock(mutex_);
   loadedFaces_.push_back(f);
@@ -235,6 +246,12 @@ ui::Answer FakeUi::ShowMessage(const ui::Message& message) {
   return message.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
 }
 
+void FakeUi::QueueMessage(const ui::Message& message) {
+  std::lock_guard lock(mutex_);
+  messages_.push_back(message);
+  queued_.push_back(message);
+}
+
 std::optional<std::string> FakeUi::ShowSaveDialog(Control) {
   std::lock_guard lock(mutex_);
   if (saveDialogs_.empty()) return std::nullopt;
@@ -271,6 +288,7 @@ bool FakeUi::Synchronize(const std::function<void()>& call, std::stop_token stop
   }
   auto pending = std::make_shared<Pending>();
   pending->call = call;
+  pending->stop = stop;
   // Made before the lock is taken: a stop that is already requested runs the callback at once,
   // and it takes the lock itself.
   std::stop_callback wake(stop, [this] {
@@ -282,7 +300,7 @@ bool FakeUi::Synchronize(const std::function<void()>& call, std::stop_token stop
   queue_.push_back(pending);
   syncChanged_.notify_all();
   syncChanged_.wait(lock, [&] {
-    return pending->stage == Pending::Stage::Done ||
+    return pending->stage == Pending::Stage::Done || pending->stage == Pending::Stage::Cancelled ||
            (pending->stage == Pending::Stage::Queued && stop.stop_requested());
   });
   if (pending->stage == Pending::Stage::Done) return true;
@@ -305,6 +323,11 @@ int FakeUi::DrainSynchronized(int limit) {
       if (queue_.empty()) return ran;
       next = queue_.front();
       queue_.pop_front();
+      if (next->stop.stop_requested()) {  // its worker has not yet taken it back
+        next->stage = Pending::Stage::Cancelled;
+        syncChanged_.notify_all();
+        continue;
+      }
       next->stage = Pending::Stage::Running;
     }
     next->call();
@@ -352,9 +375,15 @@ std::vector<ui::Message> FakeUi::Messages() const {
   return messages_;
 }
 
+std::vector<ui::Message> FakeUi::QueuedMessages() const {
+  std::lock_guard lock(mutex_);
+  return queued_;
+}
+
 void FakeUi::ClearMessages() {
   std::lock_guard lock(mutex_);
   messages_.clear();
+  queued_.clear();
 }
 
 void FakeUi::ScriptSaveDialog(std::optional<std::string> path) {

@@ -49,6 +49,7 @@ class FakeUi : public ui::Ui {
   bool Visible(ui::Control c) const override;
   void SetVisible(ui::Control c, bool visible) override;
   void SetFontColour(ui::Control c, ui::Colour colour) override;
+  void SetAccessibleDescription(ui::Control c, std::string_view text) override;
   Result<> LoadFace(ui::Face f) override;
   void ReleaseFace(ui::Face f) override;
   void SetFace(ui::Control button, ui::Face f) override;
@@ -62,6 +63,8 @@ class FakeUi : public ui::Ui {
   bool TimerEnabled(ui::Control timer) const override;
   void SetTimerEnabled(ui::Control timer, bool enabled) override;
   ui::Answer ShowMessage(const ui::Message& message) override;
+  // Recorded among the messages, and apart as queued; nothing waits and no hook runs.
+  void QueueMessage(const ui::Message& message) override;
   std::optional<std::string> ShowSaveDialog(ui::Control dialog) override;
   void MinimizeApplication() override;
   void CloseMainWindow() override;
@@ -82,13 +85,16 @@ class FakeUi : public ui::Ui {
   void ScriptAnswer(ui::Answer answer);
   // Called inside ShowMessage, on the thread that shows the box, before it is answered.
   void OnMessage(std::function<void(const ui::Message&)> hook);
+  // Every box, shown or queued, in order.
   std::vector<ui::Message> Messages() const;
+  std::vector<ui::Message> QueuedMessages() const;
   void ClearMessages();
   void ScriptSaveDialog(std::optional<std::string> path);
 
   std::vector<Bubble> Bubbles(ui::Control series) const;
   std::vector<Bar> Bars(ui::Control series) const;
   std::optional<ui::Colour> FontColour(ui::Control c) const;
+  std::string AccessibleDescription(ui::Control c) const;
   std::optional<ui::Face> FaceOf(ui::Control button) const;
   std::vector<ui::Face> LoadedFaces() const;
   std::vector<std::string> Calls() const;  // window operations, by name
@@ -107,6 +113,7 @@ class FakeUi : public ui::Ui {
     std::vector<std::string> items;
     std::map<int, std::string> tips;
     std::optional<ui::Colour> colour;
+    std::string description;
     std::optional<ui::Face> face;
     std::vector<Bubble> bubbles;
     std::vector<Bar> bars;
@@ -117,6 +124,7 @@ class FakeUi : public ui::Ui {
   mutable std::recursive_mutex mutex_;
   std::array<State, ui::kControls.size()> controls_;
   std::vector<ui::Message> messages_;
+  std::vector<ui::Message> queued_;
   std::deque<ui::Answer> answers_;
   std::function<void(const ui::Message&)> messageHook_;
   std::deque<std::optional<std::string>> saveDialogs_;
