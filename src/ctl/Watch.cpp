@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -9,12 +8,6 @@
 
 namespace quelmar::ctl {
 namespace {
-
-template <typename Table>
-int Filled(const Table& table) {
-  return static_cast<int>(
-      std::count_if(table.begin(), table.end(), [](const auto& s) { return !s.empty(); }));
-}
 
 struct Fix {
   const decode::DisplayTexts& texts;
@@ -78,7 +71,7 @@ int Watch(const Options& options, ReceiverLink& link) {
   return Ending(
       link.Listen(never,
                   [&](const Heard& heard) {
-                    if (heard.changes.skyCycle) inView = Filled(heard.changes.skyCycle->prn);
+                    if (heard.changes.sky) inView = static_cast<int>(heard.changes.sky->size());
                     bool due = false;
                     if (heard.kind == decode::SentenceKind::RMC) {
                       due = true;
@@ -88,7 +81,7 @@ int Watch(const Options& options, ReceiverLink& link) {
                       ggaPending = true;
                     }
                     if (!due) return true;
-                    const Fix fix{link.State().texts, Filled(link.State().texts.usedPrn), inView};
+                    const Fix fix{link.State().texts, link.State().used.Count(), inView};
                     return Print(options.json ? FixJson(fix) : FixLine(fix));
                   }),
       link);
