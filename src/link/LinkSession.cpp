@@ -93,6 +93,10 @@ void LinkSession::WritePort(std::string_view bytes) {
   if (port_) port_->Stream()->Write(bytes, kWriteTimeout);
 }
 
+std::uint64_t LinkSession::BytesReceived() const {
+  return receiveThread_ ? receiveThread_->BytesRead() : 0;
+}
+
 void LinkSession::StartReceiveThread() {
   RetireReceiveThread();
   receiveThread_ = std::make_unique<ReceiveThread>(ui_, port_->Stream(), dispatch_);

@@ -45,6 +45,9 @@ class LinkSession : public PortWriter {
   // Called by ClosePort, to stop an upload that is running.
   void SetUploadStop(std::function<void()> stopUpload) { stopUpload_ = std::move(stopUpload); }
 
+  // The bytes the current receive thread has read since the port was opened; 0 without one.
+  std::uint64_t BytesReceived() const;
+
   const PortCatalogue& Catalogue() const { return catalogue_; }
 
  private:

@@ -27,6 +27,7 @@ void ReceiveThread::Execute(std::stop_token stop) {
       const std::size_t got =
           source_->Read(std::span(ReadBuf.data(), std::min(waiting, ReadBuf.size())));
       if (got == 0) continue;
+      bytesRead_ += got;
       framer.Feed(std::string_view(ReadBuf.data(), got), handOver);
     }
   }

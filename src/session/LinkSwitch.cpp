@@ -25,6 +25,7 @@ Result<> LinkSwitch::SwitchOn() {
   queryStep_ = 0;
   status_.ShowFixTime("0");
   if (auto opened = link_.OpenPort(); !opened) return opened;
+  rateWatch_.Start();
   ui_.SetTimerEnabled(Control::FixTimeTimer, true);
   linkView_.ShowLinkOn();
   return {};
@@ -59,6 +60,10 @@ void LinkSwitch::CountFixTime() {
   // A count the user has typed over with something that is no number starts again from 0.
   const auto count = text::WholeNumber(ui_.Text(Control::FixTimeBox));
   status_.ShowFixTime(count ? std::to_string(static_cast<std::int64_t>(*count) + 1) : "0");
+}
+
+Result<> LinkSwitch::WatchLineRate() {
+  return rateWatch_.SecondPassed(link_.BytesReceived(), ui::SelectedBaud(ui_));
 }
 
 }  // namespace quelmar::session

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/LinkSession.h"
+#include "session/LineRateWatch.h"
 #include "ui/Ui.h"
 #include "view/LinkView.h"
 #include "view/StatusView.h"
@@ -20,6 +21,10 @@ class LinkSwitch {
   void SendNextQuery();
   // Counts the seconds without a 3D fix.
   void CountFixTime();
+  // Once a second while the link is on: fails once, early on, when bytes come but no sentence.
+  Result<> WatchLineRate();
+  // A sentence with a valid checksum has arrived.
+  void SentenceArrived() { rateWatch_.SentenceArrived(); }
 
   // Replays the queries from the start, as after a restart.
   void RestartQueries();
@@ -34,6 +39,7 @@ class LinkSwitch {
   view::LinkView& linkView_;
   view::StatusView& status_;
   int queryStep_ = 0;
+  LineRateWatch rateWatch_;
 };
 
 }  // namespace quelmar::session

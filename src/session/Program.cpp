@@ -46,12 +46,19 @@ void Program::FormDestroy() {
 }
 
 void Program::DispatchSentence(std::string_view sentence) {
-  if (const auto changes = dispatcher_.Dispatch(sentence))
+  if (const auto changes = dispatcher_.Dispatch(sentence)) {
+    linkSwitch_.SentenceArrived();
     sentenceView_.Show(sentence, *changes, state_);
+  }
 }
 
 void Program::Timer1Timer() {
   if (const auto load = command::EstimateLinkLoad(ui_)) linkView_.ShowLinkLoad(*load);
+}
+
+void Program::Timer3Timer() {
+  linkSwitch_.CountFixTime();
+  Report(ui_, linkSwitch_.WatchLineRate());
 }
 
 void Program::ComboBox1DropDown() {

@@ -236,6 +236,29 @@ TEST_F(LinkSession, PortBoxEntriesNameTheirDevicesWhenTheListOpens) {
   EXPECT_EQ(ui.ItemToolTip(Control::PortBox, 98), "no device");
 }
 
+TEST_F(LinkSession, BytesWithoutASentenceAreToldOnceEverySwitchOnSilenceIsNot) {
+  const struct {
+    const char* legend;
+    std::string line;
+    bool told;
+  } cases[] = {
+      {"silence", "", false},
+      {"bytes read at a wrong rate", std::string(300, '\x8f'), true},
+      {"a sentence", Sentence("GPZDA,1") + "$", false},
+      {"a sentence with a wrong checksum only", "$GPZDA,1*00\r\n$", true},
+  };
+  for (const auto& c : cases) {
+    ui.ClearMessages();
+    ClickOnOff();
+    pty->Write(c.line);
+    std::this_thread::sleep_for(100ms);
+    for (int second = 0; second < 6; ++second) program->Timer3Timer();
+    EXPECT_EQ(ui.Messages().size(), c.told ? 1u : 0u) << c.legend;
+    EXPECT_EQ(ui.Text(Control::LinkButton), "Off") << c.legend;
+    ClickOnOff();
+  }
+}
+
 TEST_F(LinkSession, ClosingTheWindowWithTheLinkOnSwitchesItOff) {
   ClickOnOff();
   program->FormClose();

@@ -321,6 +321,17 @@ bool FakeUi::WaitForQueued(std::size_t count, std::chrono::milliseconds timeout)
   return syncChanged_.wait_for(lock, timeout, [&] { return queue_.size() >= count; });
 }
 
+bool FakeUi::DrainUntil(const std::function<bool()>& condition,
+                        std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    WaitForQueued(1, std::chrono::milliseconds(10));
+    DrainSynchronized();
+  }
+  return true;
+}
+
 void FakeUi::SetItems(Control c, std::vector<std::string> items) {
   std::lock_guard lock(mutex_);
   At(c).items = std::move(items);

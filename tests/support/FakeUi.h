@@ -74,6 +74,9 @@ class FakeUi : public ui::Ui {
   int DrainSynchronized(int limit = std::numeric_limits<int>::max());
   // Waits until `count` calls are queued or `timeout` passes; returns whether they are.
   bool WaitForQueued(std::size_t count, std::chrono::milliseconds timeout);
+  // Runs queued calls as they come until `condition` holds or `timeout` passes; returns whether
+  // it holds.
+  bool DrainUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
   // Sets the entries of a combo box (the window's item lists).
   void SetItems(ui::Control c, std::vector<std::string> items);
   std::vector<std::string> Items(ui::Control c) const;
