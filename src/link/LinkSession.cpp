@@ -12,6 +12,8 @@ LinkSession::LinkSession(ui::Ui& ui, ReceiveThread::Dispatch dispatch, PortCatal
     : ui_(ui), dispatch_(std::move(dispatch)), catalogue_(std::move(catalogue)) {}
 
 LinkSession::~LinkSession() {
+  StopBaudSearch();
+  searches_.clear();
   if (receiveThread_) receiveThread_->Terminate();
   if (port_) port_->Close();
   // Joining here is safe: the user-interface thread runs no synchronised call any more, so every
@@ -36,17 +38,23 @@ Result<std::unique_ptr<SerialPort>> LinkSession::OpenNamedPort() const {
   return port;
 }
 
-Result<> LinkSession::OpenPort() {
+Result<std::unique_ptr<SerialPort>> LinkSession::OpenAndReadSettings() const {
   auto opened = OpenNamedPort();
-  if (!opened) return opened.error();
-  std::unique_ptr<SerialPort> port = std::move(*opened);
-
+  if (!opened) return opened;
+  std::unique_ptr<SerialPort>& port = *opened;
   // Past the open, a failure closes the port again (the port object does it), so the user can
   // correct the settings and retry at once.
   if (const auto queues = port->CheckQueues(); !queues)
     return Under("SetupComm failed.", queues.error());
   if (const auto read = port->ReadLineSettings(); !read)
     return Under("GetCommState failed.", read.error());
+  return opened;
+}
+
+Result<> LinkSession::OpenPort() {
+  auto opened = OpenAndReadSettings();
+  if (!opened) return opened.error();
+  std::unique_ptr<SerialPort> port = std::move(*opened);
   const std::int64_t baud = ui::SelectedBaud(ui_);
   if (baud == 0) return Failure{"Error baud rate."};
   if (const auto set = port->SetRaw8N1(baud); !set)
@@ -58,6 +66,29 @@ Result<> LinkSession::OpenPort() {
   StartReceiveThread();
   ui_.SetTimerEnabled(Control::QueryTimer, true);
   return {};
+}
+
+Result<> LinkSession::SearchBaud(BaudSearch::IsSentence isSentence,
+                                 std::function<void(Result<std::int64_t>)> done) {
+  auto opened = OpenAndReadSettings();
+  if (!opened) return opened.error();
+  StopBaudSearch();
+  std::erase_if(searches_, [](const auto& search) { return search->Finished(); });
+  auto onOutcome = [this, done = std::move(done)](Result<BaudSearch::Found> outcome) {
+    if (!outcome) return done(outcome.error());
+    port_ = std::move(outcome->port);
+    StartReceiveThread();
+    ui_.SetTimerEnabled(Control::QueryTimer, true);
+    done(outcome->baud);
+  };
+  searches_.push_back(std::make_unique<BaudSearch>(ui_, std::move(*opened), std::move(isSentence),
+                                                   std::move(onOutcome)));
+  searches_.back()->Resume();
+  return {};
+}
+
+void LinkSession::StopBaudSearch() {
+  for (const auto& search : searches_) search->Terminate();
 }
 
 void LinkSession::ClosePort() {

@@ -1,15 +1,31 @@
 #include "session/LinkSwitch.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "command/CommandFraming.h"
+#include "decode/Checksum.h"
 #include "protocol/StoredSentences.h"
+#include "session/ErrorDisplay.h"
 #include "text/NumberText.h"
 #include "ui/Readings.h"
 
 namespace quelmar::session {
 
 using ui::Control;
+
+namespace {
+
+// A sentence as a receiver sends it: printable text whose checksum is right. Line noise read at
+// a wrong rate may hold a "$" and a matching checksum digit by chance, rarely printable text too.
+bool LooksLikeNmea(std::string_view sentence) {
+  const std::string_view body = sentence.substr(0, sentence.find('*'));
+  return decode::SentenceChecksumOk(sentence) &&
+         std::all_of(body.begin(), body.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+}  // namespace
 
 LinkSwitch::LinkSwitch(ui::Ui& ui, link::LinkSession& link, view::LinkView& linkView,
                        view::StatusView& status)
@@ -24,11 +40,31 @@ Result<> LinkSwitch::ToggleLink() {
 Result<> LinkSwitch::SwitchOn() {
   queryStep_ = 0;
   status_.ShowFixTime("0");
+  if (ui::AutoBaudChosen(ui_)) return SearchBaudThenSwitchOn();
   if (auto opened = link_.OpenPort(); !opened) return opened;
+  LinkCameUp();
+  return {};
+}
+
+Result<> LinkSwitch::SearchBaudThenSwitchOn() {
+  // Locked before the search starts, so its end always finds the view in this state.
+  linkView_.ShowSearchingBaud();
+  auto searching = link_.SearchBaud(LooksLikeNmea, [this](Result<std::int64_t> found) {
+    if (!found) {
+      linkView_.ShowSearchFailed();
+      return ShowFailure(ui_, found.error());
+    }
+    linkView_.ShowFoundBaud(*found);
+    LinkCameUp();
+  });
+  if (!searching) linkView_.ShowSearchFailed();
+  return searching;
+}
+
+void LinkSwitch::LinkCameUp() {
   rateWatch_.Start();
   ui_.SetTimerEnabled(Control::FixTimeTimer, true);
   linkView_.ShowLinkOn();
-  return {};
 }
 
 void LinkSwitch::SwitchOff() {

@@ -15,8 +15,11 @@ class LinkSwitch {
   LinkSwitch(ui::Ui& ui, link::LinkSession& link, view::LinkView& linkView,
              view::StatusView& status);
 
-  // A failure to switch on leaves the link off.
+  // A failure to switch on leaves the link off. With "Auto" in the baud box, On first searches
+  // for the receiver's rate; the link comes up when it is found, or the failure is shown then.
   Result<> ToggleLink();
+  // The window is closing: a search under way ends without bringing the link up.
+  void StopBaudSearch() { link_.StopBaudSearch(); }
   // One query per tick after the link comes up or the receiver restarts, then the timer stops.
   void SendNextQuery();
   // Counts the seconds without a 3D fix.
@@ -32,6 +35,9 @@ class LinkSwitch {
 
  private:
   Result<> SwitchOn();
+  Result<> SearchBaudThenSwitchOn();
+  // The port is open at its rate: the timers run, the view shows the link on.
+  void LinkCameUp();
   void SwitchOff();
 
   ui::Ui& ui_;

@@ -38,6 +38,7 @@ void Program::FormCreate() {
 }
 
 void Program::FormClose() {
+  linkSwitch_.StopBaudSearch();
   if (ui::LinkIsOn(ui_)) Report(ui_, linkSwitch_.ToggleLink());
 }
 

@@ -29,7 +29,22 @@ void LinkView::EnableCommands(bool enabled) {
 
 void LinkView::ShowLinkOn() {
   ui_.SetText(Control::LinkButton, "Off");
+  ui_.SetEnabled(Control::LinkButton, true);
   EnableCommands(true);
+}
+
+void LinkView::ShowSearchingBaud() {
+  for (Control c : {Control::PortBox, Control::BaudBox, Control::LinkButton})
+    ui_.SetEnabled(c, false);
+}
+
+void LinkView::ShowSearchFailed() {
+  for (Control c : {Control::PortBox, Control::BaudBox, Control::LinkButton})
+    ui_.SetEnabled(c, true);
+}
+
+void LinkView::ShowFoundBaud(std::int64_t baud) {
+  ui_.SetText(Control::BaudBox, std::to_string(baud));
 }
 
 void LinkView::ShowLinkOff() {
@@ -50,6 +65,7 @@ void LinkView::ShowPortTips(const std::vector<std::string>& tips) {
 
 void LinkView::ShowLinkLoad(const command::LinkLoad& load) {
   ui_.SetText(Control::LoadFixRate, std::to_string(load.fixRateHz));
+  if (load.baudToBeFound) return ShowLoadPercent("--", ui::kBlack);
   if (!load.percent) return;
   // "%.1f" as the C locale writes it: the window runs in the user's locale, whose decimal
   // separator may be a comma.
@@ -57,8 +73,12 @@ void LinkView::ShowLinkLoad(const command::LinkLoad& load) {
   const auto end = std::to_chars(text, text + sizeof text, static_cast<double>(*load.percent),
                                  std::chars_format::fixed, 1)
                        .ptr;
-  ui_.SetText(Control::LoadPercent, std::string_view(text, static_cast<std::size_t>(end - text)));
-  const ui::Colour colour = *load.percent > 100.0f ? ui::kRed : ui::kBlack;
+  ShowLoadPercent(std::string_view(text, static_cast<std::size_t>(end - text)),
+                  *load.percent > 100.0f ? ui::kRed : ui::kBlack);
+}
+
+void LinkView::ShowLoadPercent(std::string_view text, ui::Colour colour) {
+  ui_.SetText(Control::LoadPercent, text);
   ui_.SetFontColour(Control::LoadPercent, colour);
   ui_.SetFontColour(Control::LoadPercentUnit, colour);
 }

@@ -43,7 +43,9 @@ class FindingTheReceiver : public ::testing::Test {
     session::RunHandler(ui_, [&] { program_->Button1Click(); });
   }
   // Runs what the threads hand to the user-interface thread for `period`.
-  void Pump(std::chrono::milliseconds period) { ui_.DrainUntil([] { return false; }, period); }
+  void Pump(std::chrono::milliseconds period) {
+    ui_.DrainUntil([] { return false; }, period);
+  }
   // The Fix Time timer's ticks, one a second as the window gives them.
   void Seconds(int count) {
     for (int i = 0; i < count; ++i) {
@@ -81,6 +83,36 @@ TEST_F(FindingTheReceiver, TheRightFixedRateTellsNothing) {
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
   EXPECT_NE(ui_.Text(Control::FixModeBox), "") << "sentences arrived";
 }
+
+class AutoBaud : public FindingTheReceiver, public ::testing::WithParamInterface<unsigned> {
+ protected:
+  AutoBaud() : FindingTheReceiver(GetParam()) {}
+};
+
+TEST_P(AutoBaud, FindsTheReceiversRateAndGoesOnAsOnAtThatRate) {
+  ui_.SetText(Control::BaudBox, "Auto");
+  ClickOnOff();
+  EXPECT_EQ(ui_.Text(Control::LinkButton), "On") << "off while the search runs";
+  for (Control c : {Control::LinkButton, Control::BaudBox, Control::PortBox})
+    EXPECT_FALSE(ui_.Enabled(c)) << ui::ObjectName(c);
+  program_->Timer1Timer();
+  EXPECT_EQ(ui_.Text(Control::LoadPercent), "--") << "no rate to estimate at yet";
+
+  ASSERT_TRUE(ui_.DrainUntil([&] { return ui_.Text(Control::LinkButton) == "Off"; }, 8s));
+  EXPECT_EQ(ui_.Text(Control::BaudBox), std::to_string(GetParam()));
+  EXPECT_TRUE(ui_.Enabled(Control::LinkButton));
+  EXPECT_FALSE(ui_.Enabled(Control::BaudBox));
+  EXPECT_TRUE(ui_.TimerEnabled(Control::QueryTimer));
+  EXPECT_TRUE(ui_.TimerEnabled(Control::FixTimeTimer));
+  program_->Timer1Timer();
+  EXPECT_NE(ui_.Text(Control::LoadPercent), "--") << "estimated at the rate found";
+  EXPECT_TRUE(ui_.DrainUntil([&] { return ui_.Text(Control::FixModeBox) != ""; }, 3s))
+      << "sentences arrive on the receive thread";
+  Seconds(3);
+  EXPECT_EQ(MessageTexts(), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(ReceiverRates, AutoBaud, ::testing::Values(9600u, 115200u));
 
 }  // namespace
 }  // namespace quelmar::testing

@@ -32,7 +32,7 @@ FakeUi::FakeUi() {
   SetItems(Control::PortBox, Numbered("Com", 1, 99));
   At(Control::PortBox).text = "Com1";
   At(Control::PortBox).index = 0;
-  SetItems(Control::BaudBox, {"4800", "9600", "14400", "19200", "38400", "115200"});
+  SetItems(Control::BaudBox, {"4800", "9600", "14400", "19200", "38400", "115200", "Auto"});
   At(Control::BaudBox).text = "115200";
   At(Control::BaudBox).index = 5;
   for (Control c :
@@ -321,8 +321,7 @@ bool FakeUi::WaitForQueued(std::size_t count, std::chrono::milliseconds timeout)
   return syncChanged_.wait_for(lock, timeout, [&] { return queue_.size() >= count; });
 }
 
-bool FakeUi::DrainUntil(const std::function<bool()>& condition,
-                        std::chrono::milliseconds timeout) {
+bool FakeUi::DrainUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
