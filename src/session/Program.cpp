@@ -63,7 +63,7 @@ void Program::Timer3Timer() {
 }
 
 void Program::ComboBox1DropDown() {
-  linkView_.ShowPortTips(link_.Catalogue().Describe(kPortEntries));
+  linkView_.ShowPortEntries(link_.Catalogue().Describe(kPortEntries));
 }
 
 void Program::Restarted(void (command::ConfigCommands::*restart)()) {

@@ -56,7 +56,8 @@ class Program {
   void Timer1Timer();
   void Timer2Timer() { linkSwitch_.SendNextQuery(); }
   void Timer3Timer();
-  // The port box's list is about to open: each entry's tooltip names the device it opens.
+  // The port box's list is about to open: each entry names the device it opens, beside it and in
+  // its tooltip, looked up afresh.
   void ComboBox1DropDown();
   int QueryStep() const { return linkSwitch_.QueryStep(); }
 

@@ -19,6 +19,8 @@ constexpr std::initializer_list<Control> kLinkCommands = {
     Control::QueryFirmwareButton, Control::QueryFixRateButton, Control::SetFixRateButton,
     Control::QueryEpoButton,      Control::UpdateEpoButton,    Control::EraseEpoButton};
 
+constexpr std::string_view kLikelyReceiverMark = "likely GPS";
+
 }  // namespace
 
 void LinkView::EnableCommands(bool enabled) {
@@ -58,9 +60,33 @@ void LinkView::ShowLogState(bool logging) {
   ui_.SetEnabled(Control::StopLogButton, logging);
 }
 
-void LinkView::ShowPortTips(const std::vector<std::string>& tips) {
-  for (std::size_t i = 0; i < tips.size(); ++i)
-    ui_.SetItemToolTip(Control::PortBox, static_cast<int>(i), tips[i]);
+void LinkView::ShowPortEntries(const std::vector<link::PortCatalogue::Entry>& entries) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const link::PortCatalogue::Entry& entry = entries[i];
+    const int index = static_cast<int>(i);
+    const bool likely = link::IsGnssAdapterVendor(entry.vendorId);
+    if (entry.device.empty()) {
+      ui_.SetItemToolTip(Control::PortBox, index, "no device");
+      ui_.SetItemDetail(Control::PortBox, index, "", false);
+      continue;
+    }
+    std::string tip = entry.device.string();
+    std::string detail = entry.device.string();
+    if (!entry.present) {
+      tip += " (not present)";
+      detail += "  not present";
+    }
+    if (!entry.product.empty()) {
+      tip += " (" + entry.product + ")";
+      detail += "  " + entry.product;
+    }
+    if (likely) {
+      tip += " (likely a GPS receiver)";
+      detail += "  " + std::string(kLikelyReceiverMark);
+    }
+    ui_.SetItemToolTip(Control::PortBox, index, tip);
+    ui_.SetItemDetail(Control::PortBox, index, detail, likely && entry.present);
+  }
 }
 
 void LinkView::ShowLinkLoad(const command::LinkLoad& load) {

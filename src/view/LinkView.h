@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "command/BandwidthEstimate.h"
+#include "link/PortNames.h"
 #include "ui/Ui.h"
 
 namespace quelmar::view {
@@ -31,8 +32,9 @@ class LinkView {
   void ShowFoundBaud(std::int64_t baud);
   // Start enabled while no log runs, Stop while one does.
   void ShowLogState(bool logging);
-  // One tip per entry of the port box, in order.
-  void ShowPortTips(const std::vector<std::string>& tips);
+  // What each entry of the port box opens, in order: beside the entry in the open list (present
+  // devices, likely receivers marked) and in its tooltip.
+  void ShowPortEntries(const std::vector<link::PortCatalogue::Entry>& entries);
   // The fix rate in Hz and, for a baud rate the table knows, the estimate with one decimal ("%.1f"
   // with a point in every locale), red above 100 %; "--" in black while the rate is to be found.
   void ShowLinkLoad(const command::LinkLoad& load);

@@ -125,6 +125,11 @@ void FakeUi::SetItemToolTip(Control c, int index, std::string_view tip) {
   At(c).tips[index] = tip;
 }
 
+void FakeUi::SetItemDetail(Control c, int index, std::string_view detail, bool marked) {
+  std::lock_guard lock(mutex_);
+  At(c).details[index] = {std::string(detail), marked};
+}
+
 bool FakeUi::Visible(Control c) const {
   std::lock_guard lock(mutex_);
   return At(c).visible;
@@ -345,6 +350,12 @@ std::string FakeUi::ItemToolTip(Control c, int index) const {
   std::lock_guard lock(mutex_);
   const auto found = At(c).tips.find(index);
   return found == At(c).tips.end() ? std::string() : found->second;
+}
+
+FakeUi::ItemDetail FakeUi::ItemDetailOf(Control c, int index) const {
+  std::lock_guard lock(mutex_);
+  const auto found = At(c).details.find(index);
+  return found == At(c).details.end() ? ItemDetail{} : found->second;
 }
 
 void FakeUi::ScriptAnswer(ui::Answer answer) {
