@@ -1,11 +1,17 @@
 #include "agps/AgpsSettings.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <optional>
+#include <sstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "text/NumberText.h"
+#include "ui/Result.h"
 
 namespace quelmar::agps {
 namespace fs = std::filesystem;
@@ -30,9 +36,45 @@ std::string WithoutComment(const std::string& line) {
   return line;
 }
 
-Result<AgpsSettings> Parse(const fs::path& file) {
-  std::ifstream in(file);
-  if (!in) return Failure{kUnusable, file.string() + ": cannot be read"};
+constexpr off_t kLargestSettingsFile = 64 * 1024;
+
+struct SettingsText {
+  std::string text;
+  mode_t mode;
+};
+
+// The file's text, or nothing when there is no such file. It is opened without blocking and
+// checked on the opened descriptor, so neither a FIFO (whose open would wait for a writer) nor
+// a huge file (which would take long to read) can hold the window; both are refused.
+Result<std::optional<SettingsText>> ReadSettingsFile(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) return std::optional<SettingsText>();
+  if (fd < 0) return Failure{kUnusable, file.string() + ": " + std::strerror(errno)};
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) return Failure{kUnusable, file.string() + ": cannot be read"};
+  if (!S_ISREG(status.st_mode)) return Failure{kUnusable, file.string() + ": not a regular file"};
+  if (status.st_size > kLargestSettingsFile)
+    return Failure{kUnusable, file.string() + ": larger than 64 KB, so no settings file"};
+  SettingsText settings{std::string(static_cast<std::size_t>(status.st_size), '\0'),
+                        status.st_mode};
+  std::size_t got = 0;
+  while (got < settings.text.size()) {
+    const auto n = ::read(fd, settings.text.data() + got, settings.text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return Failure{kUnusable, file.string() + ": " + std::strerror(errno)};
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  settings.text.resize(got);
+  return std::optional(std::move(settings));
+}
+
+Result<AgpsSettings> Parse(const fs::path& file, const std::string& text) {
+  std::istringstream in(text);
   AgpsSettings settings;
   for (std::string line; std::getline(in, line);) {
     line = Trim(WithoutComment(line));
@@ -82,15 +124,22 @@ fs::path UserAgpsSettingsFile() {
 }
 
 Result<AgpsSettings> LoadAgpsSettings(const AgpsSettingsFiles& files) {
-  struct stat status {};
-  if (!files.user.empty() && ::stat(files.user.c_str(), &status) == 0) {
-    auto settings = Parse(files.user);
-    if (!settings) return settings;
-    if (const auto kept = RefuseExposedPassword(files.user, status.st_mode, *settings); !kept)
-      return kept.error();
-    return settings;
+  if (!files.user.empty()) {
+    const auto user = ReadSettingsFile(files.user);
+    if (!user) return user.error();
+    if (*user) {
+      auto settings = Parse(files.user, (*user)->text);
+      if (!settings) return settings;
+      if (const auto kept = RefuseExposedPassword(files.user, (*user)->mode, *settings); !kept)
+        return kept.error();
+      return settings;
+    }
   }
-  if (!files.installed.empty() && fs::exists(files.installed)) return Parse(files.installed);
+  if (!files.installed.empty()) {
+    const auto installed = ReadSettingsFile(files.installed);
+    if (!installed) return installed.error();
+    if (*installed) return Parse(files.installed, (*installed)->text);
+  }
   return Failure{kUnusable, "no settings file: write one at " + files.user.string()};
 }
 

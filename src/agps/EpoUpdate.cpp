@@ -13,29 +13,55 @@ constexpr std::int64_t kUploadBaud = 115200;
 
 EpoUpdate::EpoUpdate(ui::Ui& ui, UpdateDisplay& display, link::LinkSession& link, Settings settings)
     : ui_(ui), display_(display), link_(link), settings_(std::move(settings)) {
-  link_.SetUploadStop([this] {
-    if (uploadRunning_.load() && uploadThread_) uploadThread_->Terminate();
-  });
+  link_.SetUploadStop([this] { StopUpload(); });
 }
 
 EpoUpdate::~EpoUpdate() {
   link_.SetUploadStop({});
 }
 
+void EpoUpdate::SetErrorDisplay(std::function<void(const Failure&)> show) {
+  showFailure_ = std::move(show);
+}
+
 Result<> EpoUpdate::StartUpdate() {
-  // An upload that was stopped by Off left its thread, and with it the file, behind.
   uploadThread_.reset();
+  download_.reset();  // one that Off stopped ends within about a second
   uploadRunning_.store(false);
+  endingShown_ = false;
   if (!ui::LinkIsOn(ui_)) {
     ui_.ShowMessage({"Warning", "No connected.", ui::Icon::Warning, ui::Buttons::Ok, ""});
     return {};
   }
   display_.ShowDownloading();
   const auto server = LoadAgpsSettings(settings_.settingsFiles);
-  if (!server) return DownloadFailed(server.error());
-  if (const auto downloaded = DownloadFile(*server, kEpoFileName, EpoPath(), settings_.ftp);
-      !downloaded) {
-    const std::string where = server->server + ":" + std::to_string(server->port) + ": ";
+  if (!server) {
+    display_.ShowDownloadFailed();
+    return server.error();
+  }
+  // The transfer runs off the user-interface thread, so the window stays responsive; its
+  // outcome comes back to it.
+  downloading_ = true;
+  download_ = std::make_unique<link::SuspendedThread>(
+      [this, settings = *server](std::stop_token stop) { Download(settings, std::move(stop)); });
+  download_->Resume();
+  return {};
+}
+
+void EpoUpdate::Download(const AgpsSettings& server, std::stop_token stop) {
+  const auto downloaded =
+      DownloadFile(server, kEpoFileName, EpoPath(), kLargestEpoFile, settings_.ftp, stop);
+  if (!ui_.Synchronize([&] { Downloaded(server, downloaded); }, stop)) {
+    // Off came first: nothing of the download stays.
+    std::error_code ignored;
+    std::filesystem::remove(EpoPath(), ignored);
+  }
+}
+
+void EpoUpdate::Downloaded(const AgpsSettings& server, const Result<>& downloaded) {
+  downloading_ = false;
+  if (!downloaded) {
+    const std::string where = server.server + ":" + std::to_string(server.port) + ": ";
     return DownloadFailed(
         Under("Failed to connect to AGPS server. \r\nPlease check your network connection.",
               Failure{where + downloaded.error().message}));
@@ -43,12 +69,11 @@ Result<> EpoUpdate::StartUpdate() {
   auto file = EpoFile::OpenEpoFile(EpoPath());
   if (!file) return DownloadFailed(Under("Cannot open EPO file.", file.error()));
   StartEpoUpload(std::move(*file));
-  return {};
 }
 
-Failure EpoUpdate::DownloadFailed(Failure failure) {
+void EpoUpdate::DownloadFailed(const Failure& failure) {
   display_.ShowDownloadFailed();
-  return failure;
+  if (showFailure_) showFailure_(failure);
 }
 
 void EpoUpdate::StartEpoUpload(std::unique_ptr<EpoFile> file) {
@@ -57,11 +82,42 @@ void EpoUpdate::StartEpoUpload(std::unique_ptr<EpoFile> file) {
   command::SendStored(link_, protocol::Stored::SwitchToBinary);
   std::this_thread::sleep_for(settings_.handOverWait);
   uploadRunning_.store(true);
+  // The baud box cannot change while the link is on: its rate is the one to return to.
+  const std::int64_t returnBaud = ui::SelectedBaud(ui_);
   auto port = link_.HandOverForUpload(kUploadBaud);
-  EpoUploadThread::Ending ending{EpoPath(), [this] { link_.ReturnFromUpload(); }, &uploadRunning_};
+  EpoUploadThread::Ending ending{
+      EpoPath(), returnBaud, [this](const UploadMachine::Finish& outcome) { ShowEnding(outcome); },
+      &uploadRunning_};
   uploadThread_ = std::make_unique<EpoUploadThread>(ui_, display_, std::move(port),
                                                     std::move(machine), std::move(ending));
   uploadThread_->Resume();
+}
+
+void EpoUpdate::ShowEnding(const UploadMachine::Finish& outcome) {
+  endingShown_ = true;
+  ui_.ShowMessage(
+      {std::string(outcome.message), "AGPS Message", ui::Icon::None, ui::Buttons::Ok, ""});
+  display_.ShowUpdateEnd(outcome.success);
+  link_.ReturnFromUpload();
+}
+
+void EpoUpdate::StopUpload() {
+  if (downloading_) {
+    // Cancelled at the transfer's next progress report; the thread removes what arrived.
+    download_->Terminate();
+    downloading_ = false;
+    display_.ClearStatus();
+  }
+  if (!uploadThread_) return;
+  uploadThread_->Terminate();
+  // Inside the ending itself (the port it gave back was lost): the thread waits for this very
+  // call and ends after it.
+  if (endingShown_) return;
+  // The thread waits for the user-interface thread only in calls that a stop drops, so this is
+  // short: it sends the receiver back to NMEA and ends.
+  uploadThread_->Join();
+  display_.ShowUpdateResult(uploadThread_->Succeeded());
+  endingShown_ = true;
 }
 
 }  // namespace quelmar::agps

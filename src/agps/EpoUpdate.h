@@ -3,7 +3,11 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
 
 #include "agps/AgpsSettings.h"
 #include "agps/EpoFile.h"
@@ -11,6 +15,8 @@
 #include "agps/FtpDownload.h"
 #include "agps/UpdateDisplay.h"
 #include "link/LinkSession.h"
+#include "link/SuspendedThread.h"
+#include "ui/Result.h"
 #include "ui/Ui.h"
 
 namespace quelmar::agps {
@@ -32,8 +38,11 @@ class EpoUpdate {
   EpoUpdate& operator=(const EpoUpdate&) = delete;
   ~EpoUpdate();
 
-  // Fails for settings it cannot use, a failed download or an unusable file.
+  // Fails for server settings it cannot use; starts the download otherwise. A download that
+  // fails, or a file that cannot be used, is reported to the error display.
   Result<> StartUpdate();
+  // Where the failures that no handler meets are shown (the download runs on a thread).
+  void SetErrorDisplay(std::function<void(const Failure&)> show);
   // The hand-over, with an accepted file.
   void StartEpoUpload(std::unique_ptr<EpoFile> file);
 
@@ -41,15 +50,25 @@ class EpoUpdate {
 
  private:
   std::filesystem::path EpoPath() const { return settings_.workingDirectory / kEpoFileName; }
-  // Gives the Update button back; the failure is passed on to be shown.
-  Failure DownloadFailed(Failure failure);
+  // On the download thread: the transfer, then its outcome on the user-interface thread.
+  void Download(const AgpsSettings& server, std::stop_token stop);
+  void Downloaded(const AgpsSettings& server, const Result<>& downloaded);
+  void DownloadFailed(const Failure& failure);
+  // The end of an upload on the user-interface thread, the receiver back in NMEA.
+  void ShowEnding(const UploadMachine::Finish& outcome);
+  // The link goes off: an upload that runs is stopped; it returns the receiver to NMEA first.
+  void StopUpload();
 
   ui::Ui& ui_;
   UpdateDisplay& display_;
   link::LinkSession& link_;
   Settings settings_;
   std::atomic<bool> uploadRunning_{false};
+  std::function<void(const Failure&)> showFailure_;
+  bool downloading_ = false;  // user-interface thread only, as the next
+  bool endingShown_ = false;
   std::unique_ptr<EpoUploadThread> uploadThread_;
+  std::unique_ptr<link::SuspendedThread> download_;
 };
 
 }  // namespace quelmar::agps

@@ -5,8 +5,6 @@
 
 #include <pthread.h>
 
-#include "ui/Readings.h"
-
 namespace quelmar::agps {
 
 EpoUploadThread::EpoUploadThread(ui::Ui& ui, UpdateDisplay& display,
@@ -28,10 +26,16 @@ void EpoUploadThread::Execute(std::stop_token stop) {
   {
     std::stop_callback wakeOnStop(stop, [this] { port_->Wake(); });
     std::vector<std::uint8_t> received(kReadLimit);
-    // A stop request (the link switched off) ends the upload at its next round, with no ending:
-    // the receiver stays in binary mode until the next update.
-    while (!stop.stop_requested()) {
-      if (CarryOut(machine_.Step(UploadMachine::Tick{UploadMachine::Clock::now()}), stop)) break;
+    std::optional<UploadMachine::Finish> finish;
+    while (!finish && !stop.stop_requested()) {
+      // A device that has gone answers nothing: waiting for the time limit would only delay
+      // the failure.
+      if (port_->Gone()) {
+        finish = UploadMachine::Finish{false, kAckFailed};
+        break;
+      }
+      finish = CarryOut(machine_.Step(UploadMachine::Tick{UploadMachine::Clock::now()}), stop);
+      if (finish) break;
       const std::size_t waiting = port_->WaitForInput(kWaitSlice);
       if (waiting == 0) continue;
       const std::size_t got = port_->Read(
@@ -39,44 +43,39 @@ void EpoUploadThread::Execute(std::stop_token stop) {
       if (got == 0) continue;
       const UploadMachine::BytesRead read{std::span(received.data(), got),
                                           UploadMachine::Clock::now()};
-      if (CarryOut(machine_.Step(read), stop)) break;
+      finish = CarryOut(machine_.Step(read), stop);
     }
+    // Stopped before its end, the upload still leaves the receiver speaking NMEA.
+    EndUpload(finish && finish->success);
+    if (finish) ui_.Synchronize([&] { ending_.show(*finish); }, stop);
   }
   port_.reset();
 }
 
-bool EpoUploadThread::CarryOut(const UploadMachine::Action& action, const std::stop_token& stop) {
+std::optional<UploadMachine::Finish> EpoUploadThread::CarryOut(const UploadMachine::Action& action,
+                                                               const std::stop_token& stop) {
   if (const auto* send = std::get_if<UploadMachine::Send>(&action)) {
     Write(send->packet);
     ui_.Synchronize([&] { display_.ShowProgress(send->percent); }, stop);
   } else if (const auto* finish = std::get_if<UploadMachine::Finish>(&action)) {
-    FinishEpoUpload(*finish, stop);
-    return true;
+    return *finish;
   }
-  return false;
+  return std::nullopt;
 }
 
-void EpoUploadThread::FinishEpoUpload(const UploadMachine::Finish& outcome,
-                                      const std::stop_token& stop) {
-  if (outcome.success) {
+void EpoUploadThread::EndUpload(bool success) {
+  if (success) {
     const EpoBlock zero{};
     Write(BuildEpoPacket(kClosingSequence, zero, zero, zero));
   }
+  // Ended already when it gave the outcome; a stop or a device gone ends it here. Either way the
+  // file is closed before it is deleted.
+  (void)machine_.Step(UploadMachine::Cancel{});
   std::error_code ignored;
-  std::filesystem::remove(ending_.epoFile, ignored);  // the machine has closed it
+  std::filesystem::remove(ending_.epoFile, ignored);
+  Write(BuildNmeaReturnPacket(ending_.returnBaud));
+  succeeded_.store(success);
   ending_.uploadRunning->store(false);
-
-  std::int64_t baud = 0;
-  if (!ui_.Synchronize([&] { baud = ui::SelectedBaud(ui_); }, stop)) return;
-  Write(BuildNmeaReturnPacket(baud));
-  ui_.Synchronize(
-      [&] {
-        ui_.ShowMessage(
-            {std::string(outcome.message), "AGPS Message", ui::Icon::None, ui::Buttons::Ok, ""});
-        display_.ShowUpdateEnd(outcome.success);
-        ending_.returnPort();
-      },
-      stop);
 }
 
 }  // namespace quelmar::agps

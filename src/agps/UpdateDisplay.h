@@ -9,10 +9,12 @@ class UpdateDisplay {
  public:
   virtual ~UpdateDisplay() = default;
 
-  virtual void ShowDownloading() = 0;            // the download has begun; Update is off meanwhile
-  virtual void ShowDownloadFailed() = 0;         // the status is cleared and Update is on again
-  virtual void ShowProgress(int percent) = 0;    // of the packets sent
-  virtual void ShowUpdateEnd(bool success) = 0;  // and Update is on again
+  virtual void ShowDownloading() = 0;          // the download has begun; Update is off meanwhile
+  virtual void ShowDownloadFailed() = 0;       // the status is cleared and Update is on again
+  virtual void ClearStatus() = 0;              // a download stopped by Off
+  virtual void ShowProgress(int percent) = 0;  // of the packets sent
+  virtual void ShowUpdateResult(bool success) = 0;  // an upload stopped by Off: how it ended
+  virtual void ShowUpdateEnd(bool success) = 0;     // how it ended, and Update on again
   virtual void ShowErased() = 0;
 };
 

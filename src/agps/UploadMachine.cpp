@@ -29,6 +29,7 @@ UploadMachine::UploadMachine(std::unique_ptr<EpoFile> file, Clock::time_point st
 
 UploadMachine::Action UploadMachine::Step(const Event& event) {
   if (state_ == UploadState::Ended) return {};
+  if (std::holds_alternative<Cancel>(event)) return End({});
   if (const auto* tick = std::get_if<Tick>(&event)) return OnTick(tick->now);
   const auto& read = std::get<BytesRead>(event);
   return OnBytes(read.bytes, read.now);

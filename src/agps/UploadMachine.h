@@ -22,7 +22,7 @@ enum class UploadState : std::uint8_t {
   Ready,        // the next data packet may go out
   AwaitingAck,  // a data packet is out
   Stopped,      // the receiver refused the switch: nothing more is sent
-  Ended,        // finished, one way or the other; every later event is ignored
+  Ended,        // finished or given up; every later event is ignored
 };
 
 // What a complete binary packet from the receiver is to the upload.
@@ -54,7 +54,9 @@ class UploadMachine {
     std::span<const std::uint8_t> bytes;
     Clock::time_point now;
   };
-  using Event = std::variant<Tick, BytesRead>;
+  // The upload is given up before its end (the link switched off, the device gone).
+  struct Cancel {};
+  using Event = std::variant<Tick, BytesRead, Cancel>;
 
   struct Send {
     EpoPacket packet;

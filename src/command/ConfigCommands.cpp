@@ -1,5 +1,6 @@
 #include "command/ConfigCommands.h"
 
+#include <array>
 #include <string>
 #include <thread>
 

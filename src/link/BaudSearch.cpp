@@ -67,6 +67,10 @@ void BaudSearch::Execute(std::stop_token stop) {
   for (const std::int64_t baud : kRates) {
     const Heard heard = Listen(baud, stop);
     if (stop.stop_requested()) break;
+    if (const auto gone = port_->Stream()->Gone()) {
+      tried += (tried.empty() ? "" : "; ") + ("the device went away: " + *gone);
+      break;
+    }
     if (heard.sentences >= kSentencesNeeded) {
       Found found{baud, std::move(port_)};
       // Dropped when a stop comes first: the port then closes with `found`.

@@ -62,10 +62,15 @@ Result<> LinkSession::OpenPort() {
   if (const auto emptied = port->DiscardQueues(); !emptied)
     return Under("PurgeComm failed.", emptied.error());
 
+  TakeUp(std::move(port));
+  return {};
+}
+
+void LinkSession::TakeUp(std::unique_ptr<SerialPort> port) {
+  device_ = port->Device();
   port_ = std::move(port);
   StartReceiveThread();
   ui_.SetTimerEnabled(Control::QueryTimer, true);
-  return {};
 }
 
 Result<> LinkSession::SearchBaud(BaudSearch::IsSentence isSentence,
@@ -76,9 +81,7 @@ Result<> LinkSession::SearchBaud(BaudSearch::IsSentence isSentence,
   std::erase_if(searches_, [](const auto& search) { return search->Finished(); });
   auto onOutcome = [this, done = std::move(done)](Result<BaudSearch::Found> outcome) {
     if (!outcome) return done(outcome.error());
-    port_ = std::move(outcome->port);
-    StartReceiveThread();
-    ui_.SetTimerEnabled(Control::QueryTimer, true);
+    TakeUp(std::move(outcome->port));
     done(outcome->baud);
   };
   searches_.push_back(std::make_unique<BaudSearch>(ui_, std::move(*opened), std::move(isSentence),
@@ -92,6 +95,7 @@ void LinkSession::StopBaudSearch() {
 }
 
 void LinkSession::ClosePort() {
+  uploading_ = false;
   RetireReceiveThread();
   if (stopUpload_) stopUpload_();
   if (port_) port_->Close();
@@ -99,25 +103,38 @@ void LinkSession::ClosePort() {
 
 std::shared_ptr<FdStream> LinkSession::HandOverForUpload(std::int64_t baud) {
   RetireReceiveThread();
-  Reopen(baud);
+  // A device that cannot be opened again leaves a closed stream: the upload ends at once.
+  (void)Reopen(baud);
+  uploading_ = true;
   return port_->Stream();
 }
 
 void LinkSession::ReturnFromUpload() {
-  Reopen(ui::SelectedBaud(ui_));
+  if (!uploading_) return;
+  uploading_ = false;
+  if (const auto reopened = Reopen(ui::SelectedBaud(ui_)); !reopened) {
+    if (linkLost_) linkLost_(Under("Open ComPort failed.", reopened.error()));
+    return;
+  }
   StartReceiveThread();
 }
 
-void LinkSession::Reopen(std::int64_t baud) {
+Result<> LinkSession::Reopen(std::int64_t baud) {
   if (port_) port_->Close();
-  // Failures go unreported here: reads and writes on a port that did not open do nothing.
-  auto opened = OpenNamedPort();
+  auto opened = SerialPort::Open(device_);
   if (!opened) {
     port_ = SerialPort::Closed();
-    return;
+    return opened.error();
   }
+  // A failed setting goes unreported, as in the design: the port works at the rate it has.
   if ((*opened)->ReadLineSettings()) (void)(*opened)->SetRaw8N1(baud);
   port_ = std::move(*opened);
+  return {};
+}
+
+void LinkSession::ReceiverLost(const std::string& reason) {
+  if (linkLost_)
+    linkLost_(Failure{"The receiver was disconnected.", device_.string() + ": " + reason});
 }
 
 void LinkSession::WritePort(std::string_view bytes) {
@@ -130,7 +147,8 @@ std::uint64_t LinkSession::BytesReceived() const {
 
 void LinkSession::StartReceiveThread() {
   RetireReceiveThread();
-  receiveThread_ = std::make_unique<ReceiveThread>(ui_, port_->Stream(), dispatch_);
+  receiveThread_ = std::make_unique<ReceiveThread>(
+      ui_, port_->Stream(), dispatch_, [this](const std::string& reason) { ReceiverLost(reason); });
   receiveThread_->Resume();
 }
 

@@ -9,26 +9,31 @@
 
 namespace quelmar::link {
 
-ReceiveThread::ReceiveThread(ui::Ui& ui, std::shared_ptr<ByteSource> source, Dispatch dispatch)
-    : ui_(ui), source_(std::move(source)), dispatch_(std::move(dispatch)) {}
+ReceiveThread::ReceiveThread(ui::Ui& ui, std::shared_ptr<ByteSource> source, Dispatch dispatch,
+                             Lost lost)
+    : ui_(ui), source_(std::move(source)), dispatch_(std::move(dispatch)), lost_(std::move(lost)) {}
 
 void ReceiveThread::Execute(std::stop_token stop) {
   pthread_setname_np(pthread_self(), "ReceiveThread");
   {
     std::stop_callback wakeOnStop(stop, [this] { source_->Wake(); });
     SentenceFramer framer;
-    std::vector<char> ReadBuf(SentenceFramer::kMaxChunk);
-    auto handOver = [&](std::string_view SentenceBuf) {
-      return ui_.Synchronize([&] { dispatch_(SentenceBuf); }, stop);
+    std::vector<char> readBuffer(SentenceFramer::kMaxChunk);
+    auto handOver = [&](std::string_view sentence) {
+      return ui_.Synchronize([&] { dispatch_(sentence); }, stop);
     };
     while (!stop.stop_requested()) {
-      const std::size_t waiting = source_->WaitForInput(kWaitSlice);
+      if (const auto gone = source_->Gone()) {
+        if (lost_) ui_.Synchronize([&] { lost_(*gone); }, stop);
+        break;
+      }
+      const std::size_t waiting = source_->WaitForInput(ByteSource::kForever);
       if (waiting == 0) continue;
       const std::size_t got =
-          source_->Read(std::span(ReadBuf.data(), std::min(waiting, ReadBuf.size())));
+          source_->Read(std::span(readBuffer.data(), std::min(waiting, readBuffer.size())));
       if (got == 0) continue;
       bytesRead_ += got;
-      framer.Feed(std::string_view(ReadBuf.data(), got), handOver);
+      framer.Feed(std::string_view(readBuffer.data(), got), handOver);
     }
   }
   // A finished thread holds on to nothing of the port.

@@ -23,6 +23,10 @@ void Report(ui::Ui& ui, const Result<>& outcome) {
   if (!outcome) ShowFailure(ui, outcome.error());
 }
 
+void QueueFailure(ui::Ui& ui, const Failure& failure) {
+  ui.QueueMessage(ErrorMessage(failure.message, failure.detail));
+}
+
 void RunHandler(ui::Ui& ui, const std::function<void()>& handler) {
   try {
     handler();

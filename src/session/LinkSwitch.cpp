@@ -29,7 +29,13 @@ bool LooksLikeNmea(std::string_view sentence) {
 
 LinkSwitch::LinkSwitch(ui::Ui& ui, link::LinkSession& link, view::LinkView& linkView,
                        view::StatusView& status)
-    : ui_(ui), link_(link), linkView_(linkView), status_(status) {}
+    : ui_(ui), link_(link), linkView_(linkView), status_(status) {
+  link_.SetLinkLost([this](const Failure& failure) { LinkLost(failure); });
+}
+
+LinkSwitch::~LinkSwitch() {
+  link_.SetLinkLost({});
+}
 
 Result<> LinkSwitch::ToggleLink() {
   if (!ui::LinkIsOn(ui_)) return SwitchOn();
@@ -52,7 +58,7 @@ Result<> LinkSwitch::SearchBaudThenSwitchOn() {
   auto searching = link_.SearchBaud(LooksLikeNmea, [this](Result<std::int64_t> found) {
     if (!found) {
       linkView_.ShowSearchFailed();
-      return ShowFailure(ui_, found.error());
+      return QueueFailure(ui_, found.error());
     }
     linkView_.ShowFoundBaud(*found);
     LinkCameUp();
@@ -73,6 +79,11 @@ void LinkSwitch::SwitchOff() {
   queryStep_ = 0;
   link_.ClosePort();
   linkView_.ShowLinkOff();
+}
+
+void LinkSwitch::LinkLost(const Failure& failure) {
+  if (ui::LinkIsOn(ui_)) SwitchOff();
+  QueueFailure(ui_, failure);
 }
 
 void LinkSwitch::RestartQueries() {
@@ -98,8 +109,11 @@ void LinkSwitch::CountFixTime() {
   status_.ShowFixTime(count ? std::to_string(static_cast<std::int64_t>(*count) + 1) : "0");
 }
 
-Result<> LinkSwitch::WatchLineRate() {
-  return rateWatch_.SecondPassed(link_.BytesReceived(), ui::SelectedBaud(ui_));
+void LinkSwitch::WatchLineRate() {
+  // Queued: the link stays on, and sentences go on arriving while the box is open.
+  if (const auto rate = rateWatch_.SecondPassed(link_.BytesReceived(), ui::SelectedBaud(ui_));
+      !rate)
+    QueueFailure(ui_, rate.error());
 }
 
 }  // namespace quelmar::session

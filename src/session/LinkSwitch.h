@@ -9,11 +9,15 @@
 namespace quelmar::session {
 
 // The On/Off switch of the link and the two timers that run with it: the configuration queries
-// after the link comes up (the query timer) and the Fix Time counter.
+// after the link comes up (the query timer) and the Fix Time counter. A link whose port is lost
+// (the receiver unplugged) is switched off as Off does, and the error box says why.
 class LinkSwitch {
  public:
   LinkSwitch(ui::Ui& ui, link::LinkSession& link, view::LinkView& linkView,
              view::StatusView& status);
+  LinkSwitch(const LinkSwitch&) = delete;
+  LinkSwitch& operator=(const LinkSwitch&) = delete;
+  ~LinkSwitch();
 
   // A failure to switch on leaves the link off. With "Auto" in the baud box, On first searches
   // for the receiver's rate; the link comes up when it is found, or the failure is shown then.
@@ -24,8 +28,8 @@ class LinkSwitch {
   void SendNextQuery();
   // Counts the seconds without a 3D fix.
   void CountFixTime();
-  // Once a second while the link is on: fails once, early on, when bytes come but no sentence.
-  Result<> WatchLineRate();
+  // Once a second while the link is on: says so once, early on, when bytes come but no sentence.
+  void WatchLineRate();
   // A sentence with a valid checksum has arrived.
   void SentenceArrived() { rateWatch_.SentenceArrived(); }
 
@@ -39,6 +43,7 @@ class LinkSwitch {
   // The port is open at its rate: the timers run, the view shows the link on.
   void LinkCameUp();
   void SwitchOff();
+  void LinkLost(const Failure& failure);
 
   ui::Ui& ui_;
   link::LinkSession& link_;

@@ -30,7 +30,9 @@ Program::Program(ui::Ui& ui, Platform platform)
       commands_(ui, link_),
       logButtons_(ui, log_),
       epoStatus_(ui, link_, epoView_),
-      epoUpdate_(ui, epoView_, link_, platform.update) {}
+      epoUpdate_(ui, epoView_, link_, platform.update) {
+  epoUpdate_.SetErrorDisplay([this](const Failure& failure) { QueueFailure(ui_, failure); });
+}
 
 void Program::FormCreate() {
   statusView_.ClearEcho();
@@ -59,7 +61,7 @@ void Program::Timer1Timer() {
 
 void Program::Timer3Timer() {
   linkSwitch_.CountFixTime();
-  Report(ui_, linkSwitch_.WatchLineRate());
+  linkSwitch_.WatchLineRate();
 }
 
 void Program::ComboBox1DropDown() {

@@ -12,8 +12,12 @@ void EpoView::ShowDownloading() {
 }
 
 void EpoView::ShowDownloadFailed() {
-  ui_.SetText(Control::EpoStatusLabel, "");
+  ClearStatus();
   ui_.SetEnabled(Control::UpdateEpoButton, true);
+}
+
+void EpoView::ClearStatus() {
+  ui_.SetText(Control::EpoStatusLabel, "");
 }
 
 void EpoView::ShowProgress(int percent) {
@@ -22,8 +26,12 @@ void EpoView::ShowProgress(int percent) {
                   " %\nDO NOT remove the mini USB cable (connection) \nwhen updating EPO data");
 }
 
-void EpoView::ShowUpdateEnd(bool success) {
+void EpoView::ShowUpdateResult(bool success) {
   ui_.SetText(Control::EpoStatusLabel, success ? "Update Success" : "Update Failed!");
+}
+
+void EpoView::ShowUpdateEnd(bool success) {
+  ShowUpdateResult(success);
   ui_.SetEnabled(Control::UpdateEpoButton, true);
 }
 

@@ -16,7 +16,9 @@ class EpoView : public agps::UpdateDisplay {
 
   void ShowDownloading() override;
   void ShowDownloadFailed() override;
+  void ClearStatus() override;
   void ShowProgress(int percent) override;
+  void ShowUpdateResult(bool success) override;
   void ShowUpdateEnd(bool success) override;
   void ShowErased() override;
   // The receiver's EPO status reply, read against the computer's clock now.

@@ -40,7 +40,6 @@ void ReplyView::Show(const decode::Reply& reply) {
 
 void ReplyView::Show(const decode::Acknowledgement& acknowledgement) {
   ui::Message box;
-  box.ownerless = true;
   if (acknowledgement.Succeeded()) {
     box.text = "Set Successful!";
     box.title = "Send ok";
@@ -49,7 +48,8 @@ void ReplyView::Show(const decode::Acknowledgement& acknowledgement) {
     box.title = "Error";
     box.detail = RefusalDetail(acknowledgement.command, acknowledgement.flag);
   }
-  ui_.ShowMessage(box);
+  // Shown without waiting: the receive path goes on while the box is open.
+  ui_.QueueMessage(box);
 }
 
 void ReplyView::Show(const decode::FixRate& fixRate) {

@@ -123,6 +123,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     closed_ = true;
     Run(&session::Program::FormClose);
     Run(&session::Program::FormDestroy);
+    ui_->CloseQueuedMessages();
   }
   event->accept();
 }

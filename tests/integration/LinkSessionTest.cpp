@@ -171,18 +171,25 @@ TEST_F(LinkSession, HeldPortFailsWithTheReasonAsDetail) {
   EXPECT_EQ(ui.Text(Control::LinkButton), "On");
 }
 
-TEST_F(LinkSession, OffWhileAReplyBoxHoldsTheReceiveThreadDoesNotDeadlock) {
+// The receive path shows its boxes without waiting; a box that did hold the receive thread in
+// its synchronised call must still let Off through, and the stopped thread deliver nothing more.
+TEST_F(LinkSession, OffWhileABoxHoldsTheReceiveThreadDoesNotDeadlock) {
   ui.SetSyncMode(testing::FakeUi::SyncMode::Queued);
-  // The acknowledgement's box is open when the user switches the link off.
-  ui.OnMessage([&](const ui::Message&) { ClickOnOff(); });
-  ClickOnOff();
+  link::LinkSession held(
+      ui,
+      [&](std::string_view) {
+        ui.ShowMessage({"Set Successful!", "Send ok", ui::Icon::None, ui::Buttons::Ok, "", true});
+      },
+      link::PortCatalogue(platform.ports));
+  ui.OnMessage([&](const ui::Message&) { held.ClosePort(); });
+  ASSERT_TRUE(held.OpenPort());
   pty->Write(Sentence("PMTK001,604,3") + Sentence("GPZDA,1") + "$");
   ASSERT_TRUE(ui.WaitForQueued(1, 2s));
   EXPECT_EQ(ui.DrainSynchronized(), 1);
-  EXPECT_EQ(ui.Text(Control::LinkButton), "On");
   EXPECT_FALSE(ui.WaitForQueued(1, 100ms)) << "the stopped thread delivers nothing more";
-  ClickOnOff();
-  EXPECT_EQ(LastMessage(), "Set Successful!") << "and On again opens the port";
+  ui.OnMessage({});
+  EXPECT_TRUE(held.OpenPort()) << "and the port opens again";
+  held.ClosePort();
 }
 
 TEST_F(LinkSession, ManyOnOffCyclesUnderAFullStreamLeaveNothingBehind) {
@@ -213,20 +220,28 @@ TEST_F(LinkSession, ManyOnOffCyclesUnderAFullStreamLeaveNothingBehind) {
       << Entries("/proc/self/fd");
 }
 
-TEST_F(LinkSession, VanishedDeviceKeepsTheProgramIdleAndUsable) {
+TEST_F(LinkSession, VanishedReceiverSwitchesTheLinkOffAndSaysWhy) {
   ClickOnOff();
   pty->Write(Sentence("GPZDA,1") + "$");
-  pty->CloseMaster();
-  std::this_thread::sleep_for(50ms);
+  const std::string device = std::filesystem::canonical(pty->slavePath()).string();
+  pty->CloseMaster();  // as an unplugged USB receiver: the tty hangs up
+  ASSERT_TRUE(Eventually([&] { return ui.Text(Control::LinkButton) == "On"; }));
+  EXPECT_FALSE(ui.TimerEnabled(Control::FixTimeTimer));
+  EXPECT_TRUE(ui.Enabled(Control::PortBox));
+  EXPECT_FALSE(ui.Enabled(Control::SetFixRateButton));
+  const auto boxes = ui.QueuedMessages();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "The receiver was disconnected.");
+  EXPECT_EQ(boxes[0].title, "Quelmar v2.0.17");
+  EXPECT_EQ(boxes[0].detail, device + ": the device hung up");
+
   const auto before = ProcessCpuTime();
-  std::this_thread::sleep_for(1s);
-  EXPECT_LT(ProcessCpuTime() - before, 50ms);
-  ClickOnOff();
-  EXPECT_EQ(ui.Text(Control::LinkButton), "On");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_LT(ProcessCpuTime() - before, 25ms) << "nothing spins";
   ReplacePty();
   ClickOnOff();
   EXPECT_EQ(ui.Text(Control::LinkButton), "Off") << "once the device is back";
-  EXPECT_EQ(LastMessage(), "");
+  EXPECT_EQ(ui.Messages().size(), 1u) << LastMessage();
 }
 
 TEST_F(LinkSession, PortBoxEntriesNameTheirDevicesWhenTheListOpens) {
