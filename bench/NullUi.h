@@ -29,6 +29,7 @@ class NullUi : public ui::Ui {
   bool Visible(ui::Control) const override { return true; }
   void SetVisible(ui::Control, bool) override {}
   void SetFontColour(ui::Control, ui::Colour) override {}
+  void SetAccessibleDescription(ui::Control c, std::string_view text) override { Mix(c, text); }
   Result<> LoadFace(ui::Face) override { return {}; }
   void ReleaseFace(ui::Face) override {}
   void SetFace(ui::Control, ui::Face) override {}

@@ -1,7 +1,5 @@
 #include "decode/Dispatcher.h"
 
-#include <utility>
-
 #include "decode/Checksum.h"
 #include "decode/PositionDecoders.h"
 #include "decode/SatelliteDecoders.h"
@@ -53,23 +51,26 @@ Changes SentenceDispatcher::Decode() {
   switch (KindOf(fields_[0])) {
     case SentenceKind::GGA:
       DecodeGGA(fields_, texts);
+      state_.used.PositionReported();
       changes.sbas = true;
       break;
     case SentenceKind::GLL:
       DecodeGLL(fields_, texts);
+      state_.used.PositionReported();
       break;
     case SentenceKind::GSA:
-      DecodeGSA(fields_, texts);
+      DecodeGSA(fields_, texts, state_.used);
       break;
     case SentenceKind::GSV:
-      if (DecodeGSV(fields_, state_.satellites))
-        changes.skyCycle = std::exchange(state_.satellites, {});
+      changes.sky = DecodeGSV(fields_, state_.sky, host_.monotonic());
       break;
     case SentenceKind::RMC:
       DecodeRMC(fields_, texts, host_);
+      state_.used.PositionReported();
       break;
     case SentenceKind::VTG:
       DecodeVTG(fields_, texts);
+      state_.used.PositionReported();
       break;
     case SentenceKind::ReceiverReply:
       changes.reply = DecodeReply(fields_);

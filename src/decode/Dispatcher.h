@@ -30,10 +30,10 @@ SentenceKind KindOf(std::string_view address);
 
 // What one sentence changed beyond the display texts, which are shown after every sentence.
 struct Changes {
-  bool sbas = false;                       // a GGA set the SBAS text
-  bool channelsOutput = false;             // a CHN sentence came: the receiver outputs MCHN
-  std::optional<SatelliteTable> skyCycle;  // a GSV cycle's last message: the whole cycle
-  std::optional<Reply> reply;              // a PMTK reply that reports something
+  bool sbas = false;            // a GGA set the SBAS text
+  bool channelsOutput = false;  // a CHN sentence came: the receiver outputs MCHN
+  std::optional<Sky> sky;       // a GSV cycle's last message: the sky to draw
+  std::optional<Reply> reply;   // a PMTK reply that reports something
 };
 
 // The one entry point of every received sentence on the decoding side: checksum test, split and

@@ -1,8 +1,19 @@
 #include "decode/SatelliteDecoders.h"
 
+#include <vector>
+
 #include "text/NumberText.h"
 
 namespace quelmar::decode {
+namespace {
+
+constexpr std::size_t kUsedFields = 12;
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+}  // namespace
 
 std::string_view FixModeText(std::string_view fixType) {
   switch (text::LeadingInteger(fixType)) {
@@ -15,33 +26,48 @@ std::string_view FixModeText(std::string_view fixType) {
   }
 }
 
-// $GPGSA,A,3,20,16,09,03,07,10,23,19,27,30,,,1.64,0.98,1.31*05
+// $GNGSA,A,3,04,05,09,11,36,,,,,,,,1.5,1.3,1.0,3*39
 //  1 selection (A automatic, M manual)  2 fix type (1 none, 2 2D, 3 3D)
-//  3 to 14 PRNs of the satellites used   15 PDOP  16 HDOP  17 VDOP
-void DecodeGSA(const FieldTable& f, DisplayTexts& texts) {
-  texts.fixMode = FixModeText(f[2]);
-  texts.pdop = f[15];
-  for (std::size_t i = 0; i < kUsedSlots; ++i) texts.usedPrn[i] = f[3 + i];
+//  3 to 14 numbers of the satellites used   15 PDOP  16 HDOP  17 VDOP
+//  18 (NMEA 4.10 on) system id: 1 GPS, 2 GLONASS, 3 Galileo, 4 BeiDou, 5 QZSS
+// A receiver sends one per system and fix; the first of a fix gives the mode and the PDOP.
+void DecodeGSA(const FieldTable& f, DisplayTexts& texts, UsedSatellites& used) {
+  std::optional<GnssSystem> named = SystemOfId(f[18]);
+  if (!named) named = SystemOfTalker(f[0]);
+  std::vector<SatelliteId> satellites;
+  for (std::size_t i = 0; i < kUsedFields; ++i) {
+    if (auto id = IdentifySatellite(named, text::LeadingInteger(f[3 + i])))
+      satellites.push_back(*id);
+  }
+  if (used.Add(satellites, named)) {
+    texts.fixMode = FixModeText(f[2]);
+    texts.pdop = f[15];
+  }
 }
 
-// $GPGSV,3,1,12,09,88,089,31,07,60,281,44,23,55,123,33,10,44,274,32*78
+// $GAGSV,2,1,07,36,76,149,45,09,47,142,50,04,40,062,35,11,26,120,44,7*73
 //  1 messages in the cycle  2 this message's number  3 satellites in view
 //  then for up to four satellites, from fields 4, 8, 12 and 16:
-//  PRN, elevation in degrees, azimuth in degrees, SNR in dB-Hz (empty when not tracked)
-bool DecodeGSV(const FieldTable& f, SatelliteTable& cycle) {
+//  number, elevation in degrees, azimuth in degrees, SNR in dB-Hz (empty when not tracked)
+//  (NMEA 4.10 on) last, after the blocks: the signal id, one hexadecimal digit
+std::optional<Sky> DecodeGSV(const FieldTable& f, SkyCycles& sky,
+                             SkyCycles::Clock::time_point now) {
   const auto total = text::LeadingInteger(f[1]);
   const auto number = text::LeadingInteger(f[2]);
-  for (std::size_t block = 4; block <= 16; block += 4) {
-    const auto prn = text::LeadingInteger(f[block]);
-    // PRNs past the tables (64 and up) are skipped.
-    if (prn <= 0 || prn >= static_cast<std::int64_t>(kSatelliteSlots)) continue;
-    const auto p = static_cast<std::size_t>(prn);
-    cycle.prn[p] = f[block];
-    cycle.elevation[p] = f[block + 1];
-    cycle.azimuth[p] = f[block + 2];
-    cycle.snr[p] = f[block + 3];
+  // The signal id is the field after whole blocks; it is never read as a block.
+  const std::size_t last = f.LastField();
+  const bool hasSignal = last > 3 && (last - 3) % 4 == 1;
+  GsvSource source{SystemOfTalker(f[0])};
+  if (hasSignal && f[last].size() == 1 && IsHexDigit(f[last][0])) source.signal = f[last][0];
+
+  for (std::size_t block = 4; block <= 16 && !(hasSignal && block >= last); block += 4) {
+    const auto id = IdentifySatellite(source.talker, text::LeadingInteger(f[block]));
+    if (!id) continue;
+    sky.Add(source, {*id, SatelliteLabel(*id, f[block]), std::string(f[block + 1]),
+                     std::string(f[block + 2]), std::string(f[block + 3])});
   }
-  return number == total;
+  if (number != total) return std::nullopt;
+  return sky.Complete(source, now);
 }
 
 }  // namespace quelmar::decode

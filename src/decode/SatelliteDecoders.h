@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "decode/FieldTable.h"
@@ -10,9 +11,9 @@ namespace quelmar::decode {
 // "2D", "3D" or "No Fix" from GSA's fix-type field.
 std::string_view FixModeText(std::string_view fixType);
 
-void DecodeGSA(const FieldTable& f, DisplayTexts& texts);
-// Adds the message's satellites to the cycle being gathered; true for the last message of a
-// cycle (its number equals the count of messages).
-bool DecodeGSV(const FieldTable& f, SatelliteTable& cycle);
+void DecodeGSA(const FieldTable& f, DisplayTexts& texts, UsedSatellites& used);
+// Adds the message's satellites to its source's cycle; for the last message of a cycle (its
+// number equals the count of messages) gives the sky to draw.
+std::optional<Sky> DecodeGSV(const FieldTable& f, SkyCycles& sky, SkyCycles::Clock::time_point now);
 
 }  // namespace quelmar::decode

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "link/PortOpening.h"
 #include "ui/Readings.h"
 
 namespace quelmar::link {
@@ -23,46 +24,23 @@ LinkSession::~LinkSession() {
 }
 
 Result<std::unique_ptr<SerialPort>> LinkSession::OpenNamedPort() const {
-  const std::string text = ui_.Text(Control::PortBox);
-  const auto number = PortNumber(text);
-  if (!number) return Failure{"Com Port Error!"};
-  const std::string name = DeviceName(text, *number);
-  const auto device = catalogue_.Resolve(name);
-  if (!device) {
-    return Failure{"Open ComPort failed.",
-                   name + (IsPortName(text) ? ": no such device on this computer"
-                                            : ": no device has that name")};
-  }
-  auto port = SerialPort::Open(*device);
-  if (!port) return Under("Open ComPort failed.", port.error());
-  return port;
+  return link::OpenNamedPort(catalogue_, ui_.Text(Control::PortBox));
 }
 
 Result<std::unique_ptr<SerialPort>> LinkSession::OpenAndReadSettings() const {
   auto opened = OpenNamedPort();
   if (!opened) return opened;
-  std::unique_ptr<SerialPort>& port = *opened;
   // Past the open, a failure closes the port again (the port object does it), so the user can
   // correct the settings and retry at once.
-  if (const auto queues = port->CheckQueues(); !queues)
-    return Under("SetupComm failed.", queues.error());
-  if (const auto read = port->ReadLineSettings(); !read)
-    return Under("GetCommState failed.", read.error());
+  if (const auto prepared = PrepareLine(**opened); !prepared) return prepared.error();
   return opened;
 }
 
 Result<> LinkSession::OpenPort() {
   auto opened = OpenAndReadSettings();
   if (!opened) return opened.error();
-  std::unique_ptr<SerialPort> port = std::move(*opened);
-  const std::int64_t baud = ui::SelectedBaud(ui_);
-  if (baud == 0) return Failure{"Error baud rate."};
-  if (const auto set = port->SetRaw8N1(baud); !set)
-    return Under("SetCommState failed.", set.error());
-  if (const auto emptied = port->DiscardQueues(); !emptied)
-    return Under("PurgeComm failed.", emptied.error());
-
-  TakeUp(std::move(port));
+  if (const auto set = SetLine(**opened, ui::SelectedBaud(ui_)); !set) return set.error();
+  TakeUp(std::move(*opened));
   return {};
 }
 

@@ -23,7 +23,7 @@ void SentenceView::RefreshDisplay(std::string_view sentence, const decode::Chang
   if (logging) log_.Write(sentence);
   link_.ShowLogState(logging);
   status_.ShowTexts(state.texts);
-  if (changes.skyCycle) DrawSky(ui_, *changes.skyCycle, state.texts);
+  if (changes.sky) DrawSky(ui_, *changes.sky, state.used);
 }
 
 }  // namespace quelmar::view

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <string_view>
+#include <string>
 
 #include "decode/ReceiverState.h"
 #include "ui/Colour.h"
@@ -8,12 +8,15 @@
 
 namespace quelmar::view {
 
-// Blue for a PRN text equal to one of the used PRNs (compared as text, so 7 is not 07), silver
-// grey otherwise.
-ui::Colour SatColour(std::string_view prn, const decode::DisplayTexts& texts);
+// Blue for a satellite used in the latest fix (by system and number), silver grey otherwise.
+ui::Colour SatColour(decode::SatelliteId id, const decode::UsedSatellites& used);
 
-// Rebuilds the sky plot and the signal bars from one GSV cycle: four anchor bubbles, then a bar
-// and a bubble for each satellite in PRN order.
-void DrawSky(ui::Ui& ui, const decode::SatelliteTable& cycle, const decode::DisplayTexts& texts);
+// What the charts tell assistive technology: each satellite drawn, in bar order,
+// "<label>: elevation <e>, azimuth <a>, SNR <s>, used|not used", the entries separated by "; ".
+std::string SkyDescription(const decode::Sky& sky, const decode::UsedSatellites& used);
+
+// Rebuilds the sky plot and the signal bars: four anchor bubbles, then a bar and a bubble for
+// each satellite in bar order; both charts describe what they show.
+void DrawSky(ui::Ui& ui, const decode::Sky& sky, const decode::UsedSatellites& used);
 
 }  // namespace quelmar::view

@@ -147,6 +147,10 @@ void QtUi::SetFontColour(Control c, ui::Colour colour) {
   widget.setPalette(palette);
 }
 
+void QtUi::SetAccessibleDescription(Control c, std::string_view text) {
+  Expect<QWidget>(c, "SetAccessibleDescription").setAccessibleDescription(FromUtf8(text));
+}
+
 Result<> QtUi::LoadFace(ui::Face f) {
   const QString name = FromUtf8(ui::FaceName(f));
   const QPixmap face =

@@ -146,6 +146,16 @@ void FakeUi::SetFontColour(Control c, ui::Colour colour) {
   At(c).colour = colour;
 }
 
+void FakeUi::SetAccessibleDescription(Control c, std::string_view text) {
+  std::lock_guard lock(mutex_);
+  At(c).description = text;
+}
+
+std::string FakeUi::AccessibleDescription(Control c) const {
+  std::lock_guard lock(mutex_);
+  return At(c).description;
+}
+
 Result<> FakeUi::LoadFace(ui::Face f) {
   std::lock_guard lock(mutex_);
   loadedFaces_.push_back(f);
