@@ -21,10 +21,19 @@ Result<std::unique_ptr<SerialPort>> OpenNamedPort(const PortCatalogue& catalogue
 }
 
 Result<> ConfigureLine(SerialPort& port, std::int64_t baud) {
+  if (const auto prepared = PrepareLine(port); !prepared) return prepared;
+  return SetLine(port, baud);
+}
+
+Result<> PrepareLine(SerialPort& port) {
   if (const auto queues = port.CheckQueues(); !queues)
     return Under("SetupComm failed.", queues.error());
   if (const auto read = port.ReadLineSettings(); !read)
     return Under("GetCommState failed.", read.error());
+  return {};
+}
+
+Result<> SetLine(SerialPort& port, std::int64_t baud) {
   if (baud == 0) return Failure{"Error baud rate."};
   if (const auto set = port.SetRaw8N1(baud); !set)
     return Under("SetCommState failed.", set.error());

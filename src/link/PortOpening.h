@@ -16,9 +16,12 @@ namespace quelmar::link {
 Result<std::unique_ptr<SerialPort>> OpenNamedPort(const PortCatalogue& catalogue,
                                                   std::string_view text);
 
-// The line of a port just opened, set up as the link needs it: queues checked, settings read,
-// `baud` and 8N1 raw, both directions emptied. Each failure carries its step's fixed message;
-// a baud of 0 fails with "Error baud rate.".
+// The line of a port just opened, set up as the link needs it: PrepareLine, then SetLine. Each
+// failure carries its step's fixed message.
 Result<> ConfigureLine(SerialPort& port, std::int64_t baud);
+// The steps before any rate is set: queues checked, the driver's settings read.
+Result<> PrepareLine(SerialPort& port);
+// `baud` and 8N1 raw, both directions emptied; a baud of 0 fails with "Error baud rate.".
+Result<> SetLine(SerialPort& port, std::int64_t baud);
 
 }  // namespace quelmar::link

@@ -33,7 +33,7 @@ FakeUi::FakeUi() {
   SetItems(Control::PortBox, Numbered("Com", 1, 99));
   At(Control::PortBox).text = "Com1";
   At(Control::PortBox).index = 0;
-  SetItems(Control::BaudBox, {"4800", "9600", "14400", "19200", "38400", "115200"});
+  SetItems(Control::BaudBox, {"4800", "9600", "14400", "19200", "38400", "115200", "Auto"});
   At(Control::BaudBox).text = "115200";
   At(Control::BaudBox).index = 5;
   for (Control c :
@@ -124,6 +124,11 @@ void FakeUi::SetSelectedIndex(Control c, int index) {
 void FakeUi::SetItemToolTip(Control c, int index, std::string_view tip) {
   std::lock_guard lock(mutex_);
   At(c).tips[index] = tip;
+}
+
+void FakeUi::SetItemDetail(Control c, int index, std::string_view detail, bool marked) {
+  std::lock_guard lock(mutex_);
+  At(c).details[index] = {std::string(detail), marked};
 }
 
 bool FakeUi::Visible(Control c) const {
@@ -344,6 +349,16 @@ bool FakeUi::WaitForQueued(std::size_t count, std::chrono::milliseconds timeout)
   return syncChanged_.wait_for(lock, timeout, [&] { return queue_.size() >= count; });
 }
 
+bool FakeUi::DrainUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    WaitForQueued(1, std::chrono::milliseconds(10));
+    DrainSynchronized();
+  }
+  return true;
+}
+
 void FakeUi::SetItems(Control c, std::vector<std::string> items) {
   std::lock_guard lock(mutex_);
   At(c).items = std::move(items);
@@ -358,6 +373,12 @@ std::string FakeUi::ItemToolTip(Control c, int index) const {
   std::lock_guard lock(mutex_);
   const auto found = At(c).tips.find(index);
   return found == At(c).tips.end() ? std::string() : found->second;
+}
+
+FakeUi::ItemDetail FakeUi::ItemDetailOf(Control c, int index) const {
+  std::lock_guard lock(mutex_);
+  const auto found = At(c).details.find(index);
+  return found == At(c).details.end() ? ItemDetail{} : found->second;
 }
 
 void FakeUi::ScriptAnswer(ui::Answer answer) {
