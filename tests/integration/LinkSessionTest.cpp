@@ -6,6 +6,7 @@
 #include <regex>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 
 #include "Nmea.h"
@@ -201,8 +202,11 @@ TEST_F(LinkSession, ManyOnOffCyclesUnderAFullStreamLeaveNothingBehind) {
   ClickOnOff();
   const std::size_t fds = Entries("/proc/self/fd");
   const std::size_t threads = Entries("/proc/self/task");
+  // Never a blocking write: one waiting on a full line can miss the wake-up of the port's close
+  // and stay blocked after the last Off, when nobody reads the line any more.
+  const int master = pty->master();
+  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
   std::thread receiver([&] {
-    const int master = pty->master();
     while (streaming) {
       if (::write(master, burst.data(), burst.size()) < 0) std::this_thread::sleep_for(1ms);
     }
