@@ -5,6 +5,7 @@
 #include <QStyleFactory>
 
 #include "session/ErrorDisplay.h"
+#include "window/BandedStyle.h"
 
 namespace quelmar::window {
 
@@ -13,8 +14,9 @@ void PrepareApplication() {
   QApplication::setApplicationDisplayName(
       QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
-    QApplication::setStyle(fusion);
-    QApplication::setPalette(fusion->standardPalette());
+    auto* style = new BandedStyle(fusion);
+    QApplication::setStyle(style);
+    QApplication::setPalette(style->standardPalette());
   }
 }
 

@@ -8,6 +8,8 @@
 #include "session/ErrorDisplay.h"
 #include "session/Program.h"
 #include "ui_Form1.h"
+#include "window/OpaquePictures.h"
+#include "window/PaintPacer.h"
 #include "window/PopupWatcher.h"
 #include "window/PressWatcher.h"
 #include "window/SaveDialog.h"
@@ -56,6 +58,11 @@ session::MouseButton ButtonOf(Qt::MouseButton button) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent), form_(std::make_unique<::Ui::TForm1>()) {
   RegisterPictures();
   form_->setupUi(this);
+  MarkOpaquePictures(*this);
+  // The memo paints its own background under its frame and scroll bars, so a new line does not
+  // repaint the view's picture beneath them.
+  form_->Memo1->setAutoFillBackground(true);
+  new PaintPacer(*this);
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setFixedSize(size());
   QTimer& timer1 = AddTimer(*this, "Timer1", kTimer1Interval);
