@@ -3,6 +3,7 @@
 #include <QPaintDevice>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 namespace quelmar::window {
 namespace {
@@ -12,19 +13,20 @@ namespace {
 constexpr int kRowsPerBand = 32;
 constexpr int kFar = 1 << 20;  // beyond anything painted outside the area
 
-thread_local bool banding = false;
+// The painter painting in bands now, on this thread.
+thread_local const QPainter* banding = nullptr;
 
 }  // namespace
 
 void PaintInBands(QPainter& painter, const QRect& area, const std::function<void()>& paint) {
-  if (banding || painter.transform().type() > QTransform::TxTranslate) {
+  if (banding == &painter || painter.transform().type() > QTransform::TxTranslate) {
     paint();
     return;
   }
   const QPaintDevice* device = painter.device();
   const qreal ratio = device != nullptr ? device->devicePixelRatio() : 1.0;
   const int band = std::max(1, static_cast<int>(kRowsPerBand / ratio));
-  banding = true;
+  const QPainter* outer = std::exchange(banding, &painter);
   // The first and the last band reach beyond the area, so nothing painted outside it is lost.
   for (int top = area.top(); top <= area.bottom() || top == area.top(); top += band) {
     const int from = top == area.top() ? -kFar : top;
@@ -34,7 +36,7 @@ void PaintInBands(QPainter& painter, const QRect& area, const std::function<void
     paint();
     painter.restore();
   }
-  banding = false;
+  banding = outer;
 }
 
 }  // namespace quelmar::window

@@ -13,7 +13,7 @@ namespace quelmar::window {
 // pixel; for the little a window paints at a time, waking the pool's threads costs many times
 // the work itself. Under a band's clip a tall fill stays below that count and a line is drawn
 // straight into the picture, all on the painting thread; what is painted is the same. Painting
-// that runs within a band is not split again.
+// with the same painter that runs within a band is not split again.
 void PaintInBands(QPainter& painter, const QRect& area, const std::function<void()>& paint);
 
 }  // namespace quelmar::window

@@ -98,8 +98,10 @@ const QPixmap& SignalBars::Background() {
   QLinearGradient gradient(0, 0, width(), 0);
   gradient.setColorAt(0, kLeftGrey);
   gradient.setColorAt(1, kRightGrey);
-  PaintInBands(painter, rect(), [&] { painter.fillRect(rect(), gradient); });
-  PaintAxis(painter, Plot());
+  PaintInBands(painter, rect(), [&] {
+    painter.fillRect(rect(), gradient);
+    PaintAxis(painter, Plot());
+  });
   return background_;
 }
 
