@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include <curl/curl.h>
+#include "agps/CurlLibrary.h"
 
 namespace quelmar::agps {
 namespace fs = std::filesystem;
@@ -11,7 +11,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+  const CurlLibrary* curl;
+  void operator()(CURL* handle) const { curl->easy_cleanup(handle); }
 };
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -31,61 +32,64 @@ std::string Base(const AgpsSettings& server) {
          std::to_string(server.port) + "/";
 }
 
-void Configure(CURL* curl, const AgpsSettings& server, const FtpTimeouts& timeouts, char* error) {
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+void Configure(const CurlLibrary& curl, CURL* handle, const AgpsSettings& server,
+               const FtpTimeouts& timeouts, char* error) {
+  const auto set = curl.easy_setopt;
+  set(handle, CURLOPT_ERRORBUFFER, error);
+  set(handle, CURLOPT_NOSIGNAL, 1L);
+  set(handle, CURLOPT_PROTOCOLS_STR, "ftp");
   // Account and password go to the server only, never into a URL that could be shown.
-  curl_easy_setopt(curl, CURLOPT_USERNAME, server.user.c_str());
-  curl_easy_setopt(curl, CURLOPT_PASSWORD, server.password.c_str());
-  curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 0L);  // PASV, as assistance servers expect
-  curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts.connect.count()));
-  curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT,
-                   static_cast<long>(timeouts.connect.count()));
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.stalled.count()));
+  set(handle, CURLOPT_USERNAME, server.user.c_str());
+  set(handle, CURLOPT_PASSWORD, server.password.c_str());
+  set(handle, CURLOPT_FTP_USE_EPSV, 0L);  // PASV, as assistance servers expect
+  set(handle, CURLOPT_TRANSFERTEXT, 0L);
+  set(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts.connect.count()));
+  set(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(timeouts.connect.count()));
+  set(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  set(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.stalled.count()));
 }
 
-std::string Reason(CURLcode code, const char* error) {
-  return *error ? std::string(error) : std::string(curl_easy_strerror(code));
+std::string Reason(const CurlLibrary& curl, CURLcode code, const char* error) {
+  return *error ? std::string(error) : std::string(curl.easy_strerror(code));
 }
 
 }  // namespace
 
 std::optional<std::string> DownloadFile(const AgpsSettings& server, const std::string& remoteName,
                                         const fs::path& destination, const FtpTimeouts& timeouts) {
-  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  if (!initialised) return "the network library could not start";
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-  if (!curl) return "the network library could not start";
+  std::string whyNot;
+  const CurlLibrary* curl = LoadCurl(whyNot);
+  if (curl == nullptr) return "the network library could not start: " + whyNot;
+  std::unique_ptr<CURL, CurlDeleter> handle(curl->easy_init(), CurlDeleter{curl});
+  if (!handle) return "the network library could not start";
   char error[CURL_ERROR_SIZE] = "";
-  Configure(curl.get(), server, timeouts, error);
+  Configure(*curl, handle.get(), server, timeouts, error);
+  const auto set = curl->easy_setopt;
 
   // The listing is not used; it is asked for as assistance servers are used to.
   const std::string base = Base(server);
-  curl_easy_setopt(curl.get(), CURLOPT_URL, base.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, "LIST *");
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Discard);
-  if (const CURLcode code = curl_easy_perform(curl.get()); code != CURLE_OK)
-    return "LIST: " + Reason(code, error);
+  set(handle.get(), CURLOPT_URL, base.c_str());
+  set(handle.get(), CURLOPT_CUSTOMREQUEST, "LIST *");
+  set(handle.get(), CURLOPT_WRITEFUNCTION, Discard);
+  if (const CURLcode code = curl->easy_perform(handle.get()); code != CURLE_OK)
+    return "LIST: " + Reason(*curl, code, error);
 
   const fs::path partial = destination.string() + ".part";
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(partial.c_str(), "wb"));
   if (!file) return partial.string() + ": cannot be written";
   const std::string url = base + remoteName;
-  curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, nullptr);
-  curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteToFile);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, file.get());
-  const CURLcode code = curl_easy_perform(curl.get());
+  set(handle.get(), CURLOPT_CUSTOMREQUEST, nullptr);
+  set(handle.get(), CURLOPT_URL, url.c_str());
+  set(handle.get(), CURLOPT_WRITEFUNCTION, WriteToFile);
+  set(handle.get(), CURLOPT_WRITEDATA, file.get());
+  const CURLcode code = curl->easy_perform(handle.get());
   const bool written = std::fflush(file.get()) == 0;
   file.reset();
   std::error_code ignored;
   if (code != CURLE_OK || !written) {
     fs::remove(partial, ignored);
     return "RETR " + remoteName + ": " +
-           (code != CURLE_OK ? Reason(code, error) : "the file could not be written");
+           (code != CURLE_OK ? Reason(*curl, code, error) : "the file could not be written");
   }
   std::error_code renamed;
   fs::rename(partial, destination, renamed);
