@@ -1,9 +1,14 @@
 #include "agps/AgpsSettings.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <optional>
+#include <sstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "decode/NumberText.h"
 #include "ui/Error.h"
@@ -21,13 +26,59 @@ std::string Trim(std::string text) {
   return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
-AgpsSettings Parse(const fs::path& file) {
-  std::ifstream in(file);
-  if (!in) throw Error(kUnusable, file.string() + ": cannot be read");
+// A "#" at the start of a line or after white space begins a comment; one inside a value
+// ("pass#word") belongs to it.
+std::string WithoutComment(const std::string& line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+      return line.substr(0, i);
+  }
+  return line;
+}
+
+constexpr off_t kLargestSettingsFile = 64 * 1024;
+
+struct SettingsText {
+  std::string text;
+  mode_t mode;
+};
+
+// The file's text, or nothing when there is no such file. It is opened without blocking and
+// checked on the opened descriptor, so neither a FIFO (whose open would wait for a writer) nor
+// a huge file (which would take long to read) can hold the window; both are refused.
+std::optional<SettingsText> ReadSettingsFile(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) return std::nullopt;
+  if (fd < 0) throw Error(kUnusable, file.string() + ": " + std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) throw Error(kUnusable, file.string() + ": cannot be read");
+  if (!S_ISREG(status.st_mode)) throw Error(kUnusable, file.string() + ": not a regular file");
+  if (status.st_size > kLargestSettingsFile)
+    throw Error(kUnusable, file.string() + ": larger than 64 KB, so no settings file");
+  SettingsText settings{std::string(static_cast<std::size_t>(status.st_size), '\0'),
+                        status.st_mode};
+  std::size_t got = 0;
+  while (got < settings.text.size()) {
+    const auto n = ::read(fd, settings.text.data() + got, settings.text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw Error(kUnusable, file.string() + ": " + std::strerror(errno));
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  settings.text.resize(got);
+  return settings;
+}
+
+AgpsSettings Parse(const fs::path& file, const std::string& text) {
+  std::istringstream in(text);
   AgpsSettings settings;
   for (std::string line; std::getline(in, line);) {
-    line = Trim(line);
-    if (line.empty() || line[0] == '#') continue;
+    line = Trim(WithoutComment(line));
+    if (line.empty()) continue;
     const auto equals = line.find('=');
     if (equals == std::string::npos) continue;
     const std::string key = Trim(line.substr(0, equals));
@@ -51,6 +102,18 @@ AgpsSettings Parse(const fs::path& file) {
   return settings;
 }
 
+// A password is for the user alone: refused when other users may read the file (and learn it) or
+// change it (and send it to a server of their own).
+void RefuseExposedPassword(const fs::path& file, mode_t mode, const AgpsSettings& settings) {
+  if (settings.password.empty()) return;
+  const bool read = mode & (S_IRGRP | S_IROTH);
+  const bool changed = mode & (S_IWGRP | S_IWOTH);
+  if (!read && !changed) return;
+  const char* exposure = read && changed ? "read and change" : read ? "read" : "change";
+  throw Error(kUnusable, file.string() + " holds a password but other users may " + exposure +
+                             " it; make it private with: chmod 600 " + file.string());
+}
+
 }  // namespace
 
 fs::path UserAgpsSettingsFile() {
@@ -61,17 +124,17 @@ fs::path UserAgpsSettingsFile() {
 }
 
 AgpsSettings LoadAgpsSettings(const AgpsSettingsFiles& files) {
-  struct stat status {};
-  if (!files.user.empty() && ::stat(files.user.c_str(), &status) == 0) {
-    if (status.st_mode & (S_IRWXG | S_IRWXO)) {
-      throw Error(kUnusable, files.user.string() +
-                                 " holds a password but other users may read it; make it private "
-                                 "with: chmod 600 " +
-                                 files.user.string());
+  if (!files.user.empty()) {
+    if (const auto user = ReadSettingsFile(files.user)) {
+      AgpsSettings settings = Parse(files.user, user->text);
+      RefuseExposedPassword(files.user, user->mode, settings);
+      return settings;
     }
-    return Parse(files.user);
   }
-  if (!files.installed.empty() && fs::exists(files.installed)) return Parse(files.installed);
+  if (!files.installed.empty()) {
+    if (const auto installed = ReadSettingsFile(files.installed))
+      return Parse(files.installed, installed->text);
+  }
   throw Error(kUnusable, "no settings file: write one at " + files.user.string());
 }
 

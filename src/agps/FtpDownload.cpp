@@ -1,5 +1,6 @@
 #include "agps/FtpDownload.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -11,8 +12,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct CurlDeleter {
-  const CurlLibrary* curl;
-  void operator()(CURL* handle) const { curl->easy_cleanup(handle); }
+  const CurlLibrary* library;
+  void operator()(CURL* curl) const { library->easy_cleanup(curl); }
 };
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -22,8 +23,28 @@ std::size_t Discard(char*, std::size_t size, std::size_t count, void*) {
   return size * count;
 }
 
-std::size_t WriteToFile(char* data, std::size_t size, std::size_t count, void* file) {
-  return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
+// The file being retrieved, and how much of it may come.
+struct Retrieval {
+  std::FILE* file;
+  std::int64_t written = 0;
+  std::int64_t largest;
+  bool tooLarge = false;
+};
+
+std::size_t WriteToFile(char* data, std::size_t size, std::size_t count, void* to) {
+  auto& retrieval = *static_cast<Retrieval*>(to);
+  const auto bytes = static_cast<std::int64_t>(size * count);
+  // A server that does not tell the size in advance is stopped here.
+  if (retrieval.written + bytes > retrieval.largest) {
+    retrieval.tooLarge = true;
+    return 0;
+  }
+  retrieval.written += bytes;
+  return std::fwrite(data, 1, size * count, retrieval.file);
+}
+
+int CancelOnStop(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::stop_token*>(stop)->stop_requested() ? 1 : 0;
 }
 
 std::string Base(const AgpsSettings& server) {
@@ -32,64 +53,87 @@ std::string Base(const AgpsSettings& server) {
          std::to_string(server.port) + "/";
 }
 
-void Configure(const CurlLibrary& curl, CURL* handle, const AgpsSettings& server,
-               const FtpTimeouts& timeouts, char* error) {
-  const auto set = curl.easy_setopt;
-  set(handle, CURLOPT_ERRORBUFFER, error);
-  set(handle, CURLOPT_NOSIGNAL, 1L);
-  set(handle, CURLOPT_PROTOCOLS_STR, "ftp");
+void Configure(const CurlLibrary& library, CURL* curl, const AgpsSettings& server,
+               const FtpTimeouts& timeouts, const std::stop_token& stop, char* error) {
+  library.easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+  library.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  library.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
   // Account and password go to the server only, never into a URL that could be shown.
-  set(handle, CURLOPT_USERNAME, server.user.c_str());
-  set(handle, CURLOPT_PASSWORD, server.password.c_str());
-  set(handle, CURLOPT_FTP_USE_EPSV, 0L);  // PASV, as assistance servers expect
-  set(handle, CURLOPT_TRANSFERTEXT, 0L);
-  set(handle, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts.connect.count()));
-  set(handle, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(timeouts.connect.count()));
-  set(handle, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  set(handle, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.stalled.count()));
+  library.easy_setopt(curl, CURLOPT_USERNAME, server.user.c_str());
+  library.easy_setopt(curl, CURLOPT_PASSWORD, server.password.c_str());
+  library.easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 0L);  // PASV, as assistance servers expect
+  library.easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+  library.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts.connect.count()));
+  library.easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                      static_cast<long>(timeouts.connect.count()));
+  library.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, timeouts.rateFloor);
+  library.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.stalled.count()));
+  library.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  library.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CancelOnStop);
+  library.easy_setopt(curl, CURLOPT_XFERINFODATA, &stop);
 }
 
-std::string Reason(const CurlLibrary& curl, CURLcode code, const char* error) {
-  return *error ? std::string(error) : std::string(curl.easy_strerror(code));
+// What is left of the total limit for the next request, at least a millisecond.
+long Remaining(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  return std::max<long>(1, static_cast<long>(left.count()));
+}
+
+std::string Reason(const CurlLibrary& library, CURLcode code, const char* error) {
+  return *error ? std::string(error) : std::string(library.easy_strerror(code));
 }
 
 }  // namespace
 
 std::optional<std::string> DownloadFile(const AgpsSettings& server, const std::string& remoteName,
-                                        const fs::path& destination, const FtpTimeouts& timeouts) {
+                                        const fs::path& destination, std::int64_t largest,
+                                        const FtpTimeouts& timeouts, std::stop_token stop) {
+  const auto deadline = std::chrono::steady_clock::now() + timeouts.total;
   std::string whyNot;
-  const CurlLibrary* curl = LoadCurl(whyNot);
-  if (curl == nullptr) return "the network library could not start: " + whyNot;
-  std::unique_ptr<CURL, CurlDeleter> handle(curl->easy_init(), CurlDeleter{curl});
-  if (!handle) return "the network library could not start";
+  const CurlLibrary* library = LoadCurl(whyNot);
+  if (library == nullptr) return "the network library could not start: " + whyNot;
+  std::unique_ptr<CURL, CurlDeleter> curl(library->easy_init(), CurlDeleter{library});
+  if (!curl) return "the network library could not start";
   char error[CURL_ERROR_SIZE] = "";
-  Configure(*curl, handle.get(), server, timeouts, error);
-  const auto set = curl->easy_setopt;
+  Configure(*library, curl.get(), server, timeouts, stop, error);
 
   // The listing is not used; it is asked for as assistance servers are used to.
   const std::string base = Base(server);
-  set(handle.get(), CURLOPT_URL, base.c_str());
-  set(handle.get(), CURLOPT_CUSTOMREQUEST, "LIST *");
-  set(handle.get(), CURLOPT_WRITEFUNCTION, Discard);
-  if (const CURLcode code = curl->easy_perform(handle.get()); code != CURLE_OK)
-    return "LIST: " + Reason(*curl, code, error);
+  library->easy_setopt(curl.get(), CURLOPT_URL, base.c_str());
+  library->easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, "LIST *");
+  library->easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Discard);
+  library->easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, Remaining(deadline));
+  if (const CURLcode code = library->easy_perform(curl.get()); code != CURLE_OK)
+    return "LIST: " + Reason(*library, code, error);
 
   const fs::path partial = destination.string() + ".part";
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(partial.c_str(), "wb"));
   if (!file) return partial.string() + ": cannot be written";
   const std::string url = base + remoteName;
-  set(handle.get(), CURLOPT_CUSTOMREQUEST, nullptr);
-  set(handle.get(), CURLOPT_URL, url.c_str());
-  set(handle.get(), CURLOPT_WRITEFUNCTION, WriteToFile);
-  set(handle.get(), CURLOPT_WRITEDATA, file.get());
-  const CURLcode code = curl->easy_perform(handle.get());
+  library->easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, nullptr);
+  library->easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+  Retrieval retrieval{file.get(), 0, largest};
+  library->easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteToFile);
+  library->easy_setopt(curl.get(), CURLOPT_WRITEDATA, &retrieval);
+  // A server that tells the size is refused before the transfer starts.
+  library->easy_setopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(largest));
+  library->easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, Remaining(deadline));
+  const CURLcode code = library->easy_perform(curl.get());
   const bool written = std::fflush(file.get()) == 0;
   file.reset();
   std::error_code ignored;
   if (code != CURLE_OK || !written) {
     fs::remove(partial, ignored);
-    return "RETR " + remoteName + ": " +
-           (code != CURLE_OK ? Reason(*curl, code, error) : "the file could not be written");
+    std::string reason = Reason(*library, code, error);
+    if (retrieval.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+      reason = "the file is larger than " + std::to_string(largest) + " bytes, no EPO file";
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+      reason = "cancelled";
+    } else if (code == CURLE_OK) {
+      reason = "the file could not be written";
+    }
+    return "RETR " + remoteName + ": " + reason;
   }
   std::error_code renamed;
   fs::rename(partial, destination, renamed);

@@ -13,7 +13,7 @@
 #include "ui/Error.h"
 #include "window/FaceButton.h"
 #include "window/Memo.h"
-#include "window/MessageBoxes.h"
+#include "window/Pictures.h"
 #include "window/SaveDialog.h"
 #include "window/SignalBars.h"
 #include "window/SkyPlot.h"
@@ -150,7 +150,8 @@ void QtUi::SetFontColour(Control c, ui::Colour colour) {
 
 void QtUi::LoadFace(ui::Face f) {
   const QString name = FromUtf8(ui::FaceName(f));
-  QPixmap face(QStringLiteral(":/faces/%1.png").arg(name));
+  const QPixmap face =
+      LoadPicture(QStringLiteral(":/faces/%1.png").arg(name), window_.devicePixelRatioF());
   if (face.isNull()) throw Error("The face picture " + name.toStdString() + " is missing.");
   faces_[Slot(f)] = face;
 }
@@ -207,6 +208,10 @@ void QtUi::SetTimerEnabled(Control c, bool enabled) {
 
 ui::Answer QtUi::ShowMessage(const ui::Message& message) {
   return ShowMessageBox(message, &window_);
+}
+
+void QtUi::QueueMessage(const ui::Message& message) {
+  queuedBoxes_.Queue(message);
 }
 
 std::optional<std::string> QtUi::ShowSaveDialog(Control dialog) {
