@@ -1,6 +1,6 @@
 // A seven-day EPO file uploaded to the virtual receiver with line pacing at 115200 baud and no
 // processing delay: the time from the hand-over to the end of the upload, against the wire time
-// of every byte both ways at 10 bits a byte.
+// of every byte both ways at 10 bits a byte, in all and from the first data packet on.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +14,7 @@
 #include "UiThread.h"
 #include "agps/EpoUpdate.h"
 #include "link/LinkSession.h"
+#include "view/EpoView.h"
 
 namespace {
 
@@ -25,21 +26,25 @@ using namespace std::chrono_literals;
 class UploadUi : public bench::UiThread {
  public:
   std::string Text(ui::Control c) const override {
-    if (c == ui::Control::ComboBox1) return "Com1";
-    if (c == ui::Control::ComboBox2) return "115200";
-    if (c == ui::Control::Button1) return "Off";
+    if (c == ui::Control::PortBox) return "Com1";
+    if (c == ui::Control::BaudBox) return "115200";
+    if (c == ui::Control::LinkButton) return "Off";
     return {};
   }
   void SetText(ui::Control c, std::string_view text) override {
     NullUi::SetText(c, text);
-    if (c != ui::Control::Label39 || !text.starts_with("Update ")) return;
+    if (c != ui::Control::EpoStatusLabel) return;
     std::lock_guard lock(mutex);
+    // The first progress text follows the first data packet's write.
+    if (text.starts_with("Updating now") && !firstPacket) firstPacket = steady_clock::now();
+    if (!text.starts_with("Update ")) return;
     ended = steady_clock::now();
     outcome = text;
     done.notify_all();
   }
   std::mutex mutex;
   std::condition_variable done;
+  std::optional<steady_clock::time_point> firstPacket;
   std::optional<steady_clock::time_point> ended;
   std::string outcome;
 };
@@ -63,15 +68,21 @@ int main() {
       ui, [](std::string_view) {}, link::PortCatalogue({dir / "ports", dir / "sys", "/dev"}));
   agps::EpoUpdate::Settings settings;
   settings.workingDirectory = dir;
-  agps::EpoUpdate update(ui, link, settings);
+  view::EpoView display(ui, agps::SystemLocalTime, 0);
+  agps::EpoUpdate update(ui, display, link, settings);
   const double now = duration<double>(system_clock::now().time_since_epoch()).count();
   if (!receiver::WriteEpoFile(dir / agps::kEpoFileName, 7, now).empty()) return 1;
 
-  ui.Post([&] { link.OpenPort(); });
+  bool opened = false;
+  ui.Post([&] { opened = static_cast<bool>(link.OpenPort()); });
   std::this_thread::sleep_for(500ms);
+  if (!opened) {
+    std::fprintf(stderr, "the receiver's port did not open\n");
+    return 1;
+  }
   steady_clock::time_point handedOver;
   ui.Post([&] {
-    update.StartEpoUpload(agps::EpoFile::OpenEpoFile(dir / agps::kEpoFileName));
+    update.StartEpoUpload(*agps::EpoFile::OpenEpoFile(dir / agps::kEpoFileName));
     handedOver = steady_clock::now();
   });
   {
@@ -91,6 +102,13 @@ int main() {
       "7-day upload at 115200 baud, paced: %.2f s (%s); wire time of its %.0f bytes %.2f s; ratio "
       "%.2f\n",
       elapsed, ui.outcome.c_str(), kBytes, wire, elapsed / wire);
+  // The hand-over's end waits for the receiver's next binary output (its switch acknowledgement
+  // came during the hand-over's wait), up to a fix interval; from the first data packet on, the
+  // time is the packets' and acknowledgements' own.
+  const double sending = duration<double>(*ui.ended - *ui.firstPacket).count();
+  const double sendingWire = (299 * (191.0 + 12) + 191 + 14) * 10 / 115200;
+  std::printf("from the first data packet: %.2f s; wire time %.2f s; ratio %.3f\n", sending,
+              sendingWire, sending / sendingWire);
 
   ui.Post([&] { link.ClosePort(); });
   receiver.Stop();

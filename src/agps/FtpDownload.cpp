@@ -57,10 +57,20 @@ void Configure(const CurlLibrary& library, CURL* curl, const AgpsSettings& serve
                const FtpTimeouts& timeouts, const std::stop_token& stop, char* error) {
   library.easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
   library.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  library.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+  if (server.url.empty()) {
+    library.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+  } else {
+    library.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps,http,https");
+    library.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "ftps,https");
+    library.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    library.easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    library.easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  }
   // Account and password go to the server only, never into a URL that could be shown.
-  library.easy_setopt(curl, CURLOPT_USERNAME, server.user.c_str());
-  library.easy_setopt(curl, CURLOPT_PASSWORD, server.password.c_str());
+  if (server.url.empty() || !server.user.empty()) {
+    library.easy_setopt(curl, CURLOPT_USERNAME, server.user.c_str());
+    library.easy_setopt(curl, CURLOPT_PASSWORD, server.password.c_str());
+  }
   library.easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 0L);  // PASV, as assistance servers expect
   library.easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
   library.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts.connect.count()));
@@ -86,31 +96,33 @@ std::string Reason(const CurlLibrary& library, CURLcode code, const char* error)
 
 }  // namespace
 
-std::optional<std::string> DownloadFile(const AgpsSettings& server, const std::string& remoteName,
-                                        const fs::path& destination, std::int64_t largest,
-                                        const FtpTimeouts& timeouts, std::stop_token stop) {
+Result<> DownloadFile(const AgpsSettings& server, const std::string& remoteName,
+                      const fs::path& destination, std::int64_t largest,
+                      const FtpTimeouts& timeouts, std::stop_token stop) {
   const auto deadline = std::chrono::steady_clock::now() + timeouts.total;
   std::string whyNot;
   const CurlLibrary* library = LoadCurl(whyNot);
-  if (library == nullptr) return "the network library could not start: " + whyNot;
+  if (library == nullptr) return Failure{"the network library could not start: " + whyNot};
   std::unique_ptr<CURL, CurlDeleter> curl(library->easy_init(), CurlDeleter{library});
-  if (!curl) return "the network library could not start";
+  if (!curl) return Failure{"the network library could not start"};
   char error[CURL_ERROR_SIZE] = "";
   Configure(*library, curl.get(), server, timeouts, stop, error);
 
   // The listing is not used; it is asked for as assistance servers are used to.
   const std::string base = Base(server);
-  library->easy_setopt(curl.get(), CURLOPT_URL, base.c_str());
-  library->easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, "LIST *");
-  library->easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Discard);
-  library->easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, Remaining(deadline));
-  if (const CURLcode code = library->easy_perform(curl.get()); code != CURLE_OK)
-    return "LIST: " + Reason(*library, code, error);
+  if (server.url.empty()) {
+    library->easy_setopt(curl.get(), CURLOPT_URL, base.c_str());
+    library->easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, "LIST *");
+    library->easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Discard);
+    library->easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, Remaining(deadline));
+    if (const CURLcode code = library->easy_perform(curl.get()); code != CURLE_OK)
+      return Failure{"LIST: " + Reason(*library, code, error)};
+  }
 
   const fs::path partial = destination.string() + ".part";
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(partial.c_str(), "wb"));
-  if (!file) return partial.string() + ": cannot be written";
-  const std::string url = base + remoteName;
+  if (!file) return Failure{partial.string() + ": cannot be written"};
+  const std::string url = server.url.empty() ? base + remoteName : server.url;
   library->easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, nullptr);
   library->easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
   Retrieval retrieval{file.get(), 0, largest};
@@ -133,12 +145,18 @@ std::optional<std::string> DownloadFile(const AgpsSettings& server, const std::s
     } else if (code == CURLE_OK) {
       reason = "the file could not be written";
     }
-    return "RETR " + remoteName + ": " + reason;
+    return Failure{(server.url.empty() ? "RETR " + remoteName : std::string("fetch")) + ": " +
+                   reason};
   }
   std::error_code renamed;
   fs::rename(partial, destination, renamed);
-  if (renamed) return destination.string() + ": " + renamed.message();
-  return std::nullopt;  // QUIT is sent when the handle is released
+  if (renamed) return Failure{destination.string() + ": " + renamed.message()};
+  return {};  // QUIT is sent when the handle is released
+}
+
+std::string DownloadSource(const AgpsSettings& server) {
+  if (!server.url.empty()) return server.url;
+  return server.server + ":" + std::to_string(server.port);
 }
 
 }  // namespace quelmar::agps

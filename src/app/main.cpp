@@ -1,39 +1,28 @@
 #include <QApplication>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 
 #include "agps/AgpsSettings.h"
 #include "decode/DateTime.h"
 #include "session/ErrorDisplay.h"
 #include "session/Program.h"
-#include "ui/Error.h"
 #include "window/Application.h"
-#include "window/Form1.h"
+#include "window/MainWindow.h"
 #include "window/MessageBoxes.h"
 
 namespace {
 
 using namespace quelmar;
 
-// The settings installed with the program lie beside it: <prefix>/bin/quelmar finds
-// <prefix>/share/quelmar/agps.conf.
-std::filesystem::path InstalledAgpsSettings() {
-  std::error_code error;
-  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path()
-               : program.parent_path().parent_path() / "share" / "quelmar" / "agps.conf";
-}
-
 session::Platform HostPlatform() {
   session::Platform platform;
   platform.host = {decode::HostStandardOffset(), window::UserDecimalSeparator()};
-  platform.update.settingsFiles = {agps::UserAgpsSettingsFile(), InstalledAgpsSettings()};
+  platform.update.settingsFiles = {agps::UserAgpsSettingsFile(), agps::InstalledAgpsSettingsFile()};
   return platform;
 }
 
 void Run() {
-  window::TForm1 form;
+  window::MainWindow form;
   session::Program program(form.Ui(), HostPlatform());
   form.Attach(program);
   form.ShowCentred();
@@ -56,8 +45,6 @@ int main(int argc, char** argv) {
   window::PrepareApplication();
   try {
     Run();
-  } catch (const Error& error) {
-    ShowFailure(session::ErrorMessage(error.what(), error.detail()));
   } catch (const std::exception& error) {
     ShowFailure(session::ErrorMessage(error.what()));
   } catch (...) {

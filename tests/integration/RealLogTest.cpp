@@ -1,6 +1,6 @@
 // Logs recorded from real MTK receivers, replayed through the whole receive path: bytes on a
-// pseudo-terminal, Thread1 over FdStream, the dispatcher and its decoders, into the fake window.
-// Every expected value below is worked out by hand from the log's sentences.
+// pseudo-terminal, ReceiveThread over FdStream, the dispatcher and its decoders, into the fake
+// window. Every expected value below is worked out by hand from the log's sentences.
 
 #include <gtest/gtest.h>
 
@@ -21,9 +21,11 @@
 
 #include "FakeUi.h"
 #include "Pty.h"
+#include "decode/Checksum.h"
 #include "decode/Dispatcher.h"
 #include "link/FdStream.h"
 #include "link/ReceiveThread.h"
+#include "session/Program.h"
 
 namespace quelmar {
 namespace {
@@ -45,15 +47,20 @@ std::vector<std::string> ReceiverLines(const std::string& name) {
   return lines;
 }
 
+session::Platform PlatformAt(std::chrono::seconds standardOffset) {
+  session::Platform platform;
+  platform.host = {standardOffset, '.'};
+  return platform;
+}
+
 // The program's receive path with the test playing the receiver on the pseudo-terminal's master
 // side. Synchronised calls run directly, on the receive thread.
 class ReceivePath {
  public:
   explicit ReceivePath(std::chrono::seconds standardOffset)
-      : dispatcher_(ui_, state_, log_, decode::HostSettings{standardOffset, '.'}),
+      : program_(ui_, PlatformAt(standardOffset)),
         thread_(ui_, std::make_shared<link::FdStream>(pty_.OpenSlave()),
                 [this](std::string_view sentence) { Dispatch(sentence); }) {
-    dispatcher_.SetReplyDecoder([this](const decode::FieldTable& f) { RecordReply(f); });
     thread_.Resume();
   }
 
@@ -79,7 +86,12 @@ class ReceivePath {
 
  private:
   void Dispatch(std::string_view sentence) {
-    dispatcher_.DispatchSentence(sentence);
+    program_.DispatchSentence(sentence);
+    const decode::FieldTable& fields = program_.Dispatcher().Fields();
+    if (decode::SentenceChecksumOk(sentence) &&
+        decode::KindOf(fields[0]) == decode::SentenceKind::ReceiverReply) {
+      RecordReply(fields);
+    }
     std::lock_guard lock(mutex_);
     ++dispatched_;
     changed_.notify_all();
@@ -94,14 +106,12 @@ class ReceivePath {
 
   testing::FakeUi ui_;
   testing::Pty pty_;
-  decode::ReceiverState state_;
-  decode::NmeaLog log_;
-  decode::SentenceDispatcher dispatcher_;
+  session::Program program_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::size_t dispatched_ = 0;
   std::vector<std::string> replies_;
-  link::Thread1 thread_;  // last, so it is joined before anything it uses goes
+  link::ReceiveThread thread_;  // last, so it is joined before anything it uses goes
 };
 
 constexpr std::size_t kAtOnce = 1 << 20;  // more than a whole log in one write
@@ -124,11 +134,11 @@ struct DisplayTexts {
 
 void ExpectTexts(const testing::FakeUi& ui, const DisplayTexts& want) {
   const std::pair<Control, const std::string&> boxes[] = {
-      {Control::EdDate, want.date},     {Control::EdTime, want.time},
-      {Control::EdLat, want.lat},       {Control::EdLon, want.lon},
-      {Control::EdSpeed, want.speed},   {Control::EdPDOP, want.pdop},
-      {Control::EdHeight, want.height}, {Control::EdMode, want.mode},
-      {Control::EdSBAS, want.sbas},
+      {Control::DateBox, want.date},       {Control::TimeBox, want.time},
+      {Control::LatitudeBox, want.lat},    {Control::LongitudeBox, want.lon},
+      {Control::SpeedBox, want.speed},     {Control::PdopBox, want.pdop},
+      {Control::AltitudeBox, want.height}, {Control::FixModeBox, want.mode},
+      {Control::SbasBox, want.sbas},
   };
   for (const auto& [box, text] : boxes) EXPECT_EQ(ui.Text(box), text) << ui::ObjectName(box);
 }
@@ -144,8 +154,8 @@ using Sky = std::vector<Satellite>;
 
 // `want` null: no GSV cycle has completed, nothing is drawn.
 void ExpectSky(const testing::FakeUi& ui, const Sky* want) {
-  const auto bubbles = ui.Bubbles(Control::Series1);
-  const auto bars = ui.Bars(Control::Series2);
+  const auto bubbles = ui.Bubbles(Control::SkySeries);
+  const auto bars = ui.Bars(Control::SignalSeries);
   if (want == nullptr) {
     EXPECT_TRUE(bubbles.empty() && bars.empty()) << "drawn before any cycle completed";
     return;
@@ -214,9 +224,9 @@ void ExpectCheckpoint(const std::vector<std::string>& lines, const Checkpoint& a
   const testing::FakeUi& ui = path->Ui();
   ExpectTexts(ui, at.texts);
   ExpectSky(ui, at.sky);
-  EXPECT_EQ(ui.Text(Control::Memo1), EchoOf(lines, at.memoFrom, at.lines));
+  EXPECT_EQ(ui.Text(Control::SentenceEcho), EchoOf(lines, at.memoFrom, at.lines));
   EXPECT_EQ(path->Replies(), RepliesIn(lines, at.lines));
-  EXPECT_FALSE(ui.Checked(Control::CheckBox9)) << "PMTKCHN is a reply, never the CHN row";
+  EXPECT_FALSE(ui.Checked(Control::MchnIndicator)) << "PMTKCHN is a reply, never the CHN row";
 }
 
 // --- mt3339.log: MT3339 with a DGPS fix (GGA quality 2), CR LF line ends ---
@@ -371,6 +381,118 @@ TEST(RealLog, Mtk3301) {
   for (const Checkpoint& at : kMtk3301) ExpectCheckpoint(lines, at);
 }
 
+// --- receivers of several systems: the sky after the whole log, in one write ---
+//
+// Each system's latest GSV cycle is drawn beside the others' (the replay takes far less than the
+// 3 s after which a silent system drops out); labels, order and colours as the window shows them.
+// The used set is the union of the GSA sentences of the fix before the last cycle completed.
+
+void ExpectLastSky(const char* name, std::size_t lineCount, const Sky& sky) {
+  SCOPED_TRACE(name);
+  const auto lines = ReceiverLines(name);
+  ASSERT_EQ(lines.size(), lineCount);
+  const auto path = ReplayPrefix(lines, lines.size(), kAtOnce, 0h);
+  ExpectSky(path->Ui(), &sky);
+}
+
+// GPS and GLONASS, two GNGSA per fix (GPS numbers, then GLONASS 65 and up). The last complete
+// cycles: GPGSV 4 messages (13 satellites) of 203520 and the GLGSV of 203519, GLONASS 65-96 as
+// R01-R32; lines 400 and 401, the GNGSA pair, use 11 12 06 21 05 17 04 19 and 87 78 88 77 71 86 79 65 81.
+// The GLGSV of 203520 is cut off by the end of the log, so 203519's stays.
+const Sky kTeseoLastSky = {
+    {"04", 72.590, 67.691, 21, kBlue},      // el 7 az 47
+    {"05", -27.644, -90.420, 43, kBlue},    // el 19 az 197
+    {"06", 46.768, 42.110, 31, kBlue},      // el 51 az 48
+    {"09", 94.940, 21.919, 22, kSilver},    // el 13 az 77
+    {"11", -24.321, 8.852, 50, kBlue},      // el 75 az 290
+    {"12", -51.472, 1.797, 50, kBlue},      // el 59 az 272
+    {"17", 91.865, -29.849, 24, kBlue},     // el 15 az 108
+    {"19", 76.758, -12.157, 26, kBlue},     // el 39 az 99
+    {"21", 6.477, -74.032, 41, kBlue},      // el 42 az 175
+    {"25", -67.638, 56.755, 25, kSilver},   // el 28 az 310
+    {"44", -52.779, -65.177, 38, kSilver},  // el 33 az 219
+    {"46", -70.826, -55.335, 40, kSilver},  // el 26 az 232
+    {"48", -64.575, -60.217, 39, kSilver},  // el 28 az 227
+    {"R01", 57.494, -79.134, 25, kBlue},    // el 12 az 144
+    {"R07", 55.234, 76.023, 32, kBlue},     // el 20 az 36
+    {"R08", 85.665, -2.991, 33, kSilver},   // el 31 az 92
+    {"R13", -34.814, -82.018, 35, kBlue},   // el 27 az 203
+    {"R14", -66.414, 8.155, 45, kBlue},     // el 48 az 277
+    {"R15", -46.108, 83.181, 36, kBlue},    // el 18 az 331
+    {"R17", -99.392, -3.471, 34, kBlue},    // el 6 az 268
+    {"R22", 92.847, 35.640, 25, kBlue},     // el 6 az 69
+    {"R23", 56.025, 52.244, 33, kBlue},     // el 40 az 47
+    {"R24", -54.511, 34.063, 40, kBlue},    // el 50 az 302
+};
+
+// GPS, GLONASS and Galileo with NMEA 4.10 ids: GNGSA with system id 2 (GLONASS 68-85) and 3
+// (Galileo by its own numbers 04-36), GSV with signal ids 1 and 7. GPGSV's 36 is SBAS (gpsd
+// reads it as SBAS PRN 123 too) and is not used; gpsd's .chk marks the same satellites used.
+const Sky kFurunoLastSky = {
+    {"36", 38.458, -86.377, 51, kSilver},    // el 19 az 156
+    {"R04", 54.166, 83.408, 32, kBlue},      // el 6 az 33
+    {"R05", 48.063, 36.218, 37, kBlue},      // el 53 az 53
+    {"R06", -7.503, -61.107, 23, kBlue},     // el 52 az 187
+    {"R07", -40.519, -91.007, 17, kSilver},  // el 5 az 204
+    {"R12", -91.577, 36.999, 18, kSilver},   // el 9 az 292
+    {"R13", -33.457, 87.157, 0, kSilver},    // el 21 az 339
+    {"R14", 55.231, 81.883, 29, kBlue},      // el 9 az 34
+    {"R20", 64.094, -61.895, 41, kBlue},     // el 27 az 134
+    {"R21", -8.023, -3.405, 36, kBlue},      // el 85 az 247
+    {"R22", -61.974, 52.003, 0, kSilver},    // el 36 az 310
+    {"E04", 67.638, 35.964, 34, kBlue},      // el 40 az 62
+    {"E05", -8.555, -97.789, 41, kBlue},     // el 11 az 185
+    {"E09", 41.988, -53.742, 50, kBlue},     // el 47 az 142
+    {"E11", 77.838, -44.940, 44, kBlue},     // el 26 az 120
+    {"E27", -43.177, 84.740, 0, kSilver},    // el 18 az 333
+    {"E30", -94.943, 15.037, 0, kSilver},    // el 16 az 279
+    {"E36", 12.460, -20.737, 44, kBlue},     // el 76 az 149
+};
+
+// GPS and BeiDou under the BD talker; BDGSA's field 18 holds a DOP (3.3, 1.2), not a system id,
+// so the talker names the system. The last cycle is 074155's (GPGSV 5 messages, BDGSV 3), drawn
+// with that fix's GPGSA 25 32 and BDGSA 02 03 04.
+const Sky kBeidouLastSky = {
+    {"01", 1.744, 99.924, 24, kSilver},     // el 2 az 1
+    {"07", 0.000, 100.000, 23, kSilver},    // el 0 az 0
+    {"08", 0.000, 100.000, 46, kSilver},    // el 0 az 0
+    {"09", 94.322, -6.596, 0, kSilver},     // el 19 az 94
+    {"10", -34.072, 93.612, 0, kSilver},    // el 5 az 340
+    {"12", 0.000, 100.000, 44, kSilver},    // el 0 az 0
+    {"14", -14.033, -34.733, 49, kSilver},  // el 68 az 202
+    {"15", -65.616, 34.889, 0, kSilver},    // el 42 az 298
+    {"18", -68.898, -68.898, 27, kSilver},  // el 13 az 225
+    {"20", 0.000, 100.000, 29, kSilver},    // el 0 az 0
+    {"22", -72.547, -63.064, 37, kSilver},  // el 16 az 229
+    {"23", -71.026, 59.598, 0, kSilver},    // el 22 az 310
+    {"25", 23.664, -5.030, 50, kBlue},      // el 76 az 102
+    {"26", 0.000, 100.000, 24, kSilver},    // el 0 az 0
+    {"27", 76.418, -5.344, 0, kSilver},     // el 40 az 94
+    {"28", 0.000, 100.000, 24, kSilver},    // el 0 az 0
+    {"29", 80.671, 14.224, 43, kSilver},    // el 35 az 80
+    {"30", -64.597, -64.597, 0, kSilver},   // el 24 az 225
+    {"31", 46.940, 0.819, 0, kSilver},      // el 62 az 89
+    {"32", -84.864, 21.159, 47, kBlue},     // el 29 az 284
+    {"C01", 56.928, -47.768, 45, kSilver},  // el 42 az 130
+    {"C02", -72.631, -41.934, 35, kBlue},   // el 33 az 240
+    {"C03", -22.553, -58.752, 37, kBlue},   // el 51 az 201
+    {"C04", 68.700, -44.614, 42, kBlue},    // el 35 az 123
+    {"C05", -96.018, -20.409, 0, kSilver},  // el 11 az 258
+    {"C06", -57.218, 4.001, 0, kSilver},    // el 55 az 274
+    {"C07", -28.178, 33.581, 0, kSilver},   // el 64 az 320
+    {"C08", 39.465, -88.641, 0, kSilver},   // el 14 az 156
+    {"C09", -62.915, 34.874, 0, kSilver},   // el 44 az 299
+    {"C10", -26.382, 35.010, 0, kSilver},   // el 64 az 323
+    {"C13", -60.967, 78.034, 0, kSilver},   // el 8 az 322
+    {"C14", -62.369, 15.550, 0, kSilver},   // el 50 az 284
+};
+
+TEST(RealLog, SeveralSystems) {
+  ExpectLastSky("st-teseo-liv3f.log", 406, kTeseoLastSky);
+  ExpectLastSky("furuno_gl_ga.log", 306, kFurunoLastSky);
+  ExpectLastSky("beidou-bd.log", 80, kBeidouLastSky);
+}
+
 // --- gpsd's decoding of the same logs, as an independent check ---
 
 // gpsd's first position report after it echoed `sentence` in its .chk output.
@@ -466,12 +588,12 @@ TEST(RealLog, AgreesWithGpsd) {
     const auto path = ReplayPrefix(lines, fix.line, 64, fix.offset);
     const testing::FakeUi& ui = path->Ui();
 
-    ExpectTruncationOf(JsonNumber(report, "lat"), DegreesOf(ui.Text(Control::EdLat)));
-    ExpectTruncationOf(JsonNumber(report, "lon"), DegreesOf(ui.Text(Control::EdLon)));
+    ExpectTruncationOf(JsonNumber(report, "lat"), DegreesOf(ui.Text(Control::LatitudeBox)));
+    ExpectTruncationOf(JsonNumber(report, "lon"), DegreesOf(ui.Text(Control::LongitudeBox)));
     if (sentence.substr(3, 3) == "RMC") {
       const auto utc = JsonText(report, "time");
       ASSERT_TRUE(utc.has_value()) << report;
-      EXPECT_EQ(ui.Text(Control::EdDate) + " " + ui.Text(Control::EdTime),
+      EXPECT_EQ(ui.Text(Control::DateBox) + " " + ui.Text(Control::TimeBox),
                 LocalTextOf(*utc, fix.offset));
     }
   }

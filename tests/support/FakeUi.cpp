@@ -16,8 +16,8 @@ struct FakeUi::Pending {
 namespace {
 
 constexpr std::array<std::array<Control, 2>, 2> kRadioGroups = {{
-    {Control::rbWAAS, Control::rbDisable},
-    {Control::rbsbenable, Control::rbsbdisable},
+    {Control::DgpsStatusOn, Control::DgpsStatusOff},
+    {Control::DgpsChoiceOn, Control::DgpsChoiceOff},
 }};
 
 std::vector<std::string> Numbered(std::string_view prefix, int from, int to) {
@@ -30,37 +30,40 @@ std::vector<std::string> Numbered(std::string_view prefix, int from, int to) {
 
 // The window as it starts: the captions, lists and enabled states of the layout.
 FakeUi::FakeUi() {
-  SetItems(Control::ComboBox1, Numbered("Com", 1, 99));
-  At(Control::ComboBox1).text = "Com1";
-  At(Control::ComboBox1).index = 0;
-  SetItems(Control::ComboBox2, {"4800", "9600", "14400", "19200", "38400", "115200"});
-  At(Control::ComboBox2).text = "115200";
-  At(Control::ComboBox2).index = 5;
-  for (Control c : {Control::cbGLL, Control::cbRMC, Control::cbVTG, Control::cbGGA, Control::cbGSA,
-                    Control::cbGSV, Control::cbZDA, Control::cbMCHN}) {
+  SetItems(Control::PortBox, Numbered("Com", 1, 99));
+  At(Control::PortBox).text = "Com1";
+  At(Control::PortBox).index = 0;
+  SetItems(Control::BaudBox, {"4800", "9600", "14400", "19200", "38400", "115200"});
+  At(Control::BaudBox).text = "115200";
+  At(Control::BaudBox).index = 5;
+  for (Control c :
+       {Control::GllRateBox, Control::RmcRateBox, Control::VtgRateBox, Control::GgaRateBox,
+        Control::GsaRateBox, Control::GsvRateBox, Control::ZdaRateBox, Control::MchnRateBox}) {
     SetItems(c, Numbered("", 0, 5));
     SetSelectedIndex(c, 0);
   }
-  SetItems(Control::cbFix, Numbered("", 1, 5));
-  SetSelectedIndex(Control::cbFix, 0);
-  At(Control::Button1).text = "On";
-  At(Control::Edit1).text = "0";
-  At(Control::lbFix).text = "1";
-  At(Control::lbRS).text = "0.0";
-  At(Control::TntLabel1).text = "\u00B0";
-  At(Control::rbDisable).checked = true;
-  At(Control::rbsbdisable).checked = true;
+  SetItems(Control::FixRateBox, Numbered("", 1, 5));
+  SetSelectedIndex(Control::FixRateBox, 0);
+  At(Control::LinkButton).text = "On";
+  At(Control::FixTimeBox).text = "0";
+  At(Control::LoadFixRate).text = "1";
+  At(Control::LoadPercent).text = "0.0";
+  At(Control::DegreeSign).text = "\u00B0";
+  At(Control::DgpsStatusOff).checked = true;
+  At(Control::DgpsChoiceOff).checked = true;
   for (Control c :
-       {Control::hot,       Control::warm,      Control::cold,       Control::btDefault,
-        Control::btNAQuery, Control::btConfirm, Control::btFixQuery, Control::btFixSet,
-        Control::btDGQuery, Control::btDGPSSet, Control::Button2,    Control::Button3,
-        Control::Button4,   Control::StartLog,  Control::StopLog,    Control::btVerQuery,
-        Control::CheckBox1, Control::CheckBox2, Control::CheckBox3,  Control::CheckBox4,
-        Control::CheckBox5, Control::CheckBox6, Control::CheckBox7,  Control::CheckBox9,
-        Control::rbWAAS,    Control::rbDisable}) {
+       {Control::HotRestartButton,    Control::WarmRestartButton, Control::ColdRestartButton,
+        Control::DefaultOutputButton, Control::QueryOutputButton, Control::ConfirmOutputButton,
+        Control::QueryFixRateButton,  Control::SetFixRateButton,  Control::QueryDgpsButton,
+        Control::SetDgpsButton,       Control::QueryEpoButton,    Control::UpdateEpoButton,
+        Control::EraseEpoButton,      Control::StartLogButton,    Control::StopLogButton,
+        Control::QueryFirmwareButton, Control::GgaIndicator,      Control::GsaIndicator,
+        Control::GsvIndicator,        Control::RmcIndicator,      Control::GllIndicator,
+        Control::VtgIndicator,        Control::ZdaIndicator,      Control::MchnIndicator,
+        Control::DgpsStatusOn,        Control::DgpsStatusOff}) {
     At(c).enabled = false;
   }
-  At(Control::Timer1).timer = true;
+  At(Control::LoadTimer).timer = true;
 }
 
 std::string FakeUi::Text(Control c) const {
@@ -138,9 +141,20 @@ void FakeUi::SetFontColour(Control c, ui::Colour colour) {
   At(c).colour = colour;
 }
 
-void FakeUi::LoadFace(ui::Face f) {
+void FakeUi::SetAccessibleDescription(Control c, std::string_view text) {
+  std::lock_guard lock(mutex_);
+  At(c).description = text;
+}
+
+std::string FakeUi::AccessibleDescription(Control c) const {
+  std::lock_guard lock(mutex_);
+  return At(c).description;
+}
+
+Result<> FakeUi::LoadFace(ui::Face f) {
   std::lock_guard lock(mutex_);
   loadedFaces_.push_back(f);
+  return {};
 }
 
 void FakeUi::ReleaseFace(ui::Face f) {

@@ -91,10 +91,10 @@ class PaintingTest : public QObject {
       const char* tab;
     };
     const Case cases[] = {
-        {ui::Control::EdDate, &w.Get<QLineEdit>("EdDate"), "bsSkinSpeedButton3"},
-        {ui::Control::Button1, &w.Get<QPushButton>("Button1"), "bsSkinSpeedButton3"},
-        {ui::Control::ComboBox2, &w.Get<QComboBox>("ComboBox2"), "bsSkinSpeedButton3"},
-        {ui::Control::Label39, &w.Get<QLabel>("Label39"), "bsSkinSpeedButton4"},
+        {ui::Control::DateBox, &w.Get<QLineEdit>("EdDate"), "bsSkinSpeedButton3"},
+        {ui::Control::LinkButton, &w.Get<QPushButton>("Button1"), "bsSkinSpeedButton3"},
+        {ui::Control::BaudBox, &w.Get<QComboBox>("ComboBox2"), "bsSkinSpeedButton3"},
+        {ui::Control::EpoStatusLabel, &w.Get<QLabel>("Label39"), "bsSkinSpeedButton4"},
     };
     for (const auto& [control, widget, tab] : cases) {
       QTest::mouseClick(&w.Get<window::FaceButton>(tab), Qt::LeftButton);
@@ -115,15 +115,15 @@ class PaintingTest : public QObject {
     ui::Ui& ui = w.form.Ui();
     auto& latitude = w.Get<QLineEdit>("EdLat");
     auto& rate = *w.Get<QComboBox>("ComboBox2").lineEdit();
-    ui.SetText(ui::Control::EdLat,
+    ui.SetText(ui::Control::LatitudeBox,
                "N 44\xC2\xB0"
                "04'07.84\"");
     latitude.setSelection(2, 3);
     rate.setSelection(1, 2);
-    ui.SetText(ui::Control::EdLat,
+    ui.SetText(ui::Control::LatitudeBox,
                "N 44\xC2\xB0"
                "04'07.84\"");
-    ui.SetText(ui::Control::ComboBox2, "115200");
+    ui.SetText(ui::Control::BaudBox, "115200");
     QCOMPARE(latitude.selectedText(), QString::fromUtf8("44\xC2\xB0"));
     QCOMPARE(rate.selectedText(), QStringLiteral("15"));
   }

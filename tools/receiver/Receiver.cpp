@@ -103,7 +103,8 @@ void Receiver::ScheduleFix(std::int64_t epochMs, double now) {
 void Receiver::FixEpoch(double now) {
   const FixSnapshot fix = Snapshot(nextFix_, static_cast<double>(epochMs_) / 1000);
   if (protocol_ == Protocol::Nmea) {
-    for (std::string& s : EpochSentences(fix, settings_.rates, fixIndex_, options_.talker)) {
+    for (std::string& s :
+         EpochSentences(fix, settings_.rates, fixIndex_, {options_.talker, options_.nmea410})) {
       SendText(std::move(s));
     }
   } else {
@@ -120,8 +121,10 @@ FixSnapshot Receiver::Snapshot(double at, double utc) const {
   FixSnapshot fix;
   fix.utc = utc;
   fix.mode = fix_.ModeAt(at);
-  const SkyConditions sky{settings_.sbas, options_.talker == Talker::GN, fix_.AcquiredShare(at),
-                          fix_.SkyKnown(at)};
+  const bool gn = options_.talker == Talker::GN;
+  const SkyConditions sky{settings_.sbas,         gn,
+                          fix_.AcquiredShare(at), fix_.SkyKnown(at),
+                          options_.galileo && gn, options_.beidou && gn};
   fix.satellites = SatellitesInView(fix.utc, sky);
   MarkUsed(fix.satellites, fix.mode);
   fix.dop = DilutionOfPrecision(fix.satellites, fix.mode == FixMode::Fix2D);
@@ -221,12 +224,14 @@ std::optional<double> Receiver::NextDeadline(double now) const {
 
 void Receiver::WaitForEvent(double now) {
   const std::optional<double> deadline = NextDeadline(now);
-  const auto wait =
-      std::min(deadline ? clock_->RealDelay(*deadline - now) : kLongestWait, kLongestWait);
+  const std::chrono::microseconds wait = std::min<std::chrono::microseconds>(
+      deadline ? clock_->RealDelay(*deadline - now) : kLongestWait, kLongestWait);
+  const timespec timeout{static_cast<time_t>(wait.count() / 1'000'000),
+                         static_cast<long>(wait.count() % 1'000'000 * 1000)};
   std::array<pollfd, 3> fds{{{wake_, POLLIN, 0},
                              {device_.MasterFd(), POLLIN, 0},
                              {device_.OpenCloseEvents(), POLLIN, 0}}};
-  ::poll(fds.data(), fds.size(), static_cast<int>(wait.count()));
+  ::ppoll(fds.data(), fds.size(), &timeout, nullptr);
   if (fds[0].revents & POLLIN) {
     std::uint64_t count = 0;
     [[maybe_unused]] const auto n = ::read(wake_, &count, sizeof count);
