@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <memory>
 
-#include <curl/curl.h>
+#include "agps/CurlLibrary.h"
 
 namespace quelmar::agps {
 namespace fs = std::filesystem;
@@ -12,7 +12,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+  const CurlLibrary* library;
+  void operator()(CURL* curl) const { library->easy_cleanup(curl); }
 };
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -52,34 +53,34 @@ std::string Base(const AgpsSettings& server) {
          std::to_string(server.port) + "/";
 }
 
-void Configure(CURL* curl, const AgpsSettings& server, const FtpTimeouts& timeouts,
-               const std::stop_token& stop, char* error) {
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+void Configure(const CurlLibrary& library, CURL* curl, const AgpsSettings& server,
+               const FtpTimeouts& timeouts, const std::stop_token& stop, char* error) {
+  library.easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+  library.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   if (server.url.empty()) {
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+    library.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
   } else {
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps,http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "ftps,https");
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    library.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps,http,https");
+    library.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "ftps,https");
+    library.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    library.easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    library.easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
   }
   // Account and password go to the server only, never into a URL that could be shown.
   if (server.url.empty() || !server.user.empty()) {
-    curl_easy_setopt(curl, CURLOPT_USERNAME, server.user.c_str());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, server.password.c_str());
+    library.easy_setopt(curl, CURLOPT_USERNAME, server.user.c_str());
+    library.easy_setopt(curl, CURLOPT_PASSWORD, server.password.c_str());
   }
-  curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 0L);  // PASV, as assistance servers expect
-  curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts.connect.count()));
-  curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT,
-                   static_cast<long>(timeouts.connect.count()));
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, timeouts.rateFloor);
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.stalled.count()));
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CancelOnStop);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stop);
+  library.easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 0L);  // PASV, as assistance servers expect
+  library.easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
+  library.easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts.connect.count()));
+  library.easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT,
+                      static_cast<long>(timeouts.connect.count()));
+  library.easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, timeouts.rateFloor);
+  library.easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.stalled.count()));
+  library.easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  library.easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CancelOnStop);
+  library.easy_setopt(curl, CURLOPT_XFERINFODATA, &stop);
 }
 
 // What is left of the total limit for the next request, at least a millisecond.
@@ -89,8 +90,8 @@ long Remaining(std::chrono::steady_clock::time_point deadline) {
   return std::max<long>(1, static_cast<long>(left.count()));
 }
 
-std::string Reason(CURLcode code, const char* error) {
-  return *error ? std::string(error) : std::string(curl_easy_strerror(code));
+std::string Reason(const CurlLibrary& library, CURLcode code, const char* error) {
+  return *error ? std::string(error) : std::string(library.easy_strerror(code));
 }
 
 }  // namespace
@@ -99,43 +100,44 @@ Result<> DownloadFile(const AgpsSettings& server, const std::string& remoteName,
                       const fs::path& destination, std::int64_t largest,
                       const FtpTimeouts& timeouts, std::stop_token stop) {
   const auto deadline = std::chrono::steady_clock::now() + timeouts.total;
-  static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  if (!initialised) return Failure{"the network library could not start"};
-  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  std::string whyNot;
+  const CurlLibrary* library = LoadCurl(whyNot);
+  if (library == nullptr) return Failure{"the network library could not start: " + whyNot};
+  std::unique_ptr<CURL, CurlDeleter> curl(library->easy_init(), CurlDeleter{library});
   if (!curl) return Failure{"the network library could not start"};
   char error[CURL_ERROR_SIZE] = "";
-  Configure(curl.get(), server, timeouts, stop, error);
+  Configure(*library, curl.get(), server, timeouts, stop, error);
 
   // The listing is not used; it is asked for as assistance servers are used to.
   const std::string base = Base(server);
   if (server.url.empty()) {
-    curl_easy_setopt(curl.get(), CURLOPT_URL, base.c_str());
-    curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, "LIST *");
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Discard);
-    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, Remaining(deadline));
-    if (const CURLcode code = curl_easy_perform(curl.get()); code != CURLE_OK)
-      return Failure{"LIST: " + Reason(code, error)};
+    library->easy_setopt(curl.get(), CURLOPT_URL, base.c_str());
+    library->easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, "LIST *");
+    library->easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Discard);
+    library->easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, Remaining(deadline));
+    if (const CURLcode code = library->easy_perform(curl.get()); code != CURLE_OK)
+      return Failure{"LIST: " + Reason(*library, code, error)};
   }
 
   const fs::path partial = destination.string() + ".part";
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(partial.c_str(), "wb"));
   if (!file) return Failure{partial.string() + ": cannot be written"};
   const std::string url = server.url.empty() ? base + remoteName : server.url;
-  curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, nullptr);
-  curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+  library->easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, nullptr);
+  library->easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
   Retrieval retrieval{file.get(), 0, largest};
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteToFile);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &retrieval);
+  library->easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteToFile);
+  library->easy_setopt(curl.get(), CURLOPT_WRITEDATA, &retrieval);
   // A server that tells the size is refused before the transfer starts.
-  curl_easy_setopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(largest));
-  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, Remaining(deadline));
-  const CURLcode code = curl_easy_perform(curl.get());
+  library->easy_setopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(largest));
+  library->easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, Remaining(deadline));
+  const CURLcode code = library->easy_perform(curl.get());
   const bool written = std::fflush(file.get()) == 0;
   file.reset();
   std::error_code ignored;
   if (code != CURLE_OK || !written) {
     fs::remove(partial, ignored);
-    std::string reason = Reason(code, error);
+    std::string reason = Reason(*library, code, error);
     if (retrieval.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
       reason = "the file is larger than " + std::to_string(largest) + " bytes, no EPO file";
     } else if (code == CURLE_ABORTED_BY_CALLBACK) {

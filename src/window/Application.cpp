@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 
+#include "window/BandedStyle.h"
+
 namespace quelmar::window {
 
 // No application display name is set: Qt would append it to the title of every window it
@@ -17,8 +19,9 @@ void PrepareApplication() {
   for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
     QSettings::setPath(format, QSettings::UserScope, QStringLiteral("/dev/null"));
   if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) {
-    QApplication::setStyle(fusion);
-    QApplication::setPalette(fusion->standardPalette());
+    auto* style = new BandedStyle(fusion);
+    QApplication::setStyle(style);
+    QApplication::setPalette(style->standardPalette());
   }
   // Names the installed desktop entry, from which a Wayland compositor takes the icon and name.
   QGuiApplication::setDesktopFileName(QStringLiteral("quelmar"));

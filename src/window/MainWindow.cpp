@@ -16,6 +16,8 @@
 #include "window/ComboBoxes.h"
 #include "window/FaceButton.h"
 #include "window/KeyboardNavigation.h"
+#include "window/OpaquePictures.h"
+#include "window/PaintPacer.h"
 #include "window/Pictures.h"
 #include "window/PopupWatcher.h"
 #include "window/PortListDelegate.h"
@@ -77,6 +79,11 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(std::make_uniqu
   RegisterPictures();
   form_->setupUi(this);
   PlacePictures(*this);
+  MarkOpaquePictures(*this);
+  // The memo paints its own background under its frame and scroll bars, so a new line does not
+  // repaint the view's picture beneath them.
+  form_->Memo1->setAutoFillBackground(true);
+  new PaintPacer(*this);
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setFixedSize(size());
   const auto portName = ui::ObjectName(Control::PortBox);

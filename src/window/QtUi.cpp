@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <stdexcept>
 
 #include "window/FaceButton.h"
@@ -35,7 +36,11 @@ std::size_t Slot(ui::Face f) {
 }
 
 // The entry whose text is the box's text exactly; text typed over the entries selects none.
+// The entry shown is looked at first (the entries are distinct): it is the answer nearly every
+// time, and the estimate asks it of nine boxes five times a second.
 int MatchingEntry(const QComboBox& box, const QString& text) {
+  const int shown = box.currentIndex();
+  if (shown >= 0 && box.itemText(shown) == text) return shown;
   return box.findText(text, Qt::MatchExactly | Qt::MatchCaseSensitive);
 }
 
@@ -67,17 +72,20 @@ std::string QtUi::Text(Control c) const {
   return text.toStdString();
 }
 
+// Most texts are written again unchanged with every sentence: the same text leaves the control
+// alone, so it is neither laid out nor repainted again.
 void QtUi::SetText(Control c, std::string_view text) {
   QObject& object = controls_.Object(c);
   const QString value = FromUtf8(text);
   if (auto* label = qobject_cast<QLabel*>(&object)) {
-    label->setText(value);
+    if (label->text() != value) label->setText(value);
   } else if (auto* button = qobject_cast<QAbstractButton*>(&object)) {
-    button->setText(value);
+    if (button->text() != value) button->setText(value);
   } else if (auto* edit = qobject_cast<QLineEdit*>(&object)) {
-    edit->setText(value);
+    if (edit->text() != value) edit->setText(value);
   } else if (auto* box = qobject_cast<QComboBox*>(&object)) {
     const int entry = MatchingEntry(*box, value);
+    if (entry == box->currentIndex() && box->currentText() == value) return;
     box->setCurrentIndex(entry);
     if (entry < 0) box->setEditText(value);
   } else {
@@ -140,10 +148,12 @@ void QtUi::SetVisible(Control c, bool visible) {
 
 void QtUi::SetFontColour(Control c, ui::Colour colour) {
   auto& widget = Expect<QWidget>(c, "SetFontColour");
+  const QColor shown = ToQColor(colour);
+  constexpr QPalette::ColorRole kRoles[] = {QPalette::WindowText, QPalette::ButtonText,
+                                            QPalette::Text};
   QPalette palette = widget.palette();
-  for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::ButtonText, QPalette::Text}) {
-    palette.setColor(role, ToQColor(colour));
-  }
+  if (std::ranges::all_of(kRoles, [&](auto role) { return palette.color(role) == shown; })) return;
+  for (QPalette::ColorRole role : kRoles) palette.setColor(role, shown);
   widget.setPalette(palette);
 }
 

@@ -1,8 +1,11 @@
 #include "window/SignalBars.h"
 
+#include <QEvent>
 #include <QPainter>
 #include <QPolygonF>
 #include <algorithm>
+
+#include "window/PaintBands.h"
 
 namespace quelmar::window {
 namespace {
@@ -28,16 +31,17 @@ void ShadowedText(QPainter& painter, const QRectF& box, int flags, const QString
 
 }  // namespace
 
-SignalBars::SignalBars(QWidget* parent) : QWidget(parent) {}
+SignalBars::SignalBars(QWidget* parent) : QWidget(parent) {
+  // Every repaint covers the whole chart with its background.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
 
 void SignalBars::Clear() {
-  bars_.clear();
-  update();
+  bars_.Clear();
 }
 
 void SignalBars::AddBar(double value, const QString& label, const QColor& colour) {
-  bars_.push_back({value, label, colour});
-  update();
+  bars_.Add({value, label, colour});
 }
 
 QRectF SignalBars::Plot() const {
@@ -47,9 +51,9 @@ QRectF SignalBars::Plot() const {
 
 QRectF SignalBars::FrontOf(std::size_t index) const {
   const QRectF plot = Plot();
-  const double slot = plot.width() / static_cast<double>(bars_.size());
+  const double slot = plot.width() / static_cast<double>(Bars().size());
   const double barWidth = std::min(slot * 0.62, 22.0);
-  const double height = std::clamp(bars_[index].value, 0.0, kTop) / kTop * plot.height();
+  const double height = std::clamp(Bars()[index].value, 0.0, kTop) / kTop * plot.height();
   const double left =
       plot.left() + static_cast<double>(index) * slot + (slot - barWidth - kDepth) / 2;
   return QRectF(left, plot.bottom() - height, barWidth, height);
@@ -57,12 +61,12 @@ QRectF SignalBars::FrontOf(std::size_t index) const {
 
 SignalBars::TextLayout SignalBars::FitTexts() const {
   TextLayout layout{font(), false};
-  if (bars_.empty()) return layout;
-  const double slot = Plot().width() / static_cast<double>(bars_.size());
+  if (Bars().empty()) return layout;
+  const double slot = Plot().width() / static_cast<double>(Bars().size());
   auto fits = [&](const QFont& font, double room) {
     const QFontMetricsF metrics(font);
     return std::ranges::all_of(
-        bars_, [&](const Bar& bar) { return metrics.horizontalAdvance(bar.label) <= room; });
+        Bars(), [&](const Bar& bar) { return metrics.horizontalAdvance(bar.label) <= room; });
   };
   if (fits(layout.font, slot)) return layout;
   // Cap height about 5 pixels: two rows of letters and digits share the label strip.
@@ -73,20 +77,18 @@ SignalBars::TextLayout SignalBars::FitTexts() const {
 
 void SignalBars::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  QLinearGradient background(0, 0, width(), 0);
-  background.setColorAt(0, kLeftGrey);
-  background.setColorAt(1, kRightGrey);
-  painter.fillRect(rect(), background);
-  const QRectF plot = Plot();
-  PaintAxis(painter, plot);
-
   painter.setRenderHint(QPainter::Antialiasing);
+  // The tall fills in bands; the texts, each a few rows high, once.
+  PaintInBands(painter, rect(), [&] {
+    painter.drawPixmap(0, 0, Background());
+    for (std::size_t i = 0; i < Bars().size(); ++i) PaintBar(painter, FrontOf(i), Bars()[i]);
+  });
+  const QRectF plot = Plot();
   const TextLayout texts = FitTexts();
   painter.setFont(texts.font);
-  for (std::size_t i = 0; i < bars_.size(); ++i) {
-    const Bar& bar = bars_[i];
+  for (std::size_t i = 0; i < Bars().size(); ++i) {
+    const Bar& bar = Bars()[i];
     const QRectF front = FrontOf(i);
-    PaintBar(painter, front, bar);
     // Crowded: every other bar's value a row higher and its label a row lower, so that
     // neighbours never share a row.
     const double valueTop = texts.staggered && i % 2 == 1
@@ -98,6 +100,31 @@ void SignalBars::paintEvent(QPaintEvent*) {
     ShadowedText(painter, texts.staggered ? LabelRow(strip, i % 2) : strip,
                  Qt::AlignHCenter | Qt::AlignVCenter, bar.label);
   }
+}
+
+void SignalBars::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::FontChange) background_ = QPixmap();  // the scale's numbers
+  QWidget::changeEvent(event);
+}
+
+// Drawn at the screen's resolution, so it is copied as it is.
+const QPixmap& SignalBars::Background() {
+  const qreal ratio = devicePixelRatioF();
+  if (background_.deviceIndependentSize() == QSizeF(size()) &&
+      background_.devicePixelRatio() == ratio) {
+    return background_;
+  }
+  background_ = QPixmap(size() * ratio);
+  background_.setDevicePixelRatio(ratio);
+  QPainter painter(&background_);
+  QLinearGradient gradient(0, 0, width(), 0);
+  gradient.setColorAt(0, kLeftGrey);
+  gradient.setColorAt(1, kRightGrey);
+  PaintInBands(painter, rect(), [&] {
+    painter.fillRect(rect(), gradient);
+    PaintAxis(painter, Plot());
+  });
+  return background_;
 }
 
 QRectF SignalBars::LabelRow(const QRectF& strip, std::size_t row) {

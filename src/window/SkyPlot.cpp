@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "window/PaintBands.h"
+
 namespace quelmar::window {
 namespace {
 
@@ -39,19 +41,17 @@ void SkyPlot::setBackground(const QPixmap& background) {
 }
 
 void SkyPlot::Clear() {
-  bubbles_.clear();
-  update();
+  bubbles_.Clear();
 }
 
 void SkyPlot::AddBubble(double x, double y, double radius, const QString& label,
                         std::optional<QColor> colour) {
-  bubbles_.push_back({x, y, radius, label, colour.value_or(kDefaultColour)});
-  update();
+  bubbles_.Add({x, y, radius, label, colour.value_or(kDefaultColour)});
 }
 
 SkyPlot::Placement SkyPlot::Place(const Bubble& bubble) const {
-  const Range xs = SpanOf(bubbles_, [](const Bubble& b) { return b.x; });
-  const Range ys = SpanOf(bubbles_, [](const Bubble& b) { return b.y; });
+  const Range xs = SpanOf(Bubbles(), [](const Bubble& b) { return b.x; });
+  const Range ys = SpanOf(Bubbles(), [](const Bubble& b) { return b.y; });
   const double xScale = width() / xs.Span();
   const double yScale = height() / ys.Span();
   return {QPointF((bubble.x - xs.low) * xScale, (ys.high - bubble.y) * yScale),
@@ -60,12 +60,14 @@ SkyPlot::Placement SkyPlot::Place(const Bubble& bubble) const {
 
 void SkyPlot::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  if (!background_.isNull()) painter.drawPixmap(0, 0, background_);
+  if (!background_.isNull()) {
+    PaintInBands(painter, rect(), [&] { painter.drawPixmap(0, 0, background_); });
+  }
   painter.setRenderHint(QPainter::Antialiasing);
   QFont font = this->font();
   font.setBold(true);
   painter.setFont(font);
-  for (const Bubble& bubble : bubbles_) {
+  for (const Bubble& bubble : Bubbles()) {
     const auto [centre, radius] = Place(bubble);
     painter.setPen(QPen(bubble.colour.darker(160), 1));
     painter.setBrush(bubble.colour);

@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+#include "window/ChartSeries.h"
+
 namespace quelmar::window {
 
 // The sky plot (the sky chart and its bubble series): bubbles over a background picture of the
@@ -23,6 +25,7 @@ class SkyPlot : public QWidget {
     double x, y, radius;
     QString label;
     QColor colour;
+    friend bool operator==(const Bubble&, const Bubble&) = default;
   };
   // What a bubble added without a colour is drawn in: the anchors, which sit in the corners and
   // should barely show.
@@ -36,7 +39,7 @@ class SkyPlot : public QWidget {
   void Clear();
   void AddBubble(double x, double y, double radius, const QString& label,
                  std::optional<QColor> colour);
-  const std::vector<Bubble>& Bubbles() const { return bubbles_; }
+  const std::vector<Bubble>& Bubbles() const { return bubbles_.Points(); }
 
   // Where a bubble is drawn, in pixels, on the scale of the bubbles there are now.
   struct Placement {
@@ -50,7 +53,7 @@ class SkyPlot : public QWidget {
 
  private:
   QPixmap background_;
-  std::vector<Bubble> bubbles_;
+  ChartSeries<Bubble> bubbles_{*this};
 };
 
 }  // namespace quelmar::window

@@ -13,8 +13,20 @@ using namespace quelmar::pictures;
 
 namespace {
 
+bool Opaque(const QImage& image) {
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(image.pixel(x, y)) != 255) return false;
+    }
+  }
+  return true;
+}
+
+// An opaque picture is stored without an alpha channel: it then loads straight into the
+// screen's opaque format, with nothing to convert when the window starts.
 bool Save(const QImage& image, const QString& path) {
-  if (image.save(path, "PNG")) return true;
+  const QImage stored = Opaque(image) ? image.convertToFormat(QImage::Format_RGB32) : image;
+  if (stored.save(path, "PNG")) return true;
   std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
   return false;
 }

@@ -1,0 +1,34 @@
+#include "window/PaintPacer.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+namespace quelmar::window {
+
+PaintPacer::PaintPacer(QWidget& window) : QObject(&window), window_(window) {
+  frameEnd_.setSingleShot(true);
+  connect(&frameEnd_, &QTimer::timeout, this, &PaintPacer::PaintNow);
+  window_.installEventFilter(this);
+}
+
+// The toolkit asks for one paint of everything that has changed and asks again only once that
+// paint is done, so a request held back is never lost; it is only answered later.
+bool PaintPacer::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != &window_ || event->type() != QEvent::UpdateRequest) return false;
+  if (sincePaint_.isValid() && sincePaint_.elapsed() < kFrameMilliseconds) {
+    if (!frameEnd_.isActive())
+      frameEnd_.start(kFrameMilliseconds - static_cast<int>(sincePaint_.elapsed()));
+    return true;
+  }
+  sincePaint_.start();
+  return false;
+}
+
+void PaintPacer::PaintNow() {
+  sincePaint_.invalidate();
+  QEvent request(QEvent::UpdateRequest);
+  QCoreApplication::sendEvent(&window_, &request);
+}
+
+}  // namespace quelmar::window

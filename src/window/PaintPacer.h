@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QTimer>
+
+class QWidget;
+
+namespace quelmar::window {
+
+// Paints the window at most once per frame. Sentences arrive a few milliseconds apart, each in
+// its own event, and each changes the memo, some texts and now and then the charts; painting
+// after every one of them draws the same scroll bars and lines over and over. Held back to the
+// end of the frame, all that changed in it is painted in one pass. A frame is short enough that
+// nobody sees the delay.
+class PaintPacer : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kFrameMilliseconds = 40;
+
+  // Paces the painting of `window`, a top-level widget that outlives the pacer.
+  explicit PaintPacer(QWidget& window);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void PaintNow();
+
+  QWidget& window_;
+  QElapsedTimer sincePaint_;
+  QTimer frameEnd_;
+};
+
+}  // namespace quelmar::window
