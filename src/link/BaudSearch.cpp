@@ -38,7 +38,7 @@ BaudSearch::Heard BaudSearch::Listen(std::int64_t baud, const std::stop_token& s
     return heard;
   }
   // What waits was read at the rate before.
-  (void)port_->DiscardQueues();
+  (void)port_->DiscardInput();
   const std::shared_ptr<FdStream>& stream = port_->Stream();
   SentenceFramer framer;
   std::vector<char> buffer(SentenceFramer::kMaxChunk);

@@ -37,7 +37,7 @@ Result<> SetLine(SerialPort& port, std::int64_t baud) {
   if (baud == 0) return Failure{"Error baud rate."};
   if (const auto set = port.SetRaw8N1(baud); !set)
     return Under("SetCommState failed.", set.error());
-  if (const auto emptied = port.DiscardQueues(); !emptied)
+  if (const auto emptied = port.DiscardInput(); !emptied)
     return Under("PurgeComm failed.", emptied.error());
   return {};
 }

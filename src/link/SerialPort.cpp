@@ -114,10 +114,10 @@ Result<> SerialPort::SetRaw8N1(std::int64_t baud) {
   return Outcome(open, failure);
 }
 
-Result<> SerialPort::DiscardQueues() {
+Result<> SerialPort::DiscardInput() {
   std::optional<Failure> failure;
   const bool open = stream_->WithFd([&](int fd) {
-    if (::ioctl(fd, TCFLSH, TCIOFLUSH) != 0) failure = Reason("cannot empty the queues");
+    if (::ioctl(fd, TCFLSH, TCIFLUSH) != 0) failure = Reason("cannot empty the input queue");
   });
   return Outcome(open, failure);
 }

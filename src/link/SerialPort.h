@@ -32,8 +32,10 @@ class SerialPort {
   Result<> ReadLineSettings();
   // Baud rate, 8N1, raw; flow control and everything else stay as the driver reported them.
   Result<> SetRaw8N1(std::int64_t baud);
-  // Drops whatever waits in either direction.
-  Result<> DiscardQueues();
+  // Drops whatever waits to be read. What this program wrote before is left alone: on a serial
+  // line it has been sent, and on a pseudo-terminal emptying the output would take bytes the
+  // peer has not read yet (the return to NMEA an ended upload sent just before a reopen).
+  Result<> DiscardInput();
 
   const std::shared_ptr<FdStream>& Stream() const { return stream_; }
   const std::filesystem::path& Device() const { return device_; }
