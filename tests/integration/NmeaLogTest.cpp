@@ -6,7 +6,6 @@
 
 #include "Nmea.h"
 #include "ProgramFixture.h"
-#include "decode/Checksum.h"
 #include "session/ErrorDisplay.h"
 
 namespace quelmar {
@@ -112,20 +111,26 @@ TEST_F(NmeaLogFile, RealReceiverLogIsRecordedByteForByte) {
       if (!line.starts_with("#")) stream += line + "\n";
     }
   }
-  // Each sentence from its "$" up to the next one, kept when its checksum is right.
+  // Each sentence from its "$" up to the next one. Every one of them carries a right checksum
+  // except the three $POLYN lines of mtk-3301.log, which carry none and are dropped.
   std::string expected;
+  int dropped = 0;
   for (std::size_t at = stream.find('$'); at != std::string::npos;) {
     const std::size_t next = stream.find('$', at + 1);
     const std::string sentence =
         stream.substr(at, next == std::string::npos ? std::string::npos : next - at);
-    if (decode::SentenceChecksumOk(sentence)) expected += sentence;
+    if (sentence.starts_with("$POLYN")) {
+      ++dropped;
+    } else {
+      expected += sentence;
+    }
     at = next;
   }
+  ASSERT_EQ(dropped, 3);
   StartLog(dir / "replay");
   for (std::size_t at = 0; at < stream.size(); at += 97) pty->Write(stream.substr(at, 97));
   Receive("");
   EXPECT_NE(expected.find("$PMTKCHN"), std::string::npos);
-  EXPECT_EQ(expected.find("$POLYN"), std::string::npos) << "it carries no checksum";
   EXPECT_EQ(Log("replay.TXT"), expected + marker_);
 }
 

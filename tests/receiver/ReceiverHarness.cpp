@@ -12,7 +12,6 @@
 
 #include "HostLine.h"
 #include "Nmea.h"
-#include "command/CommandFraming.h"
 
 namespace quelmar::testing {
 
@@ -74,7 +73,7 @@ void Host::Send(std::string_view bytes) {
 }
 
 void Host::Command(std::string_view body) {
-  Send(command::FrameCommand("$" + std::string(body)));
+  Send(Sentence(body));
 }
 
 std::optional<std::string> Host::Ask(std::string_view body, std::chrono::milliseconds timeout) {

@@ -15,4 +15,13 @@ inline std::string Sentence(std::string_view body, std::string_view lineEnd = "\
   return "$" + std::string(body) + "*" + hex + std::string(lineEnd);
 }
 
+// Whether `line` is exactly what Sentence() makes of its body and line end: the right checksum,
+// two upper-case digits right after the one "*".
+inline bool WellFormed(std::string_view line) {
+  const auto star = line.rfind('*');
+  if (!line.starts_with('$') || star == std::string_view::npos || star + 3 > line.size())
+    return false;
+  return line == Sentence(line.substr(1, star - 1), line.substr(star + 3));
+}
+
 }  // namespace quelmar::testing
