@@ -193,6 +193,7 @@ TEST_F(LinkSession, ManyOnOffCyclesUnderAFullStreamLeaveNothingBehind) {
   ClickOnOff();
   const std::size_t fds = Entries("/proc/self/fd");
   const std::size_t threads = Entries("/proc/self/task");
+  // The master side does not block: once nobody reads, the writes fail and the loop still ends.
   std::thread receiver([&] {
     const int master = pty->master();
     while (streaming) {

@@ -12,6 +12,7 @@
 
 #include "HostLine.h"
 #include "Nmea.h"
+#include "NonBlockingWrite.h"
 
 namespace quelmar::testing {
 
@@ -61,15 +62,7 @@ void Host::SetRate(unsigned baud) {
 }
 
 void Host::Send(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const auto n = ::write(fd_, bytes.data(), bytes.size());
-    if (n <= 0) {
-      pollfd out{fd_, POLLOUT, 0};
-      ::poll(&out, 1, 100);
-      continue;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  WriteAll(fd_, bytes);
 }
 
 void Host::Command(std::string_view body) {

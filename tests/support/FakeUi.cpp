@@ -261,10 +261,7 @@ bool FakeUi::Synchronize(const std::function<void()>& call, std::stop_token stop
     std::lock_guard lock(syncMutex_);
     direct = syncMode_ == SyncMode::Direct;
   }
-  if (direct) {
-    call();
-    return true;
-  }
+  if (direct) return RunInTurn(call, stop);
   auto pending = std::make_shared<Pending>();
   pending->call = call;
   // Made before the lock is taken: a stop that is already requested runs the callback at once,
@@ -285,6 +282,42 @@ bool FakeUi::Synchronize(const std::function<void()>& call, std::stop_token stop
   pending->stage = Pending::Stage::Cancelled;
   std::erase(queue_, pending);
   return false;
+}
+
+// Direct mode runs the call on the calling thread, but one call at a time across threads, as the
+// window's one user-interface thread does; a call made from inside a running one runs at once.
+bool FakeUi::RunInTurn(const std::function<void()>& call, std::stop_token stop) {
+  const std::thread::id self = std::this_thread::get_id();
+  bool nested = false;
+  {
+    std::lock_guard lock(syncMutex_);
+    nested = turn_ == self;
+  }
+  if (nested) {
+    call();
+    return true;
+  }
+  {
+    // Made before the lock is taken: for a stop requested already it runs right here.
+    std::stop_callback wake(stop, [this] {
+      std::lock_guard guard(syncMutex_);
+      syncChanged_.notify_all();
+    });
+    std::unique_lock lock(syncMutex_);
+    syncChanged_.wait(lock, [&] { return !turn_ || stop.stop_requested(); });
+    if (turn_ || stop.stop_requested()) return false;  // stopped before its turn came
+    turn_ = self;
+  }
+  struct EndOfTurn {
+    FakeUi& ui;
+    ~EndOfTurn() {
+      std::lock_guard lock(ui.syncMutex_);
+      ui.turn_.reset();
+      ui.syncChanged_.notify_all();
+    }
+  } endOfTurn{*this};
+  call();
+  return true;
 }
 
 void FakeUi::SetSyncMode(SyncMode mode) {

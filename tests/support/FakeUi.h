@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ui/Ui.h"
@@ -29,8 +30,8 @@ struct Bar {
 };
 
 // The window for tests: every control's state in memory, message boxes recorded and answered
-// from a script, synchronised calls run on the caller's thread or queued for the test to drain.
-// Safe to use from several threads.
+// from a script, synchronised calls run on the caller's thread (one at a time, as on the one
+// user-interface thread) or queued for the test to drain. Safe to use from several threads.
 class FakeUi : public ui::Ui {
  public:
   enum class SyncMode { Direct, Queued };
@@ -125,6 +126,8 @@ class FakeUi : public ui::Ui {
 
   SyncMode syncMode_ = SyncMode::Direct;
   struct Pending;
+  bool RunInTurn(const std::function<void()>& call, std::stop_token stop);
+  std::optional<std::thread::id> turn_;  // the thread running a direct call
   std::mutex syncMutex_;
   std::condition_variable syncChanged_;
   std::deque<std::shared_ptr<Pending>> queue_;
