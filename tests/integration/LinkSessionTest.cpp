@@ -10,7 +10,6 @@
 #include "Nmea.h"
 #include "ProgramFixture.h"
 #include "link/SerialPort.h"
-#include "session/ErrorDisplay.h"
 
 namespace quelmar {
 namespace {
@@ -43,9 +42,8 @@ bool Eventually(Condition condition, std::chrono::milliseconds timeout = 2s) {
 
 class LinkSession : public ::testing::Test, protected testing::ProgramFixture {
  protected:
-  // The click as the window runs it: an escaping error goes to the error box.
   void ClickOnOff() {
-    session::RunHandler(ui, [&] { program->Button1Click(); });
+    Handle([&] { program->Button1Click(); });
   }
   std::string LastMessage() const {
     const auto messages = ui.Messages();

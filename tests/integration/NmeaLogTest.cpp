@@ -6,7 +6,6 @@
 
 #include "Nmea.h"
 #include "ProgramFixture.h"
-#include "session/ErrorDisplay.h"
 
 namespace quelmar {
 namespace {
@@ -20,11 +19,11 @@ class NmeaLogFile : public ::testing::Test, protected testing::ProgramFixture {
  protected:
   NmeaLogFile() { OnOff(); }
   void OnOff() {
-    session::RunHandler(ui, [&] { program->Button1Click(); });
+    Handle([&] { program->Button1Click(); });
   }
   void StartLog(const std::string& chosen) {
     ui.ScriptSaveDialog(chosen);
-    program->StartLogClick();
+    Handle([&] { program->StartLogClick(); });
   }
   // Sends the bytes and a marker after them, and waits until the marker has been shown: the "$"
   // after it completes it (and is itself dropped, a sentence without checksum, by the next one).
@@ -57,7 +56,7 @@ TEST_F(NmeaLogFile, ButtonsFollowTheLogStateAtTheNextSentence) {
   Receive("");
   EXPECT_FALSE(ui.Enabled(Control::StartLog));
   EXPECT_TRUE(ui.Enabled(Control::StopLog));
-  program->StopLogClick();
+  Handle([&] { program->StopLogClick(); });
   Receive("");
   EXPECT_TRUE(ui.Enabled(Control::StartLog));
   EXPECT_FALSE(ui.Enabled(Control::StopLog));
@@ -97,7 +96,7 @@ TEST_F(NmeaLogFile, FileThatCannotBeCreatedShowsOpenError) {
   EXPECT_NE(ui.Messages()[0].detail.find("no-such-folder"), std::string::npos);
   ui.ClearMessages();
   ui.ScriptSaveDialog(std::nullopt);
-  program->StartLogClick();
+  Handle([&] { program->StartLogClick(); });
   EXPECT_TRUE(ui.Messages().empty()) << "a cancelled dialog changes nothing";
   Receive("");
   EXPECT_TRUE(ui.Enabled(Control::StartLog));

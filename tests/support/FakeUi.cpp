@@ -320,6 +320,17 @@ bool FakeUi::RunInTurn(const std::function<void()>& call, std::stop_token stop) 
   return true;
 }
 
+void FakeUi::AsUserInterface(const std::function<void()>& handler) {
+  bool direct = false;
+  {
+    std::lock_guard lock(syncMutex_);
+    direct = syncMode_ == SyncMode::Direct;
+  }
+  // Queued calls run only when the test drains them, on this same thread.
+  if (!direct) return handler();
+  RunInTurn(handler, std::stop_token{});
+}
+
 void FakeUi::SetSyncMode(SyncMode mode) {
   std::lock_guard lock(syncMutex_);
   syncMode_ = mode;

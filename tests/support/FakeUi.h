@@ -71,6 +71,9 @@ class FakeUi : public ui::Ui {
 
   // --- for the test ---
   void SetSyncMode(SyncMode mode);
+  // Runs a window event's handler on the calling thread as the user-interface thread would: in
+  // direct mode not while a synchronised call runs, as an event waits for the one before it.
+  void AsUserInterface(const std::function<void()>& handler);
   // Runs the queued synchronised calls, in order, at most `limit` of them; returns how many ran.
   int DrainSynchronized(int limit = std::numeric_limits<int>::max());
   // Waits until `count` calls are queued or `timeout` passes; returns whether they are.

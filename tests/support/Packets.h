@@ -42,10 +42,10 @@ inline Bytes EpoAcknowledgement(std::uint16_t sequence, std::uint8_t result) {
 
 // Command 722: sequence number, then 180 bytes of records (`records` padded with zeros).
 inline Bytes EpoDataPacket(std::uint16_t sequence, std::string_view records) {
-  Bytes payload{static_cast<std::uint8_t>(sequence & 0xFF),
-                static_cast<std::uint8_t>(sequence >> 8)};
-  payload.insert(payload.end(), records.begin(), records.end());
-  payload.resize(2 + 180, 0);
+  Bytes payload(2 + 180, 0);
+  payload[0] = static_cast<std::uint8_t>(sequence & 0xFF);
+  payload[1] = static_cast<std::uint8_t>(sequence >> 8);
+  std::copy_n(records.begin(), std::min<std::size_t>(records.size(), 180), payload.begin() + 2);
   return Packet(722, payload);
 }
 

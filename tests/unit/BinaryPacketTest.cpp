@@ -18,8 +18,10 @@ Bytes Of(std::span<const std::uint8_t> s) {
 // checksum is BF ^ D2 ^ 02 = 6F, and the sequence 0 or FF FF adds nothing to it.
 Bytes ZeroRecordsPacket(std::uint8_t sequenceByte) {
   Bytes packet = {0x04, 0x24, 0xBF, 0x00, 0xD2, 0x02, sequenceByte, sequenceByte};
-  packet.resize(8 + 180, 0);
-  packet.insert(packet.end(), {0x6F, 0x0D, 0x0A});
+  packet.resize(191, 0);
+  packet[188] = 0x6F;
+  packet[189] = 0x0D;
+  packet[190] = 0x0A;
   return packet;
 }
 
