@@ -1,6 +1,7 @@
 // Logs recorded from real MTK receivers, replayed through the whole receive path: bytes on a
 // pseudo-terminal, Thread1 over FdStream, the dispatcher and its decoders, into the fake window.
-// Every expected value below is worked out by hand from the log's sentences.
+// What the window shows at each checkpoint is kept beside each log (NAME.log.expected, see
+// LogGoldens.h), worked out by hand; gpsd's own decoding of the same logs is a second check.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -20,6 +22,8 @@
 #include <vector>
 
 #include "FakeUi.h"
+#include "LogGoldens.h"
+#include "Nmea.h"
 #include "Pty.h"
 #include "decode/Dispatcher.h"
 #include "link/FdStream.h"
@@ -30,8 +34,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using ui::Control;
-using ui::kBlue;
-using ui::kSilver;
 
 // A log's receiver output, one line per entry with its line end; the "#" header is not.
 std::vector<std::string> ReceiverLines(const std::string& name) {
@@ -118,70 +120,90 @@ std::unique_ptr<ReceivePath> ReplayPrefix(const std::vector<std::string>& lines,
   return path;
 }
 
-struct DisplayTexts {
-  std::string date, time, lat, lon, speed, pdop, height, mode, sbas;
-};
+// The boxes a checkpoint records: the receiver state's texts and the CHN indicator.
+constexpr Control kShownControls[] = {
+    Control::EdDate, Control::EdTime,   Control::EdLat,  Control::EdLon,  Control::EdSpeed,
+    Control::EdPDOP, Control::EdHeight, Control::EdMode, Control::EdSBAS, Control::CheckBox9};
 
-void ExpectTexts(const testing::FakeUi& ui, const DisplayTexts& want) {
-  const std::pair<Control, const std::string&> boxes[] = {
-      {Control::EdDate, want.date},     {Control::EdTime, want.time},
-      {Control::EdLat, want.lat},       {Control::EdLon, want.lon},
-      {Control::EdSpeed, want.speed},   {Control::EdPDOP, want.pdop},
-      {Control::EdHeight, want.height}, {Control::EdMode, want.mode},
-      {Control::EdSBAS, want.sbas},
-  };
-  for (const auto& [box, text] : boxes) EXPECT_EQ(ui.Text(box), text) << ui::ObjectName(box);
+// The memo after replaying `count` lines, cleared last before line `from` (both count from 1):
+// lines `from` to `count`, less those whose checksum is wrong or missing, which leave no trace.
+std::string EchoOf(const std::vector<std::string>& lines, std::size_t from, std::size_t count) {
+  std::string echo;
+  for (std::size_t i = from - 1; i < count; ++i) {
+    if (testing::ChecksumRight(lines[i])) echo += lines[i];
+  }
+  return echo;
 }
 
-// One satellite of a drawn cycle: its bubble (radius 20) and its bar share label and colour.
-struct Satellite {
-  const char* prn;
-  double x, y;
-  double snr;
-  ui::Colour colour;
-};
-using Sky = std::vector<Satellite>;
+// The first line the memo still shows, 0 when it shows anything else.
+std::size_t MemoFrom(const std::string& memo, const std::vector<std::string>& lines,
+                     std::size_t count) {
+  for (std::size_t from = 1; from <= count + 1; ++from) {
+    if (EchoOf(lines, from, count) == memo) return from;
+  }
+  return 0;
+}
 
-// `want` null: no GSV cycle has completed, nothing is drawn.
-void ExpectSky(const testing::FakeUi& ui, const Sky* want) {
+// The satellites of the cycle drawn last, each with its bubble (radius 20) after the four
+// anchors that span the plot, and its bar with the same label and colour; nothing when no
+// cycle has been drawn.
+std::optional<std::vector<testing::SatelliteShown>> SkyShown(const testing::FakeUi& ui) {
   const auto bubbles = ui.Bubbles(Control::Series1);
   const auto bars = ui.Bars(Control::Series2);
-  if (want == nullptr) {
-    EXPECT_TRUE(bubbles.empty() && bars.empty()) << "drawn before any cycle completed";
-    return;
-  }
-  ASSERT_EQ(bubbles.size(), 4 + want->size());
-  ASSERT_EQ(bars.size(), want->size());
+  if (bubbles.empty() && bars.empty()) return std::nullopt;
+  EXPECT_EQ(bubbles.size(), 4 + bars.size());
   const std::pair<double, double> anchors[] = {{150, 150}, {150, -150}, {-150, 150}, {-150, -150}};
-  for (std::size_t i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < 4 && i < bubbles.size(); ++i) {
     EXPECT_EQ(std::pair(bubbles[i].x, bubbles[i].y), anchors[i]) << "anchor " << i;
     EXPECT_EQ(bubbles[i].radius, 1);
     EXPECT_EQ(bubbles[i].label, "");
     EXPECT_FALSE(bubbles[i].colour.has_value()) << "anchors keep the series' colour";
   }
-  for (std::size_t i = 0; i < want->size(); ++i) {
-    const Satellite& sat = (*want)[i];
+  std::vector<testing::SatelliteShown> sky;
+  for (std::size_t i = 0; i < bars.size() && 4 + i < bubbles.size(); ++i) {
     const testing::Bubble& bubble = bubbles[4 + i];
-    SCOPED_TRACE(sat.prn);
-    EXPECT_EQ(bubble.label, sat.prn);
-    EXPECT_NEAR(bubble.x, sat.x, 0.001);
-    EXPECT_NEAR(bubble.y, sat.y, 0.001);
+    SCOPED_TRACE(bars[i].label);
+    EXPECT_EQ(bubble.label, bars[i].label);
     EXPECT_EQ(bubble.radius, 20);
-    EXPECT_TRUE(bubble.colour == sat.colour);
-    EXPECT_EQ(bars[i].label, sat.prn);
-    EXPECT_EQ(bars[i].value, sat.snr);
-    EXPECT_TRUE(bars[i].colour == sat.colour);
+    EXPECT_TRUE(bubble.colour == bars[i].colour);
+    sky.push_back({bars[i].label, bubble.x, bubble.y, bars[i].value, bars[i].colour});
   }
+  return sky;
 }
 
-// The memo after replaying `count` lines, cleared last before line `from` (both count from 1):
-// lines `from` to `count`, less the $POLYN lines, which carry no checksum and leave no trace.
-std::string EchoOf(const std::vector<std::string>& lines, std::size_t from, std::size_t count) {
-  std::string echo;
-  for (std::size_t i = from - 1; i < count; ++i) {
-    if (!lines[i].starts_with("$POLYN")) echo += lines[i];
+testing::WindowShown Shown(const testing::FakeUi& ui, const std::vector<std::string>& lines,
+                           std::size_t count) {
+  testing::WindowShown shown;
+  for (const Control c : kShownControls) {
+    const bool box = ui::KindOf(c) == ui::ControlKind::CheckBox;
+    shown.controls.emplace_back(ui::ObjectName(c),
+                                box ? (ui.Checked(c) ? "checked" : "unchecked") : ui.Text(c));
   }
-  return echo;
+  shown.memoFrom = MemoFrom(ui.Text(Control::Memo1), lines, count);
+  shown.sky = SkyShown(ui);
+  return shown;
+}
+
+void ExpectShown(const testing::WindowShown& shown, const testing::WindowShown& want) {
+  ASSERT_EQ(shown.controls.size(), want.controls.size()) << "every box of the checkpoint";
+  for (std::size_t i = 0; i < want.controls.size(); ++i) {
+    EXPECT_EQ(shown.controls[i].first, want.controls[i].first);
+    EXPECT_EQ(shown.controls[i].second, want.controls[i].second) << want.controls[i].first;
+  }
+  EXPECT_EQ(shown.memoFrom, want.memoFrom) << "0: the memo shows no run of the replayed lines";
+  ASSERT_EQ(shown.sky.has_value(), want.sky.has_value()) << "a cycle drawn";
+  if (!want.sky) return;
+  ASSERT_EQ(shown.sky->size(), want.sky->size());
+  for (std::size_t i = 0; i < want.sky->size(); ++i) {
+    const testing::SatelliteShown& got = (*shown.sky)[i];
+    const testing::SatelliteShown& sat = (*want.sky)[i];
+    SCOPED_TRACE(sat.prn);
+    EXPECT_EQ(got.prn, sat.prn);
+    EXPECT_NEAR(got.x, sat.x, 0.001);
+    EXPECT_NEAR(got.y, sat.y, 0.001);
+    EXPECT_EQ(got.snr, sat.snr);
+    EXPECT_EQ(testing::ColourName(got.colour), testing::ColourName(sat.colour));
+  }
 }
 
 // Every replayed PMTK line is due at the reply decoder, in order: its address and last field.
@@ -198,177 +220,46 @@ std::vector<std::string> RepliesIn(const std::vector<std::string>& lines, std::s
   return replies;
 }
 
-struct Checkpoint {
-  const char* legend;
-  std::size_t lines;          // receiver lines replayed, counted from 1 after the header
-  std::chrono::hours offset;  // the computer's standard time east of UTC
-  std::size_t chunk;          // bytes per write
-  std::size_t memoFrom;       // first line the memo still shows
-  const Sky* sky;             // the last GSV cycle drawn, if any
-  DisplayTexts texts;         // date, time, lat, lon; speed, pdop, height, mode, sbas
-};
-
-void ExpectCheckpoint(const std::vector<std::string>& lines, const Checkpoint& at) {
-  SCOPED_TRACE(at.legend);
-  const auto path = ReplayPrefix(lines, at.lines, at.chunk, at.offset);
-  const testing::FakeUi& ui = path->Ui();
-  ExpectTexts(ui, at.texts);
-  ExpectSky(ui, at.sky);
-  EXPECT_EQ(ui.Text(Control::Memo1), EchoOf(lines, at.memoFrom, at.lines));
+// Replays one checkpoint of a log; returns what the window then shows.
+testing::WindowShown Replay(const std::vector<std::string>& lines, const testing::Checkpoint& at) {
+  const auto path = ReplayPrefix(lines, at.lines, at.writes == 0 ? kAtOnce : at.writes, at.offset);
   EXPECT_EQ(path->Replies(), RepliesIn(lines, at.lines));
-  EXPECT_FALSE(ui.Checked(Control::CheckBox9)) << "PMTKCHN is a reply, never the CHN row";
+  return Shown(path->Ui(), lines, at.lines);
 }
 
-// --- mt3339.log: MT3339 with a DGPS fix (GGA quality 2), CR LF line ends ---
-//
-// Coordinates: ParseDecimal, then a = 44 (121), v = a + minutes / 60, each step truncated.
-//   4404.1306 N: 4.1306' = 4' 0.1306 * 60 = 7.836"       -> N 44°04'07.83"
-//   4404.1305 N: 0.1305 * 60 = 7.83 exactly; in doubles 7.830000000016 (python3: same), so the
-//                hundredths stay 83                       -> N 44°04'07.83"
-//   4404.1297 N: 0.1297 * 60 = 7.782"                     -> N 44°04'07.78"
-//   12118.8515 W: 0.8515 * 60 = 51.09 exactly, but in doubles w = 51.08999999992 (python3 float
-//                arithmetic agrees), and truncation keeps 08 -> W 121°18'51.08"
-//   12118.8513 W: 0.8513 * 60 = 51.078"                   -> W 121°18'51.07"
-// Speed: RMC knots * 1.852 cut to 5 characters: 0.03 -> 0.05556 -> "0.055"; 0.00 -> "0".
-// Time: RMC 202640 of 130415 at +8 h is 04:26:40 on 2015/04/14.
-
-// Lines 15 to 17, with line 14's GSA using 20,16,09,03,07,10,23,19,27,30,05: all blue but 47.
-// x = 100 cos el sin az, y = 100 cos el cos az.
-const Sky kMt3339FirstCycle = {
-    {"03", 6.924, -99.013, 19, kBlue},    // el 07 az 176: 100 * 0.99255 * 0.06976, * -0.99756
-    {"05", -52.790, 84.482, 13, kBlue},   // el 05 az 328: 100 * 0.99619 * -0.52992, * 0.84805
-    {"07", -49.081, 9.540, 44, kBlue},    // el 60 az 281: 100 * 0.5 * -0.98163, * 0.19081
-    {"09", 3.489, 0.061, 31, kBlue},      // el 88 az 089: 100 * 0.03490 * 0.99985, * 0.01745
-    {"10", -71.759, 5.018, 32, kBlue},    // el 44 az 274: 100 * 0.71934 * -0.99756, * 0.06976
-    {"16", 60.396, 48.907, 29, kBlue},    // el 39 az 051: 100 * 0.77715 * 0.77715, * 0.62932
-    {"19", 81.718, -53.068, 27, kBlue},   // el 13 az 123: 100 * 0.97437 * 0.83867, * -0.54464
-    {"20", -72.537, 56.672, 30, kBlue},   // el 23 az 308: 100 * 0.92050 * -0.78801, * 0.61566
-    {"23", 48.104, -31.239, 33, kBlue},   // el 55 az 123: 100 * 0.57358 * 0.83867, * -0.54464
-    {"27", 91.924, -4.818, 34, kBlue},    // el 23 az 093: 100 * 0.92050 * 0.99863, * -0.05234
-    {"30", -85.760, -12.053, 20, kBlue},  // el 30 az 262: 100 * 0.86603 * -0.99027, * -0.13917
-    {"47", 0, 100, 0, kSilver},  // empty el, az and SNR read as 0: the north point, no bar height
-};
-
-// Lines 130 to 132, with line 129's GSA that no longer uses 05. 47 (first cycle) and 49 (second
-// and third) are gone: each redraw empties what it drew.
-const Sky kMt3339LastCycle = {
-    {"03", 6.924, -99.013, 19, kBlue},    // el 07 az 176, as in the first cycle
-    {"05", -52.790, 84.482, 0, kSilver},  // el 05 az 328, SNR empty, not used in the fix
-    {"07", -49.081, 9.540, 44, kBlue},    // el 60 az 281
-    {"09", 3.489, 0.061, 33, kBlue},      // el 88 az 089
-    {"10", -71.759, 5.018, 31, kBlue},    // el 44 az 274
-    {"16", 60.396, 48.907, 31, kBlue},    // el 39 az 051
-    {"19", 81.718, -53.068, 25, kBlue},   // el 13 az 123
-    {"20", -71.988, 56.243, 30, kBlue},   // el 24 az 308: 100 * 0.91355 * -0.78801, * 0.61566
-    {"23", 48.730, -32.869, 38, kBlue},   // el 54 az 124: 100 * 0.58779 * 0.82904, * -0.55919
-    {"27", 91.994, -3.213, 32, kBlue},    // el 23 az 092: 100 * 0.92050 * 0.99939, * -0.03490
-    {"30", -85.760, -12.053, 29, kBlue},  // el 30 az 262
-    {"46", 44.659, -66.210, 0, kSilver},  // el 37 az 146: 100 * 0.79864 * 0.55919, * -0.82904
-};
-
-// 138 lines of under 85 characters: the memo reaches 51 lines (about 3600 characters) long before
-// 5000 characters, so it is cleared before lines 52 and 103 and shows 103 to 138.
-// clang-format off
-const Checkpoint kMt3339[] = {
-    {"first GGA alone: no RMC or GSA yet", 1, 0h, 7, 1, nullptr,
-     {"", "", "N 44°04'07.83\"", "W 121°18'51.08\"",
-      "", "", "1127.7", "", "SBAS"}},
-    {"first RMC; at +8 h the date moves past midnight", 3, 8h, 64, 1, nullptr,
-     {"2015/04/14", "04:26:40", "N 44°04'07.83\"", "W 121°18'51.08\"",
-      "0.055 km/h", "1.64", "1127.7", "3D", "SBAS"}},
-    {"first GSV cycle drawn", 17, 0h, 7, 1, &kMt3339FirstCycle,
-     {"2015/04/13", "20:26:42", "N 44°04'07.83\"", "W 121°18'51.08\"",
-      "0 km/h", "1.33", "1127.7", "3D", "SBAS"}},
-    {"whole log", 138, 0h, 333, 103, &kMt3339LastCycle,
-     {"2015/04/13", "20:27:09", "N 44°04'07.78\"", "W 121°18'51.07\"",
-      "0.055 km/h", "1.64", "1127.4", "3D", "SBAS"}},
-    {"whole log in one write, +8 h", 138, 8h, kAtOnce, 103, &kMt3339LastCycle,
-     {"2015/04/14", "04:27:09", "N 44°04'07.78\"", "W 121°18'51.07\"",
-      "0.055 km/h", "1.64", "1127.4", "3D", "SBAS"}},
-};
-// clang-format on
-
-TEST(RealLog, Mt3339) {
-  const auto lines = ReceiverLines("mt3339.log");
-  ASSERT_EQ(lines.size(), 138u);
-  for (const Checkpoint& at : kMt3339) ExpectCheckpoint(lines, at);
-}
-
-// --- mtk-3301.log: MTK-3301 from power-up to its first fix, LF line ends ---
-//
-// Coordinates:
-//   8960.000000 N (no fix yet): a = 89, 60 minutes / 60 = 1.0 exactly in doubles -> N 90°00'00.00"
-//   00000.000000 E: "0" is shorter than three digits, so the sign is appended -> E 0°00'00.00"
-//   5212.982135 N: 0.982135 * 60 = 58.9281"               -> N 52°12'58.92"
-//   00653.101394 E: a = 6, 0.101394 * 60 = 6.08364"       -> E 6°53'06.08"
-//   5212.981832 N: 0.981832 * 60 = 58.90992"              -> N 52°12'58.90"
-//   00653.104686 E: 0.104686 * 60 = 6.28116"              -> E 6°53'06.28"
-// Speed: RMC 0.000 knots -> "0 km/h", 0.039 -> 0.072228 -> "0.072 km/h"; VTG shows its km/h
-// field as received ("0.000", "0.379"). GGA quality 0 or 1 is "NO Fix".
-// Date: before the fix the receiver reports 050180; year 80 is above 38, so it reads as 2030.
-
-// Lines 23 and 24 after line 22's GSA with no satellite used: all silver, and with empty
-// elevation and azimuth all at the north point, x = 100 cos 0° sin 0° = 0, y = 100 cos 0° cos 0°.
-const Sky kMtk3301FirstCycle = {
-    {"07", 0, 100, 40, kSilver}, {"08", 0, 100, 49, kSilver}, {"10", 0, 100, 41, kSilver},
-    {"21", 0, 100, 40, kSilver}, {"25", 0, 100, 43, kSilver}, {"28", 0, 100, 47, kSilver},
-};
-
-// Lines 30 to 32, again without position or use.
-const Sky kMtk3301SecondCycle = {
-    {"03", 0, 100, 38, kSilver}, {"05", 0, 100, 25, kSilver}, {"07", 0, 100, 44, kSilver},
-    {"08", 0, 100, 50, kSilver}, {"10", 0, 100, 44, kSilver}, {"15", 0, 100, 45, kSilver},
-    {"19", 0, 100, 39, kSilver}, {"21", 0, 100, 42, kSilver}, {"25", 0, 100, 45, kSilver},
-    {"26", 0, 100, 48, kSilver}, {"27", 0, 100, 48, kSilver}, {"28", 0, 100, 52, kSilver},
-};
-
-// Lines 54 to 56 with line 53's GSA using 21, 28, 08; 05 of the second cycle is gone.
-const Sky kMtk3301LastCycle = {
-    {"03", 0, 100, 39, kSilver},
-    {"07", 0, 100, 44, kSilver},
-    {"08", 41.146, 19.186, 50, kBlue},  // el 63 az 065: 100 * 0.45399 * 0.90631, * 0.42262
-    {"10", 0, 100, 44, kSilver},
-    {"15", 0, 100, 45, kSilver},
-    {"19", 0, 100, 39, kSilver},
-    {"21", -62.631, 74.641, 42, kBlue},  // el 13 az 320: 100 * 0.97437 * -0.64279, * 0.76604
-    {"25", 0, 100, 45, kSilver},
-    {"26", 0, 100, 48, kSilver},
-    {"27", 0, 100, 48, kSilver},
-    {"28", 43.681, -60.122, 52, kBlue},  // el 42 az 144: 100 * 0.74314 * 0.58779, * -0.80902
-};
-
-// The three $POLYN lines fail the checksum and never reach the memo, so line 54 is the memo's
-// 51st line (line 1, then 5 to 54; under 4500 characters) and it is cleared before line 55.
-// clang-format off
-const Checkpoint kMtk3301[] = {
-    {"power-up: PMTK010, three $POLYN without checksum, first GGA", 5, 0h, 7, 1, nullptr,
-     {"", "", "N 90°00'00.00\"", "E 0°00'00.00\"",
-      "", "", "137.000", "", "NO Fix"}},
-    {"RMC of 1980 before the fix; +8 h", 6, 8h, 64, 1, nullptr,
-     {"2030/01/06", "07:59:46", "N 90°00'00.00\"", "E 0°00'00.00\"",
-      "0 km/h", "", "137.000", "", "NO Fix"}},
-    {"first PMTKCHN, then VTG", 8, 0h, 7, 1, nullptr,
-     {"2030/01/05", "23:59:46", "N 90°00'00.00\"", "E 0°00'00.00\"",
-      "0.000 km/h", "", "137.000", "", "NO Fix"}},
-    {"first GSV cycle, nothing used", 24, 0h, 64, 1, &kMtk3301FirstCycle,
-     {"2030/01/05", "23:59:49", "N 90°00'00.00\"", "E 0°00'00.00\"",
-      "0.000 km/h", "", "137.000", "No Fix", "NO Fix"}},
-    {"first valid RMC", 41, 0h, 333, 1, &kMtk3301SecondCycle,
-     {"2008/08/23", "08:14:36", "N 52°12'58.92\"", "E 6°53'06.08\"",
-      "0.072 km/h", "", "102.907", "No Fix", "NO Fix"}},
-    {"whole log", 59, 0h, 333, 55, &kMtk3301LastCycle,
-     {"2008/08/23", "08:14:39", "N 52°12'58.90\"", "E 6°53'06.28\"",
-      "0.379 km/h", "3.05", "102.930", "2D", "NO Fix"}},
-    {"whole log in one write, +8 h", 59, 8h, kAtOnce, 55, &kMtk3301LastCycle,
-     {"2008/08/23", "16:14:39", "N 52°12'58.90\"", "E 6°53'06.28\"",
-      "0.379 km/h", "3.05", "102.930", "2D", "NO Fix"}},
-};
-// clang-format on
-
-TEST(RealLog, Mtk3301) {
-  const auto lines = ReceiverLines("mtk-3301.log");
-  ASSERT_EQ(lines.size(), 59u);
-  for (const Checkpoint& at : kMtk3301) ExpectCheckpoint(lines, at);
+// Every recording in the data folder against the goldens beside it. With
+// QUELMAR_REGENERATE_GOLDENS set, the goldens are written from what the window shows instead
+// (keeping the checkpoints and the comments), for review before they are committed; a recording
+// without goldens gets a first set of checkpoints.
+TEST(RealLog, EveryRecordingShowsItsGoldens) {
+  const bool regenerate = std::getenv("QUELMAR_REGENERATE_GOLDENS") != nullptr;
+  std::size_t logs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(QUELMAR_TEST_DATA)) {
+    if (entry.path().extension() != ".log") continue;
+    ++logs;
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    const auto lines = ReceiverLines(name);
+    const std::filesystem::path file = entry.path().string() + ".expected";
+    if (!regenerate && !std::filesystem::exists(file)) {
+      ADD_FAILURE() << "no goldens beside it: run with QUELMAR_REGENERATE_GOLDENS=1 and review";
+      continue;
+    }
+    testing::Goldens goldens = std::filesystem::exists(file) ? testing::ReadGoldens(file)
+                                                             : testing::FirstGoldens(lines.size());
+    for (testing::Checkpoint& at : goldens.checkpoints) {
+      SCOPED_TRACE(at.legend);
+      ASSERT_LE(at.lines, lines.size()) << "the log has fewer lines";
+      const testing::WindowShown shown = Replay(lines, at);
+      if (regenerate) {
+        at.shown = shown;
+      } else {
+        ExpectShown(shown, at.shown);
+      }
+    }
+    if (regenerate) testing::WriteGoldens(file, goldens);
+  }
+  EXPECT_GE(logs, 2u);
 }
 
 // --- gpsd's decoding of the same logs, as an independent check ---
