@@ -127,10 +127,14 @@ constexpr Control kShownControls[] = {
 
 // The memo after replaying `count` lines, cleared last before line `from` (both count from 1):
 // lines `from` to `count`, less those whose checksum is wrong or missing, which leave no trace.
+// The memo gives every line break back as CR LF.
 std::string EchoOf(const std::vector<std::string>& lines, std::size_t from, std::size_t count) {
   std::string echo;
   for (std::size_t i = from - 1; i < count; ++i) {
-    if (testing::ChecksumRight(lines[i])) echo += lines[i];
+    if (!testing::ChecksumRight(lines[i])) continue;
+    std::string_view line = lines[i];
+    while (line.ends_with('\n') || line.ends_with('\r')) line.remove_suffix(1);
+    echo.append(line).append("\r\n");
   }
   return echo;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "FormLayout.h"
+
 namespace quelmar::testing {
 
 using ui::Control;
@@ -14,57 +16,57 @@ struct FakeUi::Pending {
 
 namespace {
 
-constexpr std::array<std::array<Control, 2>, 2> kRadioGroups = {{
-    {Control::rbWAAS, Control::rbDisable},
-    {Control::rbsbenable, Control::rbsbdisable},
-}};
+int NumberOr(const std::map<std::string, std::string>& properties, const char* key, int otherwise) {
+  const auto found = properties.find(key);
+  return found == properties.end() ? otherwise : std::stoi(found->second);
+}
 
-std::vector<std::string> Numbered(std::string_view prefix, int from, int to) {
-  std::vector<std::string> items;
-  for (int i = from; i <= to; ++i) items.push_back(std::string(prefix) + std::to_string(i));
-  return items;
+// The memo's text as the window gives it back: its bytes shown as Latin-1, in UTF-8, and every
+// line break (CR LF, a lone CR or a lone LF) as CR LF.
+std::string MemoText(std::string_view bytes) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == '\r' || byte == '\n') {
+      if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      text += "\r\n";
+    } else if (byte >= 0x80) {
+      text += static_cast<char>(0xC0 | (byte >> 6));
+      text += static_cast<char>(0x80 | (byte & 0x3F));
+    } else {
+      text += static_cast<char>(byte);
+    }
+  }
+  return text;
 }
 
 }  // namespace
 
-// The window as it starts: the captions, lists and enabled states of the layout.
+// The window as it starts: what the layout file gives each control, and the one timer the window
+// starts itself.
 FakeUi::FakeUi() {
-  SetItems(Control::ComboBox1, Numbered("Com", 1, 99));
-  At(Control::ComboBox1).text = "Com1";
-  At(Control::ComboBox1).index = 0;
-  SetItems(Control::ComboBox2, {"4800", "9600", "14400", "19200", "38400", "115200"});
-  At(Control::ComboBox2).text = "115200";
-  At(Control::ComboBox2).index = 5;
-  for (Control c : {Control::cbGLL, Control::cbRMC, Control::cbVTG, Control::cbGGA, Control::cbGSA,
-                    Control::cbGSV, Control::cbZDA, Control::cbMCHN}) {
-    SetItems(c, Numbered("", 0, 5));
-    SetSelectedIndex(c, 0);
-  }
-  SetItems(Control::cbFix, Numbered("", 1, 5));
-  SetSelectedIndex(Control::cbFix, 0);
-  At(Control::Button1).text = "On";
-  At(Control::Edit1).text = "0";
-  At(Control::lbFix).text = "1";
-  At(Control::lbRS).text = "0.0";
-  At(Control::TntLabel1).text = "\u00B0";
-  At(Control::rbDisable).checked = true;
-  At(Control::rbsbdisable).checked = true;
-  for (Control c :
-       {Control::hot,       Control::warm,      Control::cold,       Control::btDefault,
-        Control::btNAQuery, Control::btConfirm, Control::btFixQuery, Control::btFixSet,
-        Control::btDGQuery, Control::btDGPSSet, Control::Button2,    Control::Button3,
-        Control::Button4,   Control::StartLog,  Control::StopLog,    Control::btVerQuery,
-        Control::CheckBox1, Control::CheckBox2, Control::CheckBox3,  Control::CheckBox4,
-        Control::CheckBox5, Control::CheckBox6, Control::CheckBox7,  Control::CheckBox9,
-        Control::rbWAAS,    Control::rbDisable}) {
-    At(c).enabled = false;
+  const auto& layout = WindowLayout();
+  for (const ui::ControlInfo& info : ui::kControls) {
+    const auto found = layout.find(std::string(info.objectName));
+    if (found == layout.end()) continue;  // timers and the save dialog live outside the layout
+    const WidgetStart& widget = found->second;
+    State& s = At(info.control);
+    s.parent = widget.parent;
+    const auto& p = widget.properties;
+    s.text = p.contains("text") ? p.at("text") : "";
+    s.enabled = !p.contains("enabled") || p.at("enabled") == "true";
+    s.checked = p.contains("checked") && p.at("checked") == "true";
+    if (info.kind == ui::ControlKind::ComboBox) {
+      s.items = widget.items;
+      SetSelectedIndex(info.control, NumberOr(p, "currentIndex", s.items.empty() ? -1 : 0));
+    }
   }
   At(Control::Timer1).timer = true;
 }
 
 std::string FakeUi::Text(Control c) const {
   std::lock_guard lock(mutex_);
-  return At(c).text;
+  return ui::KindOf(c) == ui::ControlKind::Memo ? MemoText(At(c).text) : At(c).text;
 }
 
 void FakeUi::SetText(Control c, std::string_view text) {
@@ -96,10 +98,11 @@ bool FakeUi::Checked(Control c) const {
 
 void FakeUi::SetChecked(Control c, bool checked) {
   std::lock_guard lock(mutex_);
-  if (checked) {
-    for (const auto& group : kRadioGroups) {
-      if (std::find(group.begin(), group.end(), c) == group.end()) continue;
-      for (Control other : group) At(other).checked = false;
+  // Radio buttons that share a parent are one group, as in the window.
+  if (checked && ui::KindOf(c) == ui::ControlKind::RadioButton) {
+    for (const ui::ControlInfo& other : ui::kControls) {
+      if (other.kind == ui::ControlKind::RadioButton && At(other.control).parent == At(c).parent)
+        At(other.control).checked = false;
     }
   }
   At(c).checked = checked;

@@ -101,6 +101,7 @@ class FakeUi : public ui::Ui {
 
  private:
   struct State {
+    std::string parent;  // the widget it sits in: radio buttons that share one are a group
     std::string text;
     std::vector<std::string> history;
     bool enabled = true;
