@@ -3,6 +3,11 @@ if(QUELMAR_SANITIZE OR QUELMAR_FUZZ)
   add_compile_options(${QUELMAR_SANITIZER_FLAGS})
   add_link_options(${QUELMAR_SANITIZER_FLAGS})
 endif()
+# The fuzzer's coverage instrumentation in every library, not only in the targets: without it the
+# fuzzer is blind to the branches of the code it feeds.
+if(QUELMAR_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 if(QUELMAR_TSAN)
   if(QUELMAR_SANITIZE OR QUELMAR_FUZZ)
     message(FATAL_ERROR "ThreadSanitizer cannot be combined with AddressSanitizer")

@@ -1,24 +1,22 @@
 // Arbitrary bytes from the receiver, cut into reads of varying size, through the framer and the
-// whole dispatch path: checksum, split, decoders, refresh and the satellite redraw.
+// program's whole dispatch path: checksum, split, the decoders, the reply decoder and the EPO
+// status display behind it, the refresh and the satellite redraw.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "FakeUi.h"
-#include "decode/Dispatcher.h"
 #include "link/SentenceFramer.h"
+#include "session/Program.h"
 
 using namespace quelmar;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   testing::FakeUi ui;
-  decode::ReceiverState state;
-  decode::NmeaLog log;
-  decode::SentenceDispatcher dispatcher(ui, state, log,
-                                        decode::HostSettings{std::chrono::hours(8)});
-  dispatcher.SetReplyDecoder([](const decode::FieldTable& f) {
-    for (std::size_t slot = 0; slot < decode::FieldTable::kSlots + 2; ++slot) (void)f[slot];
-  });
+  session::Platform platform;
+  platform.host = decode::HostSettings{std::chrono::hours(8)};
+  platform.clock = [] { return agps::LocalTime{2015, 4, 14, 4, 26, 40, 0}; };
+  session::Program program(ui, platform);
   link::SentenceFramer framer;
   std::string_view stream(reinterpret_cast<const char*>(data), size);
   // The first byte of each read sets the length of the read that follows it.
@@ -28,7 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view chunk = stream.substr(0, length);
     stream.remove_prefix(chunk.size());
     framer.Feed(chunk, [&](std::string_view sentence) {
-      dispatcher.DispatchSentence(sentence);
+      program.Dispatcher().DispatchSentence(sentence);
       return true;
     });
   }
