@@ -1,5 +1,45 @@
 # What `cmake --install` puts where, and the Debian package built from it by CPack.
 
+# The README's first paragraph, on one line: the package's and the software centres' description.
+file(STRINGS README.md readme_lines)
+set(readme_paragraph "")
+foreach(line IN LISTS readme_lines)
+  if(line MATCHES "^#" OR (line STREQUAL "" AND readme_paragraph STREQUAL ""))
+    continue()
+  elseif(line STREQUAL "")
+    break()
+  endif()
+  string(APPEND readme_paragraph " ${line}")
+endforeach()
+string(STRIP "${readme_paragraph}" QUELMAR_README_PARAGRAPH)
+
+# The same words in lines under 80 columns, as a Debian package's description has them.
+string(REPLACE " " ";" words "${QUELMAR_README_PARAGRAPH}")
+set(wrapped "")
+set(wrapped_line "")
+foreach(word IN LISTS words)
+  string(LENGTH "${wrapped_line} ${word}" length)
+  if(wrapped_line STREQUAL "")
+    set(wrapped_line "${word}")
+  elseif(length GREATER 79)
+    string(APPEND wrapped "${wrapped_line}\n")
+    set(wrapped_line "${word}")
+  else()
+    string(APPEND wrapped_line " ${word}")
+  endif()
+endforeach()
+string(APPEND wrapped "${wrapped_line}")
+
+# The component ID and the home page of the metainfo name a placeholder domain until the project
+# has one of its own.
+set(QUELMAR_APP_ID example.quelmar.Quelmar)
+set(QUELMAR_HOMEPAGE https://quelmar.example)
+string(REPLACE "&" "&amp;" QUELMAR_DESCRIPTION "${QUELMAR_README_PARAGRAPH}")
+string(REPLACE "<" "&lt;" QUELMAR_DESCRIPTION "${QUELMAR_DESCRIPTION}")
+set(metainfo ${CMAKE_CURRENT_BINARY_DIR}/${QUELMAR_APP_ID}.metainfo.xml)
+configure_file(resources/desktop/quelmar.metainfo.xml.in ${metainfo} @ONLY)
+install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
 install(FILES resources/desktop/quelmar.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size 48 128)
   install(FILES resources/desktop/quelmar-${size}.png
@@ -14,7 +54,7 @@ set(CPACK_PACKAGE_NAME quelmar)
 set(CPACK_PACKAGE_VENDOR "Quelmar developers")
 set(CPACK_PACKAGE_CONTACT "Quelmar developers <maintainers@users.noreply.c-seed-77d752bb.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "utility for MTK GPS receivers on a serial port")
-set(CPACK_PACKAGE_DESCRIPTION "Shows an MTK GPS receiver's live state from its NMEA output (time, position, speed, PDOP, fix mode, sky plot, signal bars, the raw sentences), configures it with PMTK commands, keeps its assisted-GPS (EPO) data current, records the NMEA stream and estimates the link's load. Comes with a virtual receiver for trying it without hardware.")
+set(CPACK_PACKAGE_DESCRIPTION "${wrapped}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION science)

@@ -21,13 +21,23 @@ std::string Trim(std::string text) {
   return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
 }
 
+// A "#" at the start of a line or after white space begins a comment; one inside a value
+// ("pass#word") belongs to it.
+std::string WithoutComment(const std::string& line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t'))
+      return line.substr(0, i);
+  }
+  return line;
+}
+
 AgpsSettings Parse(const fs::path& file) {
   std::ifstream in(file);
   if (!in) throw Error(kUnusable, file.string() + ": cannot be read");
   AgpsSettings settings;
   for (std::string line; std::getline(in, line);) {
-    line = Trim(line);
-    if (line.empty() || line[0] == '#') continue;
+    line = Trim(WithoutComment(line));
+    if (line.empty()) continue;
     const auto equals = line.find('=');
     if (equals == std::string::npos) continue;
     const std::string key = Trim(line.substr(0, equals));
@@ -51,6 +61,18 @@ AgpsSettings Parse(const fs::path& file) {
   return settings;
 }
 
+// A password is for the user alone: refused when other users may read the file (and learn it) or
+// change it (and send it to a server of their own).
+void RefuseExposedPassword(const fs::path& file, mode_t mode, const AgpsSettings& settings) {
+  if (settings.password.empty()) return;
+  const bool read = mode & (S_IRGRP | S_IROTH);
+  const bool changed = mode & (S_IWGRP | S_IWOTH);
+  if (!read && !changed) return;
+  const char* exposure = read && changed ? "read and change" : read ? "read" : "change";
+  throw Error(kUnusable, file.string() + " holds a password but other users may " + exposure +
+                             " it; make it private with: chmod 600 " + file.string());
+}
+
 }  // namespace
 
 fs::path UserAgpsSettingsFile() {
@@ -63,13 +85,9 @@ fs::path UserAgpsSettingsFile() {
 AgpsSettings LoadAgpsSettings(const AgpsSettingsFiles& files) {
   struct stat status {};
   if (!files.user.empty() && ::stat(files.user.c_str(), &status) == 0) {
-    if (status.st_mode & (S_IRWXG | S_IRWXO)) {
-      throw Error(kUnusable, files.user.string() +
-                                 " holds a password but other users may read it; make it private "
-                                 "with: chmod 600 " +
-                                 files.user.string());
-    }
-    return Parse(files.user);
+    AgpsSettings settings = Parse(files.user);
+    RefuseExposedPassword(files.user, status.st_mode, settings);
+    return settings;
   }
   if (!files.installed.empty() && fs::exists(files.installed)) return Parse(files.installed);
   throw Error(kUnusable, "no settings file: write one at " + files.user.string());

@@ -24,9 +24,9 @@ struct AgpsSettingsFiles {
 // The user's file: $XDG_CONFIG_HOME/quelmar/agps.conf, or ~/.config/quelmar/agps.conf.
 std::filesystem::path UserAgpsSettingsFile();
 
-// Reads "server=host[:port]", "user=" and "password=" lines ("#" starts a comment). A user file
-// that group or others may read is refused, as it holds a password. Throws quelmar::Error with
-// the reason when no usable file is found.
+// Reads "server=host[:port]", "user=" and "password=" lines; a "#" at the start of a line or after
+// white space starts a comment. A user file that holds a password is refused when group or others
+// may read or change it. Throws quelmar::Error with the reason when no usable file is found.
 AgpsSettings LoadAgpsSettings(const AgpsSettingsFiles& files);
 
 }  // namespace quelmar::agps

@@ -1,5 +1,4 @@
 #include <QApplication>
-#include <QLocale>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -17,11 +16,6 @@ namespace {
 
 using namespace quelmar;
 
-char DecimalSeparator() {
-  const QString point = QLocale::system().decimalPoint();
-  return point.size() == 1 && point[0].unicode() < 0x80 ? point[0].toLatin1() : '.';
-}
-
 // The settings installed with the program lie beside it: <prefix>/bin/quelmar finds
 // <prefix>/share/quelmar/agps.conf.
 std::filesystem::path InstalledAgpsSettings() {
@@ -33,7 +27,7 @@ std::filesystem::path InstalledAgpsSettings() {
 
 session::Platform HostPlatform() {
   session::Platform platform;
-  platform.host = {decode::HostStandardOffset(), DecimalSeparator()};
+  platform.host = {decode::HostStandardOffset(), window::UserDecimalSeparator()};
   platform.update.settingsFiles = {agps::UserAgpsSettingsFile(), InstalledAgpsSettings()};
   return platform;
 }

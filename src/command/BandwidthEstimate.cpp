@@ -1,6 +1,7 @@
 #include "command/BandwidthEstimate.h"
 
-#include <cstdio>
+#include <charconv>
+#include <string>
 
 #include "decode/NumberText.h"
 
@@ -45,14 +46,18 @@ void UpdateBandwidthEstimate(ui::Ui& ui) {
   bool on[8];
   // Any rate other than 0 counts as on, and so does a box with no entry selected.
   for (int i = 0; i < 8; ++i) on[i] = ui.SelectedIndex(kRateBoxes[i]) != 0;
+  ui.SetText(ui::Control::lbFix, std::to_string(static_cast<int>(fixRate)));
   const auto percent =
       LinkLoadPercent(decode::LeadingInteger(ui.Text(ui::Control::ComboBox2)), on, fixRate);
   if (!percent) return;
 
-  ui.SetText(ui::Control::lbFix, std::to_string(static_cast<int>(fixRate)));
-  char text[32];
-  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(*percent));
-  ui.SetText(ui::Control::lbRS, text);
+  // "%.1f" as the C locale writes it: the window runs in the user's locale, whose decimal
+  // separator may be a comma.
+  char text[64];
+  const auto end = std::to_chars(text, text + sizeof text, static_cast<double>(*percent),
+                                 std::chars_format::fixed, 1)
+                       .ptr;
+  ui.SetText(ui::Control::lbRS, std::string_view(text, static_cast<std::size_t>(end - text)));
   const ui::Colour colour = *percent > 100.0f ? ui::kRed : ui::kBlack;
   ui.SetFontColour(ui::Control::lbRS, colour);
   ui.SetFontColour(ui::Control::Label40, colour);

@@ -12,9 +12,10 @@ namespace quelmar::command {
 // `sentenceOn` in the order GLL, RMC, VTG, GSA, GSV, GGA, ZDA, MCHN.
 std::optional<float> LinkLoadPercent(long long baud, const bool (&sentenceOn)[8], float fixRateHz);
 
-// Recomputes the Data-bandwidth display from the window's settings: lbFix, lbRS and the colour
-// of lbRS and Label40 (red above 100 %). Settings it cannot read (a baud rate outside the table,
-// a fix rate with no entry selected) leave the display as it was.
+// Recomputes the Data-bandwidth display from the window's settings: lbFix, lbRS ("%.1f" with a
+// point in every locale) and the colour of lbRS and Label40 (red above 100 %). A fix rate with
+// no entry selected leaves the whole display as it was; a baud rate outside the table leaves the
+// estimate and its colour, while lbFix still follows the fix rate.
 void UpdateBandwidthEstimate(ui::Ui& ui);
 
 }  // namespace quelmar::command

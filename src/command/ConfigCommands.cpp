@@ -95,7 +95,7 @@ void ConfigCommands::btFixSetClick() {
   if (ui_.Text(Control::Button1) == "Off" && index != kFiveHertz) {
     const ui::Message question{"It will turn off 5HZ function,\nAre you still want to do?",
                                "Warning",
-                               ui::Icon::Warning,
+                               ui::Icon::None,
                                ui::Buttons::YesNo,
                                "",
                                true};

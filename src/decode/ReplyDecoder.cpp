@@ -10,18 +10,25 @@ using ui::Control;
 
 namespace {
 
-std::string FlagMeaning(std::string_view flag) {
-  if (flag.empty()) return "no result given";
-  switch (LeadingInteger(flag)) {
+// What the receiver said of the command, for the detail text of "Set Failed!".
+std::string RefusalDetail(std::string_view command, std::string_view flag) {
+  const auto result = ScanInteger(flag);
+  if (!result) return "The receiver's reply to PMTK" + std::string(command) + " carried no result.";
+  std::string meaning;
+  switch (*result) {
     case 0:
-      return "invalid command";
+      meaning = "invalid command";
+      break;
     case 1:
-      return "command not supported";
+      meaning = "command not supported";
+      break;
     case 2:
-      return "valid command, but it failed";
+      meaning = "valid command, but it failed";
+      break;
     default:
-      return "result " + std::string(flag);
+      meaning = "result " + std::string(flag);
   }
+  return "The receiver answered PMTK" + std::string(command) + ": " + meaning + ".";
 }
 
 }  // namespace
@@ -60,7 +67,7 @@ void ReplyDecoder::Acknowledgement(const FieldTable& f) {
   } else {
     box.text = "Set Failed!";
     box.title = "Error";
-    box.detail = "The receiver answered PMTK" + std::string(f[1]) + ": " + FlagMeaning(f[2]) + ".";
+    box.detail = RefusalDetail(f[1], f[2]);
   }
   ui_.ShowMessage(box);
 }

@@ -27,7 +27,11 @@ std::unique_ptr<SerialPort> LinkSession::OpenNamedPort() const {
   if (!number) throw Error("Com Port Error!");
   const std::string name = DeviceName(text, *number);
   const auto device = catalogue_.Resolve(name);
-  if (!device) throw Error("Open ComPort failed.", name + ": no such device on this computer");
+  if (!device) {
+    throw Error("Open ComPort failed.",
+                name + (IsPortName(text) ? ": no such device on this computer"
+                                         : ": no device has that name"));
+  }
   std::string reason;
   auto port = SerialPort::Open(*device, reason);
   if (!port) throw Error("Open ComPort failed.", reason);

@@ -55,15 +55,19 @@ std::optional<int> PortNumber(std::string_view text) {
                                                    std::numeric_limits<int>::max()));
 }
 
+bool IsPortName(std::string_view text) {
+  const auto number = PortNumber(text);
+  return number && text == "Com" + std::to_string(*number);
+}
+
 std::string DeviceName(std::string_view text, int number) {
   return number <= 9 ? std::string(text) : std::string(kLongNamePrefix) + std::string(text);
 }
 
 std::optional<fs::path> PortCatalogue::Resolve(std::string_view deviceName) const {
   if (deviceName.starts_with(kLongNamePrefix)) deviceName.remove_prefix(kLongNamePrefix.size());
-  const auto number = PortNumber(deviceName);
-  if (!number) return std::nullopt;
-  const auto device = DeviceFor(*number, LinkedNumbers(), SerialDevices());
+  if (!IsPortName(deviceName)) return std::nullopt;
+  const auto device = DeviceFor(*PortNumber(deviceName), LinkedNumbers(), SerialDevices());
   if (!device) return std::nullopt;
   return device->path;
 }

@@ -14,6 +14,10 @@ namespace quelmar::link {
 // integer (white space and a sign before it allowed). Nothing when there is none.
 std::optional<int> PortNumber(std::string_view text);
 
+// Whether the text is a port's name as "Com%d" prints it ("Com1", not "Com01", "Com 1", "Com+1"
+// or "Com1abc"). Only such a name leads to a device.
+bool IsPortName(std::string_view text);
+
 // The device name the port box text gives: the text itself for ports up to 9, "\\.\" and the
 // text from 10 on.
 std::string DeviceName(std::string_view text, int number);
@@ -32,7 +36,8 @@ class PortCatalogue {
   PortCatalogue() : PortCatalogue(Roots{}) {}
   explicit PortCatalogue(Roots roots) : roots_(std::move(roots)) {}
 
-  // The device a device name ("Com3", "\\.\Com10") opens; nothing when none is there.
+  // The device a device name ("Com3", "\\.\Com10") opens; nothing when none is there or the name
+  // is not a port's name.
   std::optional<std::filesystem::path> Resolve(std::string_view deviceName) const;
 
   // For the port box's tooltips: what each of Com1 to Com`count` opens, with the USB product

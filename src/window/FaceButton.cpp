@@ -5,8 +5,23 @@
 
 namespace quelmar::window {
 
+namespace {
+
+// A dark ring with a white one inside it, so the focus shows on every face and every background.
+void PaintFocusRing(QPainter& painter, const QRectF& area) {
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(QColor(0, 0, 0, 210), 1));
+  painter.drawRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+  painter.setPen(QPen(Qt::white, 1));
+  painter.drawRoundedRect(area.adjusted(1.5, 1.5, -1.5, -1.5), 2, 2);
+}
+
+}  // namespace
+
 FaceButton::FaceButton(QWidget* parent) : QAbstractButton(parent) {
-  setFocusPolicy(Qt::NoFocus);
+  // Reached with Tab and pressed with Space; a mouse click does not take the focus.
+  setFocusPolicy(Qt::TabFocus);
   // Move reports are wanted with no button held, as hover.
   setMouseTracking(true);
 }
@@ -21,9 +36,10 @@ QSize FaceButton::sizeHint() const {
 }
 
 void FaceButton::paintEvent(QPaintEvent*) {
-  if (face_.isNull()) return;
   QPainter painter(this);
-  painter.drawPixmap(0, 0, face_);
+  if (!face_.isNull()) painter.drawPixmap(0, 0, face_);
+  // Around the part that shows: a tab's top row lies outside the tool bar.
+  if (hasFocus()) PaintFocusRing(painter, visibleRegion().boundingRect());
 }
 
 void FaceButton::enterEvent(QEnterEvent* event) {

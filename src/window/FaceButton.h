@@ -6,9 +6,9 @@
 namespace quelmar::window {
 
 // A flat, transparent button that shows only its face picture, drawn from its top-left corner
-// and clipped to the button, and reports the mouse: enter, leave, move, press and release with
-// the button, and click (QAbstractButton::clicked: left button pressed and released over it).
-// A release is reported before the click it completes.
+// and clipped to the button, with a ring while it has the keyboard focus, and reports the mouse:
+// enter, leave, move, press and release with the button, and click (QAbstractButton::clicked: left
+// button pressed and released over it). A release is reported before the click it completes.
 class FaceButton : public QAbstractButton {
   Q_OBJECT
   Q_PROPERTY(QPixmap face READ face WRITE setFace)

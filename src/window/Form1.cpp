@@ -1,6 +1,7 @@
 #include "window/Form1.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QScreen>
 #include <QTimer>
 #include <functional>
@@ -8,6 +9,10 @@
 #include "session/ErrorDisplay.h"
 #include "session/Program.h"
 #include "ui_Form1.h"
+#include "window/AccessibleNames.h"
+#include "window/ComboBoxes.h"
+#include "window/KeyboardNavigation.h"
+#include "window/Pictures.h"
 #include "window/PopupWatcher.h"
 #include "window/PressWatcher.h"
 #include "window/SaveDialog.h"
@@ -56,8 +61,15 @@ session::MouseButton ButtonOf(Qt::MouseButton button) {
 TForm1::TForm1(QWidget* parent) : QWidget(parent), form_(std::make_unique<::Ui::TForm1>()) {
   RegisterPictures();
   form_->setupUi(this);
+  PlacePictures(*this);
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setFixedSize(size());
+  for (QComboBox* box : findChildren<QComboBox*>()) {
+    KeepTypedText(*box);
+    FitListToEntries(*box);
+  }
+  NameControls(*this);
+  SetUpKeyboard(*this);
   QTimer& timer1 = AddTimer(*this, "Timer1", kTimer1Interval);
   AddTimer(*this, "Timer2", kTimer2Interval);
   AddTimer(*this, "Timer3", kTimer3Interval);
@@ -90,6 +102,13 @@ void TForm1::closeEvent(QCloseEvent* event) {
     Run(&session::Program::FormDestroy);
   }
   event->accept();
+}
+
+bool TForm1::focusNextPrevChild(bool next) {
+  QWidget* target = NextFocus(*this, next);
+  if (target == nullptr) return false;
+  target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 void TForm1::Run(void (session::Program::*handler)()) {

@@ -13,6 +13,7 @@
 #include "window/FaceButton.h"
 #include "window/Memo.h"
 #include "window/MessageBoxes.h"
+#include "window/Pictures.h"
 #include "window/SaveDialog.h"
 #include "window/SignalBars.h"
 #include "window/SkyPlot.h"
@@ -140,7 +141,8 @@ void QtUi::SetFontColour(Control c, ui::Colour colour) {
 
 void QtUi::LoadFace(ui::Face f) {
   const QString name = FromUtf8(ui::FaceName(f));
-  QPixmap face(QStringLiteral(":/faces/%1.png").arg(name));
+  const QPixmap face =
+      LoadPicture(QStringLiteral(":/faces/%1.png").arg(name), window_.devicePixelRatioF());
   if (face.isNull()) throw Error("The face picture " + name.toStdString() + " is missing.");
   faces_[Slot(f)] = face;
 }

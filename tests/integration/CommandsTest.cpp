@@ -66,6 +66,7 @@ TEST_F(Commands, FixRateWithItsFiveHertzWarning) {
   const ui::Message question = ui.Messages()[0];
   EXPECT_EQ(question.text, "It will turn off 5HZ function,\nAre you still want to do?");
   EXPECT_EQ(question.title, "Warning");
+  EXPECT_EQ(question.icon, ui::Icon::None) << "the question names no icon";
   EXPECT_EQ(question.buttons, ui::Buttons::YesNo);
 
   ui.ScriptAnswer(ui::Answer::Yes);

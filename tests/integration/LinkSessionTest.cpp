@@ -128,6 +128,10 @@ TEST_F(LinkSession, FailuresLeaveTheLinkOffWithTheirMessage) {
       {"empty port text", "", "115200", "Com Port Error!"},
       {"Com0 passes the name check", "Com0", "115200", "Open ComPort failed."},
       {"no such device", "Com7", "115200", "Open ComPort failed."},
+      {"leading zero: names no device", "Com01", "115200", "Open ComPort failed."},
+      {"blank before the number", "Com 1", "115200", "Open ComPort failed."},
+      {"sign before the number", "Com+1", "115200", "Open ComPort failed."},
+      {"text after the number", "Com1abc", "115200", "Open ComPort failed."},
       {"empty rate", "Com1", "", "Error baud rate."},
       {"rate not a number", "Com1", "abc", "Error baud rate."},
   };

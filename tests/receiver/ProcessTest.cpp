@@ -97,7 +97,7 @@ fs::path LinkIn(const TempDir& runtime, int port) {
 }
 
 TEST(ReceiverCommand, RegistersItsPortAndRemovesItOnTermination) {
-  for (int signal : {SIGTERM, SIGINT}) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(signal);
     TempDir runtime;
     ReceiverProcess process(runtime, {"--print-device", "--port", "7"});
@@ -153,6 +153,8 @@ TEST(ReceiverCommand, HelpListsEveryOptionAndBadOptionsAreRefused) {
         "--make-epo",     "--days",         "--print-device"}) {
     EXPECT_NE(text.find(std::string(option) + " "), std::string::npos) << option;
   }
+  EXPECT_NE(text.find("SIGINT, SIGTERM or SIGHUP"), std::string::npos)
+      << "the signals it stops on, as the termination test sends them";
   EXPECT_EQ(help.Wait(3s), 0);
   for (const std::vector<std::string>& wrong : {std::vector<std::string>{"--no-such-option"},
                                                 {"--corrupt", "2"},

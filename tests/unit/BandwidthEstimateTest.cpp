@@ -45,22 +45,31 @@ TEST(BandwidthEstimate, WorkedValues) {
   }
 }
 
-TEST(BandwidthEstimate, SettingsOutsideTheTableKeepThePreviousDisplay) {
+// A baud rate outside the table keeps the estimate and its colour; the fix rate is shown all the
+// same. A fix rate with no entry keeps the whole display.
+TEST(BandwidthEstimate, SettingsOutsideTheTableKeepThePreviousEstimate) {
   testing::FakeUi ui;
-  ui.SetSelectedIndex(Control::cbRMC, 1);
+  for (Control box : {Control::cbRMC, Control::cbGSA, Control::cbGSV, Control::cbGGA})
+    ui.SetSelectedIndex(box, 1);
   ui.SetText(Control::ComboBox2, "4800");
+  ui.SetSelectedIndex(Control::cbFix, 1);
   UpdateBandwidthEstimate(ui);
-  const std::string shown = ui.Text(Control::lbRS);
+  ASSERT_EQ(ui.Text(Control::lbRS), "197.4");
   for (const char* baud : {"250000", "abc", ""}) {
     ui.SetText(Control::ComboBox2, baud);
+    ui.SetSelectedIndex(Control::cbFix, 2);
     UpdateBandwidthEstimate(ui);
-    EXPECT_EQ(ui.Text(Control::lbRS), shown) << baud;
+    EXPECT_EQ(ui.Text(Control::lbRS), "197.4") << baud;
+    EXPECT_EQ(ui.FontColour(Control::lbRS), ui::kRed) << baud;
+    EXPECT_EQ(ui.FontColour(Control::Label40), ui::kRed) << baud;
+    EXPECT_EQ(ui.Text(Control::lbFix), "3") << baud;
+    ui.SetSelectedIndex(Control::cbFix, 1);
   }
   ui.SetText(Control::ComboBox2, "4800");
   ui.SetText(Control::cbFix, "7");
   UpdateBandwidthEstimate(ui);
-  EXPECT_EQ(ui.Text(Control::lbRS), shown);
-  EXPECT_EQ(ui.Text(Control::lbFix), "1");
+  EXPECT_EQ(ui.Text(Control::lbRS), "197.4");
+  EXPECT_EQ(ui.Text(Control::lbFix), "3");
 }
 
 TEST(BandwidthEstimate, FixRateScalesTheEstimate) {

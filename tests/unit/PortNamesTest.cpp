@@ -22,6 +22,13 @@ TEST(PortNames, NumberAsComPercentDReadsIt) {
     EXPECT_EQ(PortNumber(text), number) << '"' << text << '"';
 }
 
+TEST(PortNames, OnlyTheNameAsPercentDPrintsItIsAPort) {
+  for (const char* name : {"Com1", "Com10", "Com99", "Com0", "Com-2"})
+    EXPECT_TRUE(IsPortName(name)) << name;
+  for (const char* text : {"Com 1", "Com+1", "Com01", "Com1abc", "Com1 ", "COM1", "Com"})
+    EXPECT_FALSE(IsPortName(text)) << '"' << text << '"';
+}
+
 TEST(PortNames, LongNamesFromTenOn) {
   EXPECT_EQ(DeviceName("Com9", 9), "Com9");
   EXPECT_EQ(DeviceName("Com10", 10), "\\\\.\\Com10");
@@ -68,6 +75,8 @@ TEST_F(Catalogue, LinksFirstThenUsbThenOtherHardwareWithTakenNumbersSkipped) {
   EXPECT_EQ(catalogue.Resolve("\\\\.\\Com10"), std::nullopt);
   EXPECT_EQ(catalogue.Resolve("Com0"), std::nullopt);
   EXPECT_EQ(catalogue.Resolve("COM2"), std::nullopt);
+  for (const char* text : {"Com 2", "Com+2", "Com02", "Com2abc", "\\\\.\\Com010"})
+    EXPECT_EQ(catalogue.Resolve(text), std::nullopt) << text << " names no device";
 }
 
 TEST_F(Catalogue, PinnedNumberTakesItsPlace) {

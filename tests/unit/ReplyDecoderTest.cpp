@@ -57,7 +57,10 @@ TEST_F(Replies, FailedSettingSaysWhatWasRefusedAndWhy) {
       {"PMTK001,300,0", "The receiver answered PMTK300: invalid command."},
       {"PMTK001,300,1", "The receiver answered PMTK300: command not supported."},
       {"PMTK001,301,2", "The receiver answered PMTK301: valid command, but it failed."},
-      {"PMTK001,314", "The receiver answered PMTK314: no result given."},
+      {"PMTK001,300,7", "The receiver answered PMTK300: result 7."},
+      {"PMTK001,314", "The receiver's reply to PMTK314 carried no result."},
+      {"PMTK001,314,", "The receiver's reply to PMTK314 carried no result."},
+      {"PMTK001,314,x", "The receiver's reply to PMTK314 carried no result."},
   };
   for (const auto& [body, detail] : cases) {
     ui_.ClearMessages();

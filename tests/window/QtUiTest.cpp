@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "WindowFixture.h"
@@ -166,8 +167,19 @@ class QtUiTest : public QObject {
     QCOMPARE(offered, chosen);
     testing::WhenOpen<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
     QCOMPARE(w.form.Ui().ShowSaveDialog(Control::SaveDialog1), std::nullopt);
+    // The name is remembered in memory only: the configuration folder stays empty.
+    const QDir config(qEnvironmentVariable("XDG_CONFIG_HOME"));
+    QCOMPARE(config.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList{});
   }
 };
 
-QTEST_MAIN(QtUiTest)
+// The user's configuration folder is a fresh one, set before Qt looks it up.
+int main(int argc, char** argv) {
+  QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+  QApplication application(argc, argv);
+  QtUiTest test;
+  return QTest::qExec(&test, argc, argv);
+}
 #include "QtUiTest.moc"

@@ -39,6 +39,19 @@ struct Window {
   }
 
   void Feed(std::string_view sentence) { program.Dispatcher().DispatchSentence(sentence); }
+
+  // The settings of the largest link-load estimate the table gives (4800 baud, 5 Hz, every
+  // sentence on), shown as the next timer tick shows them.
+  void ChooseLargestLoad() {
+    ui::Ui& ui = form.Ui();
+    ui.SetText(ui::Control::ComboBox2, "4800");
+    ui.SetSelectedIndex(ui::Control::cbFix, 4);
+    for (ui::Control box :
+         {ui::Control::cbGLL, ui::Control::cbRMC, ui::Control::cbVTG, ui::Control::cbGSA,
+          ui::Control::cbGSV, ui::Control::cbGGA, ui::Control::cbZDA, ui::Control::cbMCHN})
+      ui.SetSelectedIndex(box, 1);
+    program.Timer1Timer();
+  }
 };
 
 // Whether the button shows the stored face of that name.

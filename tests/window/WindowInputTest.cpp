@@ -160,6 +160,55 @@ class WindowInputTest : public QObject {
     QVERIFY(w.Get<FaceButton>("bsSkinSpeedButton3").face().isNull());
   }
 
+  // Typed as a user types, ended with Enter, then On: the text stays as typed and is what On reads.
+  void typedPortTextIsWhatOnReads_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("other case") << "COM3"
+                                << "Com Port Error!"
+                                << "";
+    QTest::newRow("no number") << "Com"
+                               << "Com Port Error!"
+                               << "";
+    QTest::newRow("not as %d prints it") << "Com01"
+                                         << "Open ComPort failed."
+                                         << "Com01: no device has that name";
+  }
+
+  void typedPortTextIsWhatOnReads() {
+    QFETCH(QString, typed);
+    QFETCH(QString, error);
+    QFETCH(QString, detail);
+    Window w;
+    auto& port = w.Get<QComboBox>("ComboBox1");
+    QVERIFY(PressOn(w, port, Qt::Key_End));
+    QTest::keyClick(port.lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(port.lineEdit(), typed);
+    QTest::keyClick(port.lineEdit(), Qt::Key_Return);
+    QCOMPARE(port.currentText(), typed);
+    QString shown, shownDetail;
+    testing::AnswerNextBox([&](QMessageBox& box) {
+      shown = box.text();
+      shownDetail = box.detailedText();
+    });
+    QTest::mouseClick(&w.Get<QPushButton>("Button1"), Qt::LeftButton);
+    QCOMPARE(shown, error);
+    QVERIFY2(detail.isEmpty() || shownDetail.startsWith(detail), qPrintable(shownDetail));
+    QCOMPARE(port.currentText(), typed);
+    QCOMPARE(w.Get<QPushButton>("Button1").text(), QStringLiteral("On"));
+  }
+
+  void typedBaudTextStaysAsTyped() {
+    Window w;
+    auto& baud = w.Get<QComboBox>("ComboBox2");
+    QVERIFY(PressOn(w, baud, Qt::Key_End));
+    QTest::keyClick(baud.lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(baud.lineEdit(), "1");
+    QTest::keyClick(baud.lineEdit(), Qt::Key_Return);
+    QCOMPARE(w.form.Ui().Text(ui::Control::ComboBox2), "1");
+  }
+
   void aHandlerErrorIsShownAndTheWindowGoesOn() {
     Window w;
     QString title, text, detail;

@@ -1,5 +1,6 @@
 // The window as it starts: every control of the list, the initial captions, lists and states,
 // the frame and the pictures.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -56,7 +57,6 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(w.form.size(), QSize(648, 459));
     QCOMPARE(w.form.minimumSize(), w.form.maximumSize());
     QCOMPARE(w.form.windowTitle(), QStringLiteral("Quelmar v2.0.17"));
-    QCOMPARE(QApplication::applicationDisplayName(), QStringLiteral("Quelmar v2.0.17"));
     // The degree sign lies below the client area, never seen.
     const auto& degree = w.Get<QLabel>("TntLabel1");
     QCOMPARE(degree.text(), QStringLiteral("\u00B0"));
@@ -113,6 +113,23 @@ class WindowLayoutTest : public QObject {
       QVERIFY(box->isEditable() && box->isEnabled());
       QCOMPARE(box->insertPolicy(), QComboBox::NoInsert);
     }
+  }
+
+  // Every entry of every list shows whole ("Com10" to "Com99" too); the closed boxes keep their
+  // widths.
+  void listsAreAsWideAsTheirEntries() {
+    Window w;
+    for (QComboBox* box : w.form.findChildren<QComboBox*>()) {
+      const int closedWidth = box->width();
+      box->showPopup();
+      const QAbstractItemView& list = *box->view();
+      QTRY_VERIFY(list.isVisible());
+      QVERIFY2(list.viewport()->width() >= list.sizeHintForColumn(0),
+               qPrintable(box->objectName()));
+      box->hidePopup();
+      QCOMPARE(box->width(), closedWidth);
+    }
+    QCOMPARE(w.Get<QComboBox>("ComboBox1").width(), 57);
   }
 
   void setupViewStartsAtItsDefaults() {

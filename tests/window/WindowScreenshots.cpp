@@ -1,14 +1,23 @@
-// Renders both views of the window, with a recorded receiver's sentences fed through the real
-// dispatcher, to status.png and setup.png, for a person to look at.
+// Renders the window to PNG files beside the build, for a person to look at: both views with a
+// recorded receiver's sentences fed through the real dispatcher, the Setup view holding the
+// longest texts its labels take, and the port box's list opened at its two-digit entries. On a
+// screen of two device pixels to each pixel the names end in -2x (status-2x.png).
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QScreen>
 #include <QTest>
 #include <cstdio>
 
+#include "Nmea.h"
 #include "WindowFixture.h"
 
 namespace {
+
+using quelmar::testing::Sentence;
+using quelmar::ui::Control;
 
 // The first complete satellite cycle of the recording and the sentences around it.
 constexpr int kSentences = 24;
@@ -26,12 +35,40 @@ bool FeedRecording(quelmar::testing::Window& window, const QString& path) {
   return fed == kSentences;
 }
 
-bool Save(QWidget& form, const QDir& directory, const char* name) {
-  QApplication::processEvents();
-  const QString path = directory.filePath(QString::fromLatin1(name));
-  if (!form.grab().save(path)) return false;
+bool Save(const QPixmap& picture, const QDir& directory, const char* name) {
+  const QString scale = picture.devicePixelRatio() > 1 ? QStringLiteral("-2x") : QString();
+  const QString path = directory.filePath(QStringLiteral("%1%2.png").arg(name, scale));
+  if (!picture.save(path)) return false;
   std::printf("%s\n", qPrintable(path));
   return true;
+}
+
+bool SaveWindow(QWidget& form, const QDir& directory, const char* name) {
+  QApplication::processEvents();
+  return Save(form.grab(), directory, name);
+}
+
+// The largest estimate the table gives (4800 baud, 5 Hz, every sentence on), the virtual
+// receiver's firmware text, and the longest progress text of an update.
+void ShowLongestTexts(quelmar::testing::Window& window) {
+  window.ChooseLargestLoad();
+  window.Feed(Sentence("PMTK705,AXN_2.31_3339_13101700,5632,VR3339,1.0"));
+  window.form.Ui().SetText(
+      Control::Label39,
+      "Updating now... 100 %\nDO NOT remove the mini USB cable (connection) \nwhen updating "
+      "EPO data");
+}
+
+// The port box's list opened and scrolled to Com10, as it shows on the screen.
+bool SavePortList(quelmar::testing::Window& window, const QDir& directory) {
+  auto& port = window.Get<QComboBox>("ComboBox1");
+  port.showPopup();
+  port.view()->scrollTo(port.model()->index(9, 0), QAbstractItemView::PositionAtTop);
+  QTest::qWait(200);
+  const QRect area = window.form.frameGeometry().united(port.view()->window()->frameGeometry());
+  const QPixmap screen = window.form.screen()->grabWindow(0, area.x(), area.y(), 400, 260);
+  port.hidePopup();
+  return Save(screen, directory, "port-list");
 }
 
 }  // namespace
@@ -50,7 +87,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cannot read the recording\n");
     return 1;
   }
-  if (!Save(window.form, output, "status.png")) return 1;
+  if (!SaveWindow(window.form, output, "status")) return 1;
+  if (!SavePortList(window, output)) return 1;
   QTest::mouseClick(&window.Get<quelmar::window::FaceButton>("bsSkinSpeedButton4"), Qt::LeftButton);
-  return Save(window.form, output, "setup.png") ? 0 : 1;
+  if (!SaveWindow(window.form, output, "setup")) return 1;
+  ShowLongestTexts(window);
+  if (!SaveWindow(window.form, output, "setup-longest-texts")) return 1;
+  // An incomplete upload's status: three lines, the longest of the status texts.
+  window.Feed(Sentence("PMTK707,27,2290,0,2293,583200"));
+  return SaveWindow(window.form, output, "setup-epo-status") ? 0 : 1;
 }

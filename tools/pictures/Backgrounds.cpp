@@ -60,8 +60,8 @@ void Band(QPainter& p, const QRectF& rect, qreal headerHeight) {
   p.restore();
 }
 
-QImage DgpsRow(const QColor& top, const QColor& bottom) {
-  QImage image = Blank(272, 34);
+QImage DgpsRow(const QColor& top, const QColor& bottom, int scale) {
+  QImage image = Blank(272, 34, scale);
   QPainter p(&image);
   Pane(p, QRectF(6, 2, 262, 30), 4, top, bottom, QColor(120, 127, 137));
   return image;
@@ -69,8 +69,8 @@ QImage DgpsRow(const QColor& top, const QColor& bottom) {
 
 }  // namespace
 
-QImage TitleBar() {
-  QImage image = Blank(648, 30);
+QImage TitleBar(int scale) {
+  QImage image = Blank(648, 30, scale);
   QPainter p(&image);
   const QRectF all(0, 0, 648, 30);
   p.fillRect(all, Vertical(all, QColor(60, 65, 74), QColor(30, 33, 39)));
@@ -80,8 +80,8 @@ QImage TitleBar() {
   return image;
 }
 
-QImage ToolBar() {
-  QImage image = Blank(648, 26);
+QImage ToolBar(int scale) {
+  QImage image = Blank(648, 26, scale);
   QPainter p(&image);
   const QRectF all(0, 0, 648, 26);
   QLinearGradient gradient(all.topLeft(), all.bottomLeft());
@@ -94,8 +94,8 @@ QImage ToolBar() {
   return image;
 }
 
-QImage StatusView() {
-  QImage image = Blank(648, 405);
+QImage StatusView(int scale) {
+  QImage image = Blank(648, 405, scale);
   QPainter p(&image);
   ViewBase(p, QRectF(0, 0, 648, 405));
   GreyPane(p, QRectF(3, 5, 349, 224));    // link settings and the sentence echo
@@ -104,8 +104,8 @@ QImage StatusView() {
   return image;
 }
 
-QImage SetupView() {
-  QImage image = Blank(648, 405);
+QImage SetupView(int scale) {
+  QImage image = Blank(648, 405, scale);
   QPainter p(&image);
   ViewBase(p, QRectF(0, 0, 648, 405));
   Band(p, QRectF(3, 8, 350, 196), 27);      // NMEA Output-Setting
@@ -122,12 +122,12 @@ QImage SetupView() {
   return image;
 }
 
-QImage DgpsStatus() {
-  return DgpsRow(QColor(218, 223, 229), QColor(192, 199, 207));
+QImage DgpsStatus(int scale) {
+  return DgpsRow(QColor(218, 223, 229), QColor(192, 199, 207), scale);
 }
 
-QImage DgpsSetting() {
-  return DgpsRow(QColor(250, 251, 252), QColor(226, 230, 234));
+QImage DgpsSetting(int scale) {
+  return DgpsRow(QColor(250, 251, 252), QColor(226, 230, 234), scale);
 }
 
 }  // namespace quelmar::pictures

@@ -12,8 +12,9 @@ const QColor kTitleButton(70, 75, 84);
 const QColor kCloseHot(214, 48, 56);
 const QColor kMinimiseHot(44, 124, 214);
 
-QImage TitleButton(int width, int height, QSizeF visible, const QColor& fill, bool cross) {
-  QImage image = Blank(width, height);
+QImage TitleButton(int width, int height, QSizeF visible, const QColor& fill, bool cross,
+                   int scale) {
+  QImage image = Blank(width, height, scale);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF body(0.5, 0.5, visible.width() - 1, visible.height() - 1);
@@ -34,8 +35,8 @@ QImage TitleButton(int width, int height, QSizeF visible, const QColor& fill, bo
 }
 
 // The tab is seen through a 60 x 26 window (the button's top row lies above the tool bar).
-QImage Tab(const QString& word, bool hover, bool whiteLetters) {
-  QImage image = Blank(150, 30);
+QImage Tab(const QString& word, bool hover, bool whiteLetters, int scale) {
+  QImage image = Blank(150, 30, scale);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   const QRectF body(2.5, 3.5, 55, 24);
@@ -60,21 +61,21 @@ QImage Tab(const QString& word, bool hover, bool whiteLetters) {
 
 }  // namespace
 
-QImage DrawFace(const QString& name) {
+QImage DrawFace(const QString& name, int scale) {
   const QString status = QStringLiteral("Status");
   const QString setup = QStringLiteral("Setup");
-  if (name == "START") return TitleButton(42, 15, {40, 14}, kTitleButton, true);
-  if (name == "START1") return TitleButton(42, 15, {40, 14}, kCloseHot, true);
-  if (name == "MINI") return TitleButton(25, 15, {24, 14}, kTitleButton, false);
-  if (name == "MINI1") return TitleButton(25, 15, {24, 14}, kMinimiseHot, false);
-  if (name == "SSS01") return Tab(status, false, false);
-  if (name == "SSS02") return Tab(status, false, true);
-  if (name == "SSS03") return Tab(setup, false, false);
-  if (name == "SSS04") return Tab(setup, false, true);
-  if (name == "SSS05") return Tab(status, true, false);
-  if (name == "SSS06") return Tab(setup, true, false);
-  if (name == "SSS07") return Tab(status, true, true);
-  if (name == "SSS08") return Tab(setup, true, true);
+  if (name == "START") return TitleButton(42, 15, {40, 14}, kTitleButton, true, scale);
+  if (name == "START1") return TitleButton(42, 15, {40, 14}, kCloseHot, true, scale);
+  if (name == "MINI") return TitleButton(25, 15, {24, 14}, kTitleButton, false, scale);
+  if (name == "MINI1") return TitleButton(25, 15, {24, 14}, kMinimiseHot, false, scale);
+  if (name == "SSS01") return Tab(status, false, false, scale);
+  if (name == "SSS02") return Tab(status, false, true, scale);
+  if (name == "SSS03") return Tab(setup, false, false, scale);
+  if (name == "SSS04") return Tab(setup, false, true, scale);
+  if (name == "SSS05") return Tab(status, true, false, scale);
+  if (name == "SSS06") return Tab(setup, true, false, scale);
+  if (name == "SSS07") return Tab(status, true, true, scale);
+  if (name == "SSS08") return Tab(setup, true, true, scale);
   throw std::invalid_argument("no face named " + name.toStdString());
 }
 

@@ -8,8 +8,9 @@
 
 namespace quelmar::pictures {
 
-// A transparent picture of the given size, ready to be painted on.
-QImage Blank(int width, int height);
+// A transparent picture of the given size in pixels of the window, `scale` device pixels to each
+// (1 or 2), ready to be painted on in the window's pixels.
+QImage Blank(int width, int height, int scale);
 
 // A vertical gradient from `top` to `bottom` over `rect`.
 QLinearGradient Vertical(const QRectF& rect, const QColor& top, const QColor& bottom);

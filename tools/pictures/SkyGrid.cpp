@@ -20,8 +20,8 @@ void Ring(QPainter& p, QPointF centre, qreal radius, const QColor& colour, qreal
 
 }  // namespace
 
-QImage SkyGrid() {
-  QImage image = Blank(208, 208);
+QImage SkyGrid(int scale) {
+  QImage image = Blank(208, 208, scale);
   QPainter p(&image);
   p.setRenderHint(QPainter::Antialiasing);
   const QPointF centre(kHalf, kHalf);

@@ -1,5 +1,5 @@
-// Draws the window's pictures into resources/faces and resources/pictures. Run it through the
-// `pictures` target after changing a picture, and commit the PNGs it writes.
+// Draws the window's pictures into resources/faces and resources/pictures, each at 1x and 2x. Run
+// it through the `pictures` target after changing a picture, and commit the PNGs it writes.
 #include <QDir>
 #include <QGuiApplication>
 #include <cstdio>
@@ -29,18 +29,23 @@ int main(int argc, char** argv) {
   }
   const QDir resources(QString::fromLocal8Bit(argv[1]));
   if (!resources.mkpath("faces") || !resources.mkpath("pictures")) return 1;
-  bool ok = true;
-  for (const char* face : {"START", "START1", "MINI", "MINI1", "SSS01", "SSS02", "SSS03", "SSS04",
-                           "SSS05", "SSS06", "SSS07", "SSS08"}) {
-    ok &= Save(DrawFace(face), resources.filePath(QString("faces/%1.png").arg(face)));
-  }
-  const std::pair<const char*, std::function<QImage()>> pictures[] = {
+  const std::pair<const char*, std::function<QImage(int)>> pictures[] = {
       {"title", TitleBar},  {"toolbar", ToolBar},        {"status", StatusView},
       {"setup", SetupView}, {"dgps-status", DgpsStatus}, {"dgps-setting", DgpsSetting},
       {"sky", SkyGrid},
   };
-  for (const auto& [name, draw] : pictures) {
-    ok &= Save(draw(), resources.filePath(QString("pictures/%1.png").arg(name)));
+  bool ok = true;
+  // Each picture once for ordinary screens and once, as NAME@2x.png, for screens with two device
+  // pixels to each pixel of the window.
+  for (const auto& [scale, suffix] : {std::pair(1, ""), std::pair(2, "@2x")}) {
+    for (const char* face : {"START", "START1", "MINI", "MINI1", "SSS01", "SSS02", "SSS03", "SSS04",
+                             "SSS05", "SSS06", "SSS07", "SSS08"}) {
+      ok &= Save(DrawFace(face, scale),
+                 resources.filePath(QString("faces/%1%2.png").arg(face, suffix)));
+    }
+    for (const auto& [name, draw] : pictures) {
+      ok &= Save(draw(scale), resources.filePath(QString("pictures/%1%2.png").arg(name, suffix)));
+    }
   }
   return ok ? 0 : 1;
 }

@@ -215,7 +215,7 @@ std::string HelpText() {
   std::string text =
       "quelmar-receiver: a simulated MTK GPS receiver on a pseudo-terminal.\n"
       "It prints its device path and port name, registers itself as ComN and runs until\n"
-      "SIGINT or SIGTERM.\n\nOptions:\n";
+      "SIGINT, SIGTERM or SIGHUP.\n\nOptions:\n";
   for (const OptionEntry& entry : kOptions) {
     std::string left = std::string("  --") + entry.name;
     if (entry.argument) left += std::string(" ") + entry.argument;

@@ -1,0 +1,27 @@
+#include "window/ComboBoxes.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCompleter>
+#include <QScrollBar>
+
+namespace quelmar::window {
+
+void KeepTypedText(QComboBox& box) {
+  // The box matches the typed text to an entry with the completer's case rule when editing ends.
+  if (QCompleter* completer = box.completer()) {
+    completer->setCaseSensitivity(Qt::CaseSensitive);
+    completer->setCompletionMode(QCompleter::PopupCompletion);
+  }
+}
+
+void FitListToEntries(QComboBox& box) {
+  QAbstractItemView& list = *box.view();
+  list.window()->ensurePolished();
+  list.ensurePolished();
+  int width = list.sizeHintForColumn(0) + 2 * list.frameWidth();
+  if (box.count() > box.maxVisibleItems()) width += list.verticalScrollBar()->sizeHint().width();
+  list.setMinimumWidth(width);
+}
+
+}  // namespace quelmar::window

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+
+class QWidget;
+
+namespace quelmar::window {
+
+// A stored picture by its resource path (":/faces/START.png") for a device with that many device
+// pixels to each pixel of the window: its NAME@2x.png drawing above one, so it stays sharp, and
+// the picture itself otherwise. A missing picture gives a null pixmap.
+QPixmap LoadPicture(const QString& path, qreal devicePixelRatio);
+
+// Gives the window's background pictures, the sky plot's grid and the title-bar and tool-bar
+// buttons' first faces their pictures, at the window's device pixel ratio.
+void PlacePictures(QWidget& window);
+
+}  // namespace quelmar::window
