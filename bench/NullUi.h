@@ -51,6 +51,7 @@ class NullUi : public ui::Ui {
   bool TimerEnabled(ui::Control) const override { return false; }
   void SetTimerEnabled(ui::Control, bool) override {}
   ui::Answer ShowMessage(const ui::Message&) override { return ui::Answer::Ok; }
+  void QueueMessage(const ui::Message&) override {}
   std::optional<std::string> ShowSaveDialog(ui::Control) override { return std::nullopt; }
   void MinimizeApplication() override {}
   void CloseMainWindow() override {}

@@ -1,9 +1,14 @@
 #include "agps/AgpsSettings.h"
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
+#include <optional>
+#include <sstream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "decode/NumberText.h"
 #include "ui/Error.h"
@@ -31,9 +36,45 @@ std::string WithoutComment(const std::string& line) {
   return line;
 }
 
-AgpsSettings Parse(const fs::path& file) {
-  std::ifstream in(file);
-  if (!in) throw Error(kUnusable, file.string() + ": cannot be read");
+constexpr off_t kLargestSettingsFile = 64 * 1024;
+
+struct SettingsText {
+  std::string text;
+  mode_t mode;
+};
+
+// The file's text, or nothing when there is no such file. It is opened without blocking and
+// checked on the opened descriptor, so neither a FIFO (whose open would wait for a writer) nor
+// a huge file (which would take long to read) can hold the window; both are refused.
+std::optional<SettingsText> ReadSettingsFile(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) return std::nullopt;
+  if (fd < 0) throw Error(kUnusable, file.string() + ": " + std::strerror(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) throw Error(kUnusable, file.string() + ": cannot be read");
+  if (!S_ISREG(status.st_mode)) throw Error(kUnusable, file.string() + ": not a regular file");
+  if (status.st_size > kLargestSettingsFile)
+    throw Error(kUnusable, file.string() + ": larger than 64 KB, so no settings file");
+  SettingsText settings{std::string(static_cast<std::size_t>(status.st_size), '\0'),
+                        status.st_mode};
+  std::size_t got = 0;
+  while (got < settings.text.size()) {
+    const auto n = ::read(fd, settings.text.data() + got, settings.text.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) throw Error(kUnusable, file.string() + ": " + std::strerror(errno));
+    if (n == 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  settings.text.resize(got);
+  return settings;
+}
+
+AgpsSettings Parse(const fs::path& file, const std::string& text) {
+  std::istringstream in(text);
   AgpsSettings settings;
   for (std::string line; std::getline(in, line);) {
     line = Trim(WithoutComment(line));
@@ -83,13 +124,17 @@ fs::path UserAgpsSettingsFile() {
 }
 
 AgpsSettings LoadAgpsSettings(const AgpsSettingsFiles& files) {
-  struct stat status {};
-  if (!files.user.empty() && ::stat(files.user.c_str(), &status) == 0) {
-    AgpsSettings settings = Parse(files.user);
-    RefuseExposedPassword(files.user, status.st_mode, settings);
-    return settings;
+  if (!files.user.empty()) {
+    if (const auto user = ReadSettingsFile(files.user)) {
+      AgpsSettings settings = Parse(files.user, user->text);
+      RefuseExposedPassword(files.user, user->mode, settings);
+      return settings;
+    }
   }
-  if (!files.installed.empty() && fs::exists(files.installed)) return Parse(files.installed);
+  if (!files.installed.empty()) {
+    if (const auto installed = ReadSettingsFile(files.installed))
+      return Parse(files.installed, installed->text);
+  }
   throw Error(kUnusable, "no settings file: write one at " + files.user.string());
 }
 

@@ -3,13 +3,19 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <stop_token>
+#include <string>
 
 #include "agps/AgpsSettings.h"
 #include "agps/EpoFile.h"
 #include "agps/EpoUploadThread.h"
 #include "agps/FtpDownload.h"
 #include "link/LinkSession.h"
+#include "link/SuspendedThread.h"
+#include "ui/Error.h"
 #include "ui/Ui.h"
 
 namespace quelmar::agps {
@@ -31,8 +37,11 @@ class EpoUpdate {
   EpoUpdate& operator=(const EpoUpdate&) = delete;
   ~EpoUpdate();
 
-  // Raises quelmar::Error for a failed download or an unusable file.
+  // Raises quelmar::Error for unusable server settings; starts the download otherwise. A
+  // download that fails, or a file that cannot be used, is reported to the error display.
   void Button3Click();
+  // Where the failures that no handler raises are shown (the download runs on a thread).
+  void SetErrorDisplay(std::function<void(const Error&)> show);
   // The hand-over, with an accepted file.
   void StartEpoUpload(std::unique_ptr<EpoFile> file);
 
@@ -40,13 +49,24 @@ class EpoUpdate {
 
  private:
   std::filesystem::path EpoPath() const { return settings_.workingDirectory / kEpoFileName; }
-  void DownloadFailed(const std::string& message, const std::string& reason);
+  // On the download thread: the transfer, then its outcome on the user-interface thread.
+  void Download(const AgpsSettings& server, std::stop_token stop);
+  void Downloaded(const AgpsSettings& server, const std::optional<std::string>& failure);
+  void DownloadFailed(const Error& error);
+  // The end of an upload on the user-interface thread, the receiver back in NMEA.
+  void ShowEnding(const UploadMachine::Finish& outcome);
+  // The link goes off: an upload that runs is stopped; it returns the receiver to NMEA first.
+  void StopUpload();
 
   ui::Ui& ui_;
   link::LinkSession& link_;
   Settings settings_;
   std::atomic<bool> UploadRunning_{false};
+  std::function<void(const Error&)> showError_;
+  bool downloading_ = false;  // user-interface thread only, as the next
+  bool endingShown_ = false;
   std::unique_ptr<EPO_PARSE> uploadThread_;
+  std::unique_ptr<link::SuspendedThread> download_;
 };
 
 }  // namespace quelmar::agps

@@ -5,8 +5,6 @@
 
 #include <pthread.h>
 
-#include "decode/NumberText.h"
-
 namespace quelmar::agps {
 
 using ui::Control;
@@ -25,15 +23,20 @@ void EPO_PARSE::Execute(std::stop_token stop) {
   {
     std::stop_callback wakeOnStop(stop, [this] { port_->Wake(); });
     std::vector<std::uint8_t> received(kReadLimit);
-    // A stop request (the link switched off) ends the upload at its next round, with no ending:
-    // the receiver stays in binary mode until the next update.
-    while (!stop.stop_requested()) {
+    std::optional<UploadMachine::Finish> finish;
+    while (!finish && !stop.stop_requested()) {
+      // A device that has gone answers nothing: waiting for the time limit would only delay
+      // the failure.
+      if (port_->Gone()) {
+        finish = UploadMachine::Finish{false, kAckFailed};
+        break;
+      }
       const auto step = machine_.Round(UploadMachine::Clock::now());
       if (const auto* send = std::get_if<UploadMachine::Send>(&step)) {
         Write(send->packet);
         ShowProgress(send->percent, stop);
-      } else if (const auto* finish = std::get_if<UploadMachine::Finish>(&step)) {
-        FinishEpoUpload(*finish, stop);
+      } else if (const auto* end = std::get_if<UploadMachine::Finish>(&step)) {
+        finish = *end;
         break;
       }
       const std::size_t waiting = port_->WaitForInput(kWaitSlice);
@@ -41,12 +44,11 @@ void EPO_PARSE::Execute(std::stop_token stop) {
       const std::size_t got = port_->Read(
           std::span(reinterpret_cast<char*>(received.data()), std::min(waiting, received.size())));
       if (got == 0) continue;
-      if (const auto finish =
-              machine_.Received(std::span(received.data(), got), UploadMachine::Clock::now())) {
-        FinishEpoUpload(*finish, stop);
-        break;
-      }
+      finish = machine_.Received(std::span(received.data(), got), UploadMachine::Clock::now());
     }
+    // Stopped before its end, the upload still leaves the receiver speaking NMEA.
+    EndUpload(finish && finish->success);
+    if (finish) ui_.Synchronize([&] { ending_.show(*finish); }, stop);
   }
   port_.reset();
 }
@@ -58,30 +60,18 @@ void EPO_PARSE::ShowProgress(int percent, const std::stop_token& stop) {
   ui_.Synchronize([&] { ui_.SetText(Control::Label39, text); }, stop);
 }
 
-void EPO_PARSE::FinishEpoUpload(const UploadMachine::Finish& outcome, const std::stop_token& stop) {
-  if (outcome.success) {
+void EPO_PARSE::EndUpload(bool success) {
+  if (success) {
     const EpoBlock zero{};
     Write(BuildEpoPacket(kClosingSequence, zero, zero, zero));
   }
   machine_.CloseFile();
   std::error_code ignored;
   std::filesystem::remove(ending_.epoFile, ignored);
-  machine_.ResetAfterFinish(outcome.success);
+  Write(BuildNmeaReturnPacket(ending_.returnBaud));
+  machine_.ResetAfterFinish(success);
+  succeeded_.store(success);
   ending_.uploadRunning->store(false);
-
-  std::int64_t baud = 0;
-  if (!ui_.Synchronize([&] { baud = decode::LeadingInteger(ui_.Text(Control::ComboBox2)); }, stop))
-    return;
-  Write(BuildNmeaReturnPacket(baud));
-  ui_.Synchronize(
-      [&] {
-        ui_.ShowMessage(
-            {std::string(outcome.message), "AGPS Message", ui::Icon::None, ui::Buttons::Ok, ""});
-        ui_.SetText(Control::Label39, outcome.success ? "Update Success" : "Update Failed!");
-        ui_.SetEnabled(Control::Button3, true);
-        ending_.returnPort();
-      },
-      stop);
 }
 
 }  // namespace quelmar::agps

@@ -14,12 +14,18 @@ namespace quelmar::agps {
 
 // EPO_PARSE: the upload thread. It alone reads and writes the port from the hand-over until the
 // upload ends: waits for the receiver's binary output, sends the file packet by packet, each
-// acknowledged, and at the end returns the receiver to NMEA and hands the port back.
+// acknowledged, and at the end returns the receiver to NMEA and hands the port back. A port whose
+// device has gone ends the upload at once, as failed. Asked to stop before its end (Off, the
+// window closing), it still returns the receiver to NMEA and deletes the file; the port must
+// stay open until it has ended.
 class EPO_PARSE {
  public:
   struct Ending {
-    std::filesystem::path epoFile;     // deleted when the upload ends
-    std::function<void()> returnPort;  // on the user-interface thread: reopen, new Thread1
+    std::filesystem::path epoFile;  // deleted when the upload ends
+    std::int64_t returnBaud;        // the rate the receiver is sent back to NMEA at
+    // On the user-interface thread, once the receiver is back in NMEA: the closing box, the
+    // status text, and the port given back.
+    std::function<void(const UploadMachine::Finish&)> show;
     std::atomic<bool>* uploadRunning;  // cleared when the upload ends
   };
   static constexpr std::chrono::milliseconds kWaitSlice{50};
@@ -29,18 +35,23 @@ class EPO_PARSE {
 
   void Resume() { thread_.Resume(); }
   void Terminate() { thread_.Terminate(); }
+  void Join() { thread_.Join(); }
   bool Finished() const { return thread_.Finished(); }
+  // Whether the upload ran to a successful end (the receiver took every packet).
+  bool Succeeded() const { return succeeded_.load(); }
 
  private:
   void Execute(std::stop_token stop);
   void ShowProgress(int percent, const std::stop_token& stop);
-  void FinishEpoUpload(const UploadMachine::Finish& outcome, const std::stop_token& stop);
+  // The end of the upload on the thread's side: the receiver back in NMEA, the file deleted.
+  void EndUpload(bool success);
   void Write(std::span<const std::uint8_t> bytes);
 
   ui::Ui& ui_;
   std::shared_ptr<link::FdStream> port_;
   UploadMachine machine_;
   Ending ending_;
+  std::atomic<bool> succeeded_{false};
   link::SuspendedThread thread_{[this](std::stop_token stop) { Execute(std::move(stop)); }};
 };
 

@@ -1,5 +1,6 @@
 #include "agps/FtpDownload.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -21,8 +22,28 @@ std::size_t Discard(char*, std::size_t size, std::size_t count, void*) {
   return size * count;
 }
 
-std::size_t WriteToFile(char* data, std::size_t size, std::size_t count, void* file) {
-  return std::fwrite(data, size, count, static_cast<std::FILE*>(file)) * size;
+// The file being retrieved, and how much of it may come.
+struct Retrieval {
+  std::FILE* file;
+  std::int64_t written = 0;
+  std::int64_t largest;
+  bool tooLarge = false;
+};
+
+std::size_t WriteToFile(char* data, std::size_t size, std::size_t count, void* to) {
+  auto& retrieval = *static_cast<Retrieval*>(to);
+  const auto bytes = static_cast<std::int64_t>(size * count);
+  // A server that does not tell the size in advance is stopped here.
+  if (retrieval.written + bytes > retrieval.largest) {
+    retrieval.tooLarge = true;
+    return 0;
+  }
+  retrieval.written += bytes;
+  return std::fwrite(data, 1, size * count, retrieval.file);
+}
+
+int CancelOnStop(void* stop, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return static_cast<const std::stop_token*>(stop)->stop_requested() ? 1 : 0;
 }
 
 std::string Base(const AgpsSettings& server) {
@@ -31,7 +52,8 @@ std::string Base(const AgpsSettings& server) {
          std::to_string(server.port) + "/";
 }
 
-void Configure(CURL* curl, const AgpsSettings& server, const FtpTimeouts& timeouts, char* error) {
+void Configure(CURL* curl, const AgpsSettings& server, const FtpTimeouts& timeouts,
+               const std::stop_token& stop, char* error) {
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
@@ -43,8 +65,18 @@ void Configure(CURL* curl, const AgpsSettings& server, const FtpTimeouts& timeou
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts.connect.count()));
   curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT,
                    static_cast<long>(timeouts.connect.count()));
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, timeouts.rateFloor);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, static_cast<long>(timeouts.stalled.count()));
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CancelOnStop);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stop);
+}
+
+// What is left of the total limit for the next request, at least a millisecond.
+long Remaining(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  return std::max<long>(1, static_cast<long>(left.count()));
 }
 
 std::string Reason(CURLcode code, const char* error) {
@@ -54,19 +86,22 @@ std::string Reason(CURLcode code, const char* error) {
 }  // namespace
 
 std::optional<std::string> DownloadFile(const AgpsSettings& server, const std::string& remoteName,
-                                        const fs::path& destination, const FtpTimeouts& timeouts) {
+                                        const fs::path& destination, std::int64_t largest,
+                                        const FtpTimeouts& timeouts, std::stop_token stop) {
+  const auto deadline = std::chrono::steady_clock::now() + timeouts.total;
   static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   if (!initialised) return "the network library could not start";
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
   if (!curl) return "the network library could not start";
   char error[CURL_ERROR_SIZE] = "";
-  Configure(curl.get(), server, timeouts, error);
+  Configure(curl.get(), server, timeouts, stop, error);
 
   // The listing is not used; it is asked for as assistance servers are used to.
   const std::string base = Base(server);
   curl_easy_setopt(curl.get(), CURLOPT_URL, base.c_str());
   curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, "LIST *");
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Discard);
+  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, Remaining(deadline));
   if (const CURLcode code = curl_easy_perform(curl.get()); code != CURLE_OK)
     return "LIST: " + Reason(code, error);
 
@@ -76,16 +111,27 @@ std::optional<std::string> DownloadFile(const AgpsSettings& server, const std::s
   const std::string url = base + remoteName;
   curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, nullptr);
   curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+  Retrieval retrieval{file.get(), 0, largest};
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteToFile);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, file.get());
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &retrieval);
+  // A server that tells the size is refused before the transfer starts.
+  curl_easy_setopt(curl.get(), CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(largest));
+  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, Remaining(deadline));
   const CURLcode code = curl_easy_perform(curl.get());
   const bool written = std::fflush(file.get()) == 0;
   file.reset();
   std::error_code ignored;
   if (code != CURLE_OK || !written) {
     fs::remove(partial, ignored);
-    return "RETR " + remoteName + ": " +
-           (code != CURLE_OK ? Reason(code, error) : "the file could not be written");
+    std::string reason = Reason(code, error);
+    if (retrieval.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+      reason = "the file is larger than " + std::to_string(largest) + " bytes, no EPO file";
+    } else if (code == CURLE_ABORTED_BY_CALLBACK) {
+      reason = "cancelled";
+    } else if (code == CURLE_OK) {
+      reason = "the file could not be written";
+    }
+    return "RETR " + remoteName + ": " + reason;
   }
   std::error_code renamed;
   fs::rename(partial, destination, renamed);

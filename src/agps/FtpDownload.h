@@ -1,25 +1,33 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <stop_token>
 #include <string>
 
 #include "agps/AgpsSettings.h"
 
 namespace quelmar::agps {
 
+// How long a download may take. The largest EPO file (268800 bytes) arrives within the total
+// limit at the rate floor's pace, with room to spare.
 struct FtpTimeouts {
   std::chrono::seconds connect{10};  // also for each answer of the server
-  std::chrono::seconds stalled{10};  // a transfer that moves no byte for this long fails
+  std::chrono::seconds stalled{10};  // a transfer below the rate floor for this long fails
+  long rateFloor = 1024;             // bytes per second
+  std::chrono::seconds total{60};    // the whole exchange, listing and retrieval
 };
 
 // Logs in, lists "*", retrieves `remoteName` into `destination` and quits, in passive mode with
 // binary transfer. The file arrives under a temporary name beside `destination` and takes its
-// name only when complete, so a broken transfer never leaves a truncated file. Nothing on
-// success, else why it failed (the password never appears in it).
+// name only when complete, so a broken transfer never leaves a truncated file; a file larger
+// than `largest` bytes is not taken. A stop request ends the exchange within about a second.
+// Nothing on success, else why it failed (the password never appears in it).
 std::optional<std::string> DownloadFile(const AgpsSettings& server, const std::string& remoteName,
                                         const std::filesystem::path& destination,
-                                        const FtpTimeouts& timeouts = {});
+                                        std::int64_t largest, const FtpTimeouts& timeouts = {},
+                                        std::stop_token stop = {});
 
 }  // namespace quelmar::agps

@@ -15,10 +15,20 @@ NmeaLog::~NmeaLog() {
 
 std::string NmeaLog::Open(const std::string& path) {
   Close();
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  // Emptied only once the lock is held, so a file that another writer holds stays as it is.
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
   if (fd < 0) return path + ": " + std::strerror(errno);
-  // Other programs may read the log while it is written, but a cooperating writer is kept out.
-  ::flock(fd, LOCK_EX | LOCK_NB);
+  std::string refused;
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    refused =
+        errno == EWOULDBLOCK ? "in use: another program is writing to it" : std::strerror(errno);
+  } else if (::ftruncate(fd, 0) != 0) {
+    refused = std::strerror(errno);
+  }
+  if (!refused.empty()) {
+    ::close(fd);
+    return path + ": " + refused;
+  }
   LogFile_ = fd;
   return {};
 }

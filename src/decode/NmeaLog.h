@@ -18,7 +18,9 @@ class NmeaLog {
   bool LogActive() const { return LogFile_ >= 0; }
 
   // Creates the file anew (an existing one is emptied) and starts logging into it; a log that
-  // was open is closed first. On failure logging is off and the reason is returned.
+  // was open is closed first. A file that another writer holds locked (another program, a
+  // second copy of this one) is refused and left untouched. On failure logging is off and the
+  // reason is returned.
   std::string Open(const std::string& path);
   void Close();
 

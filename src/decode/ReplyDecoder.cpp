@@ -60,7 +60,6 @@ void ReplyDecoder::Acknowledgement(const FieldTable& f) {
   // The SBAS switch goes out with every DGPS setting, whose own acknowledgement is the one shown.
   if (LeadingInteger(f[1]) == 313) return;
   ui::Message box;
-  box.ownerless = true;
   if (LeadingInteger(f[2]) == 3) {
     box.text = "Set Successful!";
     box.title = "Send ok";
@@ -69,7 +68,8 @@ void ReplyDecoder::Acknowledgement(const FieldTable& f) {
     box.title = "Error";
     box.detail = RefusalDetail(f[1], f[2]);
   }
-  ui_.ShowMessage(box);
+  // Shown without waiting: the receive path goes on while the box is open.
+  ui_.QueueMessage(box);
 }
 
 // $PMTK500,1000,0,0,0,0*1A

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 
 #include <poll.h>
@@ -42,13 +43,20 @@ void FdStream::IdleWait(std::chrono::milliseconds timeout) {
   if (::poll(&wake, 1, PollTimeout(timeout)) > 0) DrainWake();
 }
 
+void FdStream::MarkGone(std::string reason) {
+  std::lock_guard lock(goneMutex_);
+  if (!gone_) gone_ = std::move(reason);
+}
+
+std::optional<std::string> FdStream::Gone() const {
+  std::lock_guard lock(goneMutex_);
+  if (gone_) return gone_;
+  if (closed_.load()) return "the port was closed";
+  return std::nullopt;
+}
+
 std::size_t FdStream::WaitForInput(std::chrono::milliseconds timeout) {
-  if (readFailed_.exchange(false)) {
-    // Bytes were reported but could not be read: the device is going away. Do not spin on it.
-    IdleWait(timeout);
-    return 0;
-  }
-  {
+  if (!Gone()) {
     std::shared_lock lock(guard_);
     if (!closed_.load()) {
       pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_, POLLIN, 0}};
@@ -62,7 +70,10 @@ std::size_t FdStream::WaitForInput(std::chrono::milliseconds timeout) {
       if ((fds[0].revents & POLLIN) && ::ioctl(fd_, FIONREAD, &waiting) == 0 && waiting > 0) {
         return static_cast<std::size_t>(waiting);
       }
-      // Readable without bytes, or hung up: the device has gone (end of file, unplugged).
+      // Hung up, or readable without bytes (end of file): the device has gone.
+      MarkGone((fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) ? "the device hung up"
+                                                                 : "the device sends no more");
+      return 0;
     }
   }
   IdleWait(timeout);
@@ -74,7 +85,12 @@ std::size_t FdStream::Read(std::span<char> buffer) {
   if (closed_.load()) return 0;
   const auto n = ::read(fd_, buffer.data(), buffer.size());
   if (n > 0) return static_cast<std::size_t>(n);
-  if (n == 0 || (errno != EAGAIN && errno != EINTR)) readFailed_.store(true);
+  // EIO, ENXIO, ENODEV: a device that was unplugged; a read of nothing: end of file.
+  if (n == 0) {
+    MarkGone("the device sends no more");
+  } else if (errno != EAGAIN && errno != EINTR) {
+    MarkGone(std::strerror(errno));
+  }
   return 0;
 }
 

@@ -3,8 +3,11 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <mutex>
+#include <optional>
 #include <shared_mutex>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "link/ByteSource.h"
@@ -14,7 +17,9 @@ namespace quelmar::link {
 // A file descriptor (serial port, pseudo-terminal, pipe) used by several threads at once: the
 // receive or upload thread waits and reads, the user-interface thread writes, and either closes
 // it. Close() wakes a waiting reader and closes the descriptor only once no call is using it, so
-// no thread ever touches a closed (and possibly reused) descriptor number.
+// no thread ever touches a closed (and possibly reused) descriptor number. A hang-up (POLLHUP,
+// POLLERR: an unplugged device, a pseudo-terminal whose other side closed) or a read that fails
+// for good marks the stream gone.
 class FdStream : public ByteSource {
  public:
   explicit FdStream(int fd);  // takes ownership
@@ -24,6 +29,7 @@ class FdStream : public ByteSource {
 
   std::size_t WaitForInput(std::chrono::milliseconds timeout) override;
   std::size_t Read(std::span<char> buffer) override;
+  std::optional<std::string> Gone() const override;
   void Wake() override;
 
   // Writes the bytes, waiting at most `timeout` in all for the descriptor to take them (one write
@@ -45,12 +51,14 @@ class FdStream : public ByteSource {
  private:
   void IdleWait(std::chrono::milliseconds timeout);
   void DrainWake();
+  void MarkGone(std::string reason);
 
   int fd_;
   int wake_;
   std::atomic<bool> closed_{false};
-  std::atomic<bool> readFailed_{false};
   std::shared_mutex guard_;
+  mutable std::mutex goneMutex_;
+  std::optional<std::string> gone_;
 };
 
 }  // namespace quelmar::link

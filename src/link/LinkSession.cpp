@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "decode/NumberText.h"
-#include "ui/Error.h"
 
 namespace quelmar::link {
 
@@ -50,12 +49,14 @@ void LinkSession::OpenPort() {
   if (const auto failure = port->SetCommState(baud)) throw Error("SetCommState failed.", *failure);
   if (const auto failure = port->PurgeComm()) throw Error("PurgeComm failed.", *failure);
 
+  device_ = port->Device();
   PortHandle_ = std::move(port);
   StartReceiveThread();
   ui_.SetTimerEnabled(Control::Timer2, true);
 }
 
 void LinkSession::ClosePort() {
+  uploading_ = false;
   RetireReceiveThread();
   if (stopUpload_) stopUpload_();
   if (PortHandle_) PortHandle_->Close();
@@ -64,24 +65,37 @@ void LinkSession::ClosePort() {
 std::shared_ptr<FdStream> LinkSession::HandOverForUpload(std::int64_t baud) {
   RetireReceiveThread();
   Reopen(baud);
+  uploading_ = true;
   return PortHandle_->Stream();
 }
 
 void LinkSession::ReturnFromUpload() {
-  Reopen(decode::LeadingInteger(ui_.Text(Control::ComboBox2)));
+  if (!uploading_) return;
+  uploading_ = false;
+  if (const auto failure = Reopen(decode::LeadingInteger(ui_.Text(Control::ComboBox2)))) {
+    if (linkLost_) linkLost_(Error("Open ComPort failed.", *failure));
+    return;
+  }
   StartReceiveThread();
 }
 
-void LinkSession::Reopen(std::int64_t baud) {
+std::optional<std::string> LinkSession::Reopen(std::int64_t baud) {
   if (PortHandle_) PortHandle_->Close();
-  // Failures go unreported here: reads and writes on a port that did not open do nothing.
-  try {
-    auto port = OpenNamedPort();
-    if (!port->GetCommState()) port->SetCommState(baud);
-    PortHandle_ = std::move(port);
-  } catch (const Error&) {
+  std::string reason;
+  auto port = SerialPort::Open(device_, reason);
+  if (!port) {
     PortHandle_ = SerialPort::Closed();
+    return reason;
   }
+  // A failed setting goes unreported, as in the design: the port works at the rate it has.
+  if (!port->GetCommState()) port->SetCommState(baud);
+  PortHandle_ = std::move(port);
+  return std::nullopt;
+}
+
+void LinkSession::ReceiverLost(const std::string& reason) {
+  if (linkLost_)
+    linkLost_(Error("The receiver was disconnected.", device_.string() + ": " + reason));
 }
 
 void LinkSession::WritePort(std::string_view bytes) {
@@ -90,7 +104,8 @@ void LinkSession::WritePort(std::string_view bytes) {
 
 void LinkSession::StartReceiveThread() {
   RetireReceiveThread();
-  Thread1_ = std::make_unique<Thread1>(ui_, PortHandle_->Stream(), dispatch_);
+  Thread1_ = std::make_unique<Thread1>(ui_, PortHandle_->Stream(), dispatch_,
+                                       [this](const std::string& reason) { ReceiverLost(reason); });
   Thread1_->Resume();
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +12,7 @@
 #include "link/PortWriter.h"
 #include "link/ReceiveThread.h"
 #include "link/SerialPort.h"
+#include "ui/Error.h"
 #include "ui/Ui.h"
 
 namespace quelmar::link {
@@ -35,15 +39,19 @@ class LinkSession : public PortWriter {
   void WritePort(std::string_view bytes) override;
 
   // The assisted-GPS upload takes the port over: the receive thread is asked to stop, the port
-  // is closed and opened again by the same name at `baud`, with its buffers left as they are
-  // and no receive thread. Returns the stream the upload reads and writes, closed when the port
-  // could not be opened again (the upload then fails by its time limit).
+  // is closed and the same device opened again at `baud`, with its buffers left as they are and
+  // no receive thread. Returns the stream the upload reads and writes, closed when the device
+  // could not be opened again (the upload then fails at once).
   std::shared_ptr<FdStream> HandOverForUpload(std::int64_t baud);
-  // The upload gives the port back: opened again at the baud box's rate, with a new receive
-  // thread that the link's Off stops.
+  // The upload gives the port back: the device opened again at the baud box's rate, with a new
+  // receive thread that the link's Off stops. Does nothing once the link has been switched off
+  // since the hand-over; when the device cannot be opened the link is lost.
   void ReturnFromUpload();
-  // Called by ClosePort, to stop an upload that is running.
+  // Called by ClosePort before the port closes, to stop an upload that is running.
   void SetUploadStop(std::function<void()> stopUpload) { stopUpload_ = std::move(stopUpload); }
+  // Called on the user-interface thread when the port is lost while the link is on (the device
+  // went away); the error says why.
+  void SetLinkLost(std::function<void(const Error&)> linkLost) { linkLost_ = std::move(linkLost); }
 
   const PortCatalogue& Catalogue() const { return catalogue_; }
 
@@ -52,14 +60,21 @@ class LinkSession : public PortWriter {
   std::unique_ptr<SerialPort> OpenNamedPort() const;
   void StartReceiveThread();
   void RetireReceiveThread();
-  // Closes the port and opens it again by the port box's name at `baud`, changing nothing else.
-  void Reopen(std::int64_t baud);
+  // Closes the port and opens the same device again at `baud`, changing nothing else; why it
+  // failed, if it did (the port is then a closed one).
+  std::optional<std::string> Reopen(std::int64_t baud);
+  void ReceiverLost(const std::string& reason);
 
   ui::Ui& ui_;
   Thread1::Dispatch dispatch_;
   PortCatalogue catalogue_;
   std::function<void()> stopUpload_;
+  std::function<void(const Error&)> linkLost_;
   std::unique_ptr<SerialPort> PortHandle_;
+  // The device the link was switched on with: the upload reopens it, never a name looked up
+  // again, which could name another device once one has been plugged in or removed.
+  std::filesystem::path device_;
+  bool uploading_ = false;  // from the hand-over until the port is given back or closed
   std::unique_ptr<Thread1> Thread1_;
   // Threads asked to stop that may still be finishing a synchronised call (a message box open
   // inside it); released once they have ended.

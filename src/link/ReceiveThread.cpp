@@ -9,8 +9,8 @@
 
 namespace quelmar::link {
 
-Thread1::Thread1(ui::Ui& ui, std::shared_ptr<ByteSource> source, Dispatch dispatch)
-    : ui_(ui), source_(std::move(source)), dispatch_(std::move(dispatch)) {}
+Thread1::Thread1(ui::Ui& ui, std::shared_ptr<ByteSource> source, Dispatch dispatch, Lost lost)
+    : ui_(ui), source_(std::move(source)), dispatch_(std::move(dispatch)), lost_(std::move(lost)) {}
 
 void Thread1::Execute(std::stop_token stop) {
   pthread_setname_np(pthread_self(), "Thread1");
@@ -22,7 +22,11 @@ void Thread1::Execute(std::stop_token stop) {
       return ui_.Synchronize([&] { dispatch_(SentenceBuf); }, stop);
     };
     while (!stop.stop_requested()) {
-      const std::size_t waiting = source_->WaitForInput(kWaitSlice);
+      if (const auto gone = source_->Gone()) {
+        if (lost_) ui_.Synchronize([&] { lost_(*gone); }, stop);
+        break;
+      }
+      const std::size_t waiting = source_->WaitForInput(ByteSource::kForever);
       if (waiting == 0) continue;
       const std::size_t got =
           source_->Read(std::span(ReadBuf.data(), std::min(waiting, ReadBuf.size())));

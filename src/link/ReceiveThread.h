@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "link/ByteSource.h"
@@ -10,15 +11,17 @@
 
 namespace quelmar::link {
 
-// Thread1: listens to the receiver. Waits for bytes, cuts them into sentences and hands each one,
-// through the synchronised call, to the dispatcher on the user-interface thread, blocking until
-// it has returned. Created suspended; Resume starts it, Terminate asks it to stop without waiting.
+// Thread1: listens to the receiver. Sleeps until bytes arrive, cuts them into sentences and hands
+// each one, through the synchronised call, to the dispatcher on the user-interface thread,
+// blocking until it has returned. When the source has gone (the receiver was unplugged) it says
+// why, through the synchronised call too, and ends. Created suspended; Resume starts it,
+// Terminate asks it to stop without waiting.
 class Thread1 {
  public:
   using Dispatch = std::function<void(std::string_view SentenceBuf)>;
-  static constexpr std::chrono::milliseconds kWaitSlice{50};
+  using Lost = std::function<void(const std::string& reason)>;
 
-  Thread1(ui::Ui& ui, std::shared_ptr<ByteSource> source, Dispatch dispatch);
+  Thread1(ui::Ui& ui, std::shared_ptr<ByteSource> source, Dispatch dispatch, Lost lost = {});
   // Destruction joins. A thread that was terminated ends promptly: its synchronised call gives
   // up unless it is already running.
 
@@ -32,6 +35,7 @@ class Thread1 {
   ui::Ui& ui_;
   std::shared_ptr<ByteSource> source_;
   Dispatch dispatch_;
+  Lost lost_;
   SuspendedThread thread_{[this](std::stop_token stop) { Execute(std::move(stop)); }};
 };
 

@@ -18,7 +18,7 @@ class SuspendedThread {
   SuspendedThread& operator=(const SuspendedThread&) = delete;
   ~SuspendedThread() {
     Terminate();
-    if (thread_.joinable()) thread_.join();
+    Join();
   }
 
   void Resume() {
@@ -30,6 +30,10 @@ class SuspendedThread {
   }
   void Terminate() {
     if (thread_.joinable()) thread_.request_stop();
+  }
+  // Waits for the body to return. Never from a call the body is waiting for.
+  void Join() {
+    if (thread_.joinable()) thread_.join();
   }
   // The body has returned.
   bool Finished() const { return finished_.load(); }

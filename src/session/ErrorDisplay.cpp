@@ -1,7 +1,5 @@
 #include "session/ErrorDisplay.h"
 
-#include "ui/Error.h"
-
 namespace quelmar::session {
 
 ui::Message ErrorMessage(std::string_view message, std::string_view detail) {
@@ -13,6 +11,10 @@ ui::Message ErrorMessage(std::string_view message, std::string_view detail) {
   box.buttons = ui::Buttons::Ok;
   box.detail = detail;
   return box;
+}
+
+void QueueError(ui::Ui& ui, const Error& error) {
+  ui.QueueMessage(ErrorMessage(error.what(), error.detail()));
 }
 
 void RunHandler(ui::Ui& ui, const std::function<void()>& handler) {

@@ -4,6 +4,7 @@
 
 #include "command/CommandFraming.h"
 #include "decode/NumberText.h"
+#include "session/ErrorDisplay.h"
 
 namespace quelmar::session {
 
@@ -24,7 +25,13 @@ constexpr const char* kQueries[] = {"$PMTK414*33\r\n", "$PMTK605*31\r\n", "$PMTK
 
 }  // namespace
 
-LinkSwitch::LinkSwitch(ui::Ui& ui, link::LinkSession& link) : ui_(ui), link_(link) {}
+LinkSwitch::LinkSwitch(ui::Ui& ui, link::LinkSession& link) : ui_(ui), link_(link) {
+  link_.SetLinkLost([this](const Error& error) { LinkLost(error); });
+}
+
+LinkSwitch::~LinkSwitch() {
+  link_.SetLinkLost({});
+}
 
 bool LinkSwitch::LinkIsOn() const {
   return ui_.Text(Control::Button1) != "On";
@@ -59,6 +66,11 @@ void LinkSwitch::SwitchOff() {
   ui_.SetEnabled(Control::ComboBox2, true);
   for (Control c : kLinkCommands) ui_.SetEnabled(c, false);
   ui_.SetEnabled(Control::StopLog, false);
+}
+
+void LinkSwitch::LinkLost(const Error& error) {
+  if (LinkIsOn()) SwitchOff();
+  QueueError(ui_, error);
 }
 
 void LinkSwitch::Timer2Timer() {

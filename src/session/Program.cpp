@@ -1,6 +1,7 @@
 #include "session/Program.h"
 
 #include "command/BandwidthEstimate.h"
+#include "session/ErrorDisplay.h"
 
 namespace quelmar::session {
 
@@ -25,6 +26,7 @@ Program::Program(ui::Ui& ui, Platform platform)
       frame_(ui) {
   dispatcher_.SetReplyDecoder([this](const decode::FieldTable& f) { replies_.DecodeReply(f); });
   replies_.SetShowEpoStatus([this](const decode::FieldTable& f) { epoStatus_.ShowEpoStatus(f); });
+  epoUpdate_.SetErrorDisplay([this](const Error& error) { QueueError(ui_, error); });
 }
 
 void Program::FormCreate() {

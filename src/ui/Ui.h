@@ -64,7 +64,12 @@ class Ui {
   virtual bool TimerEnabled(Control timer) const = 0;
   virtual void SetTimerEnabled(Control timer, bool enabled) = 0;
 
+  // Shows the box and waits until it is closed; the answer is the button pressed.
   virtual Answer ShowMessage(const Message& message) = 0;
+  // Shows an OK box without waiting for it: the caller goes on at once. Boxes queued so open one
+  // at a time, in the order queued, each once the one before it has been closed; they stay
+  // above the main window without blocking it, and go with it.
+  virtual void QueueMessage(const Message& message) = 0;
   // The save dialog with its filter; the chosen path, or nothing when cancelled.
   virtual std::optional<std::string> ShowSaveDialog(Control dialog) = 0;
 

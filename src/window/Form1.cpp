@@ -100,6 +100,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     closed_ = true;
     Run(&session::Program::FormClose);
     Run(&session::Program::FormDestroy);
+    ui_->CloseQueuedMessages();
   }
   event->accept();
 }

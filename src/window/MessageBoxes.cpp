@@ -44,19 +44,44 @@ ui::Answer AnswerOf(const QMessageBox& box, const ui::Message& message) {
 }  // namespace
 
 ui::Answer ShowMessageBox(const ui::Message& message, QWidget* owner) {
+  const auto box = Build(message, owner);
   if (!message.ownerless) {
-    const auto box = Build(message, owner);
     box->setWindowModality(Qt::ApplicationModal);
     box->exec();
     return AnswerOf(*box, message);
   }
-  const auto box = Build(message, nullptr);
   box->setWindowModality(Qt::NonModal);
   QEventLoop wait;
   QObject::connect(box.get(), &QMessageBox::finished, &wait, &QEventLoop::quit);
   box->show();
   wait.exec();
   return AnswerOf(*box, message);
+}
+
+void QueuedBoxes::Queue(const ui::Message& message) {
+  waiting_.push_back(message);
+  if (open_ == nullptr) ShowNext();
+}
+
+void QueuedBoxes::Clear() {
+  waiting_.clear();
+  if (open_ != nullptr) open_->deleteLater();
+  open_ = nullptr;
+}
+
+void QueuedBoxes::ShowNext() {
+  if (waiting_.empty()) return;
+  QMessageBox* box = Build(waiting_.front(), &owner_).release();
+  waiting_.pop_front();
+  box->setWindowModality(Qt::NonModal);
+  QObject::connect(box, &QMessageBox::finished, this, [this, box] {
+    box->deleteLater();
+    if (open_ != box) return;  // closed by Clear
+    open_ = nullptr;
+    ShowNext();
+  });
+  open_ = box;
+  box->show();
 }
 
 }  // namespace quelmar::window

@@ -12,7 +12,6 @@
 #include "ui/Error.h"
 #include "window/FaceButton.h"
 #include "window/Memo.h"
-#include "window/MessageBoxes.h"
 #include "window/Pictures.h"
 #include "window/SaveDialog.h"
 #include "window/SignalBars.h"
@@ -199,6 +198,10 @@ void QtUi::SetTimerEnabled(Control c, bool enabled) {
 
 ui::Answer QtUi::ShowMessage(const ui::Message& message) {
   return ShowMessageBox(message, &window_);
+}
+
+void QtUi::QueueMessage(const ui::Message& message) {
+  queuedBoxes_.Queue(message);
 }
 
 std::optional<std::string> QtUi::ShowSaveDialog(Control dialog) {

@@ -5,6 +5,7 @@
 
 #include "ui/Ui.h"
 #include "window/ControlMap.h"
+#include "window/MessageBoxes.h"
 #include "window/Synchronizer.h"
 
 class QWidget;
@@ -44,6 +45,7 @@ class QtUi : public ui::Ui {
   bool TimerEnabled(ui::Control timer) const override;
   void SetTimerEnabled(ui::Control timer, bool enabled) override;
   ui::Answer ShowMessage(const ui::Message& message) override;
+  void QueueMessage(const ui::Message& message) override;
   std::optional<std::string> ShowSaveDialog(ui::Control dialog) override;
   void MinimizeApplication() override;
   void CloseMainWindow() override;
@@ -51,6 +53,8 @@ class QtUi : public ui::Ui {
   bool Synchronize(const std::function<void()>& call, std::stop_token stop) override;
 
   const ControlMap& Controls() const { return controls_; }
+  // The window is closing: the queued boxes go with it.
+  void CloseQueuedMessages() { queuedBoxes_.Clear(); }
 
  private:
   // The control as a T; a control of another kind raises std::logic_error naming `operation`.
@@ -60,6 +64,7 @@ class QtUi : public ui::Ui {
   QWidget& window_;
   ControlMap controls_;
   std::array<QPixmap, ui::kFaceNames.size()> faces_;
+  QueuedBoxes queuedBoxes_{window_};
   Synchronizer synchronizer_;
 };
 

@@ -22,6 +22,7 @@ bool Synchronizer::Run(const std::function<void()>& call, std::stop_token stop) 
   const std::shared_ptr<Queue> queue = queue_;
   auto pending = std::make_shared<Pending>();
   pending->call = call;
+  pending->stop = stop;
   {
     std::lock_guard lock(queue->mutex);
     queue->pending.push_back(pending);
@@ -63,6 +64,13 @@ void Synchronizer::RunPending() {
       if (queue.pending.empty()) break;
       next = queue.pending.front();
       queue.pending.pop_front();
+      // A worker stopped before its call started gets nothing run for it, even when it has not
+      // yet woken to take the call back.
+      if (next->stop.stop_requested()) {
+        next->stage = Pending::Stage::Cancelled;
+        queue.changed.notify_all();
+        continue;
+      }
       next->stage = Pending::Stage::Running;
     }
     try {

@@ -31,6 +31,7 @@ class Synchronizer : public QObject {
   struct Pending {
     enum class Stage { Queued, Running, Done, Cancelled };
     std::function<void()> call;
+    std::stop_token stop;
     Stage stage = Stage::Queued;
     std::exception_ptr failure;
   };

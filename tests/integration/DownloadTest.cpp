@@ -2,7 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "AssistanceServer.h"
 #include "ProgramFixture.h"
@@ -23,8 +28,9 @@ class Download : public ::testing::Test, protected testing::ProgramFixture {
  public:
   Download() {
     fs::create_directories(served_.path());
+    ui.SetSyncMode(testing::FakeUi::SyncMode::Queued);
     platform.update.handOverWait = 20ms;
-    platform.update.ftp = {2s, 2s};
+    platform.update.ftp = {2s, 2s, 1024, 4s};
     RestartProgram();
   }
   void Serve(const std::vector<std::string>& options = {}) {
@@ -43,6 +49,16 @@ class Download : public ::testing::Test, protected testing::ProgramFixture {
   void Update() {
     session::RunHandler(ui, [&] { program->Button3Click(); });
   }
+  // Update, and the download's outcome taken on this thread, the window's, as its event loop
+  // would: the one synchronised call the download makes.
+  void UpdateAndTakeTheOutcome() {
+    Update();
+    ASSERT_TRUE(ui.WaitForQueued(1, 10s)) << "the download never ended";
+    ui.DrainSynchronized(1);
+  }
+  bool NothingDownloadedLeft() const {
+    return !fs::exists(dir / "MTK7d.EPO") && !fs::exists(dir / "MTK7d.EPO.part");
+  }
   std::vector<ui::Message> Boxes() const { return ui.Messages(); }
 
   testing::TempDir served_;
@@ -56,7 +72,7 @@ TEST_F(Download, FileArrivesAndTheUploadBegins) {
   { std::ofstream(dir / "MTK7d.EPO") << "an older file"; }
   On();
   pty->ReadFor(20ms);
-  Update();
+  UpdateAndTakeTheOutcome();
   ASSERT_TRUE(Boxes().empty()) << Boxes()[0].text << " / " << Boxes()[0].detail;
   EXPECT_EQ(pty->ReadFor(500ms, 22), "$PMTK253,1,115200*00\r\n") << "the switch to binary";
   EXPECT_EQ(fs::file_size(dir / "MTK7d.EPO"), 53760u) << "the older file is replaced";
@@ -103,7 +119,7 @@ TEST_F(Download, ServerFailuresShowOneMessageAndReenableTheButton) {
     fs::remove(served_.path() / "MTK7d.EPO");
     c.arrange(*this);
     const auto started = std::chrono::steady_clock::now();
-    Update();
+    UpdateAndTakeTheOutcome();
     EXPECT_LT(std::chrono::steady_clock::now() - started, 8s) << c.legend;
     const auto boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u) << c.legend;
@@ -121,7 +137,7 @@ TEST_F(Download, FileOfTheWrongSizeCannotBeOpened) {
   ServedFile(53761);
   Settings("s3cret");
   On();
-  Update();
+  UpdateAndTakeTheOutcome();
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, "Cannot open EPO file.");
   EXPECT_TRUE(ui.Enabled(Control::Button3));
@@ -153,6 +169,108 @@ TEST_F(Download, SettingsOthersCanReadAreRefused) {
   EXPECT_NE(Boxes()[0].detail.find("chmod 600"), std::string::npos) << Boxes()[0].detail;
   EXPECT_TRUE(ui.Enabled(Control::Button3));
   EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO"));
+}
+
+TEST_F(Download, WindowStaysFreeAndOffCancelsTheTransfer) {
+  Serve({"--rate", "2000"});
+  ServedFile(53760);
+  Settings("s3cret");
+  On();
+  pty->ReadFor(20ms);
+  const auto started = std::chrono::steady_clock::now();
+  Update();
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms) << "the click returns at once";
+  EXPECT_EQ(ui.Text(Control::Label39), "Downloading EPO File...\r\n");
+  EXPECT_FALSE(ui.Enabled(Control::Button3));
+  EXPECT_TRUE(Boxes().empty());
+  const auto arriving = [&] {
+    std::error_code none;
+    return fs::file_size(dir / "MTK7d.EPO.part", none) > 0;
+  };
+  for (auto until = started + 3s; !arriving() && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(10ms);
+  }
+  ASSERT_TRUE(arriving()) << "the transfer is under way";
+
+  On();  // Off
+  for (auto until = std::chrono::steady_clock::now() + 3s;
+       !NothingDownloadedLeft() && std::chrono::steady_clock::now() < until;) {
+    std::this_thread::sleep_for(10ms);
+  }
+  EXPECT_TRUE(NothingDownloadedLeft());
+  EXPECT_EQ(ui.DrainSynchronized(), 0) << "the outcome of a cancelled download is dropped";
+  EXPECT_TRUE(Boxes().empty());
+  EXPECT_EQ(ui.Text(Control::Label39), "");
+  EXPECT_EQ(pty->ReadFor(50ms), "") << "no switch to binary";
+  On();
+  EXPECT_EQ(ui.Text(Control::Button1), "Off");
+}
+
+TEST_F(Download, SlowOrOversizedTransfersEndWithTheFailureMessage) {
+  struct Case {
+    const char* legend;
+    std::vector<std::string> server;
+    std::uintmax_t size;
+    const char* detail;  // a part of the reason
+  };
+  const Case cases[] = {
+      {"trickling below the rate floor", {"--rate", "300"}, 53760, ""},
+      {"above the floor, too slow for the total limit", {"--rate", "4000"}, 53760, ""},
+      {"larger than any EPO file, size told", {}, 50'000'000, "larger than 268800 bytes"},
+      {"larger than any EPO file, size not told",
+       {"--no-size"},
+       50'000'000,
+       "larger than 268800 bytes"},
+  };
+  On();
+  for (const auto& c : cases) {
+    ui.ClearMessages();
+    Serve(c.server);
+    Settings("s3cret");
+    ServedFile(0);
+    fs::resize_file(served_.path() / "MTK7d.EPO", c.size);
+    const auto started = std::chrono::steady_clock::now();
+    UpdateAndTakeTheOutcome();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 8s) << c.legend;
+    ASSERT_EQ(Boxes().size(), 1u) << c.legend;
+    EXPECT_EQ(Boxes()[0].text, kServerFailed) << c.legend;
+    EXPECT_NE(Boxes()[0].detail.find(c.detail), std::string::npos) << Boxes()[0].detail;
+    EXPECT_EQ(ui.Text(Control::Label39), "") << c.legend;
+    EXPECT_TRUE(ui.Enabled(Control::Button3)) << c.legend;
+    EXPECT_TRUE(NothingDownloadedLeft()) << c.legend;
+    server_.reset();
+  }
+}
+
+TEST_F(Download, SettingsFileThatIsNoPlainSmallFileIsRefusedAtOnce) {
+  const fs::path file = dir.path() / "agps.conf";
+  const std::pair<const char*, std::function<void()>> cases[] = {
+      {"not a regular file", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+      {"larger than 64 KB",
+       [&] {
+         { std::ofstream(file) << "server=127.0.0.1\n"; }
+         ::chmod(file.c_str(), 0600);
+         fs::resize_file(file, 512ull << 20);
+       }},
+  };
+  On();
+  for (const auto& [reason, make] : cases) {
+    ui.ClearMessages();
+    fs::remove(file);
+    make();
+    // Were the FIFO opened blocking, this lets the open return, so the test cannot hang.
+    std::jthread writer([&](std::stop_token stop) {
+      for (int i = 0; i < 300 && !stop.stop_requested(); ++i) std::this_thread::sleep_for(10ms);
+      if (const int fd = ::open(file.c_str(), O_WRONLY | O_NONBLOCK); fd >= 0) ::close(fd);
+    });
+    const auto started = std::chrono::steady_clock::now();
+    Update();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, 1s) << reason;
+    ASSERT_EQ(Boxes().size(), 1u) << reason;
+    EXPECT_EQ(Boxes()[0].text, "The assistance-server settings cannot be used.") << reason;
+    EXPECT_NE(Boxes()[0].detail.find(reason), std::string::npos) << Boxes()[0].detail;
+    EXPECT_TRUE(ui.Enabled(Control::Button3)) << reason;
+  }
 }
 
 }  // namespace

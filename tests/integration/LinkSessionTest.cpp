@@ -215,20 +215,28 @@ TEST_F(LinkSession, ManyOnOffCyclesUnderAFullStreamLeaveNothingBehind) {
       << Entries("/proc/self/fd");
 }
 
-TEST_F(LinkSession, VanishedDeviceKeepsTheProgramIdleAndUsable) {
+TEST_F(LinkSession, VanishedReceiverSwitchesTheLinkOffAndSaysWhy) {
   ClickOnOff();
   pty->Write(Sentence("GPZDA,1") + "$");
-  pty->CloseMaster();
-  std::this_thread::sleep_for(50ms);
+  const std::string device = std::filesystem::canonical(pty->slavePath()).string();
+  pty->CloseMaster();  // as an unplugged USB receiver: the tty hangs up
+  ASSERT_TRUE(Eventually([&] { return ui.Text(Control::Button1) == "On"; }));
+  EXPECT_FALSE(ui.TimerEnabled(Control::Timer3));
+  EXPECT_TRUE(ui.Enabled(Control::ComboBox1));
+  EXPECT_FALSE(ui.Enabled(Control::btFixSet));
+  const auto boxes = ui.QueuedMessages();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "The receiver was disconnected.");
+  EXPECT_EQ(boxes[0].title, "Quelmar v2.0.17");
+  EXPECT_EQ(boxes[0].detail, device + ": the device hung up");
+
   const auto before = ProcessCpuTime();
-  std::this_thread::sleep_for(1s);
-  EXPECT_LT(ProcessCpuTime() - before, 50ms);
-  ClickOnOff();
-  EXPECT_EQ(ui.Text(Control::Button1), "On");
+  std::this_thread::sleep_for(500ms);
+  EXPECT_LT(ProcessCpuTime() - before, 25ms) << "nothing spins";
   ReplacePty();
   ClickOnOff();
   EXPECT_EQ(ui.Text(Control::Button1), "Off") << "once the device is back";
-  EXPECT_EQ(LastMessage(), "");
+  EXPECT_EQ(ui.Messages().size(), 1u) << LastMessage();
 }
 
 TEST_F(LinkSession, PortBoxEntriesNameTheirDevicesWhenTheListOpens) {

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <memory>
 #include <thread>
 
+#include "ChildProcess.h"
 #include "Nmea.h"
 #include "ProgramFixture.h"
 
@@ -100,6 +104,53 @@ TEST_F(NmeaLogFile, FileThatCannotBeCreatedShowsOpenError) {
   EXPECT_TRUE(ui.Messages().empty()) << "a cancelled dialog changes nothing";
   Receive("");
   EXPECT_TRUE(ui.Enabled(Control::StartLog));
+}
+
+// A second copy of the program, recording into the file of that chosen name.
+struct SecondCopy {
+  SecondCopy(const session::Platform& platform, const std::string& chosen) : program(ui, platform) {
+    ui.ScriptSaveDialog(chosen);
+    program.StartLogClick();
+  }
+  testing::FakeUi ui;
+  session::Program program;
+};
+
+TEST_F(NmeaLogFile, FileAnotherWriterHoldsIsLeftAsItWas) {
+  const std::string chosen = dir / "held";
+  const std::string file = chosen + ".TXT";
+  const std::pair<const char*, std::function<std::shared_ptr<void>()>> holders[] = {
+      {"flock -x",
+       [&]() -> std::shared_ptr<void> {
+         auto flock = std::make_shared<testing::ChildProcess>(std::vector<std::string>{
+             "/usr/bin/flock", "--no-fork", "-x", file, "-c", "echo held; exec sleep 30"});
+         EXPECT_EQ(flock->ReadLine(), "held");
+         return flock;
+       }},
+      {"a second copy of the program",
+       [&]() -> std::shared_ptr<void> { return std::make_shared<SecondCopy>(platform, chosen); }},
+  };
+  for (const auto& [legend, hold] : holders) {
+    std::filesystem::remove(file);
+    auto holder = hold();
+    { std::ofstream(file, std::ios::app) << "the other writer's recording\r\n"; }
+    ui.ClearMessages();
+    StartLog(chosen);
+    const auto boxes = ui.Messages();
+    ASSERT_EQ(boxes.size(), 1u) << legend;
+    EXPECT_EQ(boxes[0].text, "Open Error") << legend;
+    EXPECT_EQ(boxes[0].title, "Open Error") << legend;
+    EXPECT_NE(boxes[0].detail.find("in use"), std::string::npos) << boxes[0].detail;
+    Receive("");
+    EXPECT_TRUE(ui.Enabled(Control::StartLog)) << legend << ": not logging";
+    EXPECT_EQ(ReadFile(file), "the other writer's recording\r\n") << legend;
+
+    holder.reset();
+    StartLog(chosen);
+    Receive("");
+    EXPECT_EQ(ReadFile(file), marker_) << legend << ": once it is free, it is created anew";
+    program->StopLogClick();
+  }
 }
 
 TEST_F(NmeaLogFile, RealReceiverLogIsRecordedByteForByte) {

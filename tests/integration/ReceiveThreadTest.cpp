@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -32,11 +34,21 @@ class ReceiveThread : public ::testing::Test {
   ReceiveThread() : stream_(std::make_shared<FdStream>(pty_.OpenSlave())) {}
 
   void Start() {
-    thread_ = std::make_unique<Thread1>(ui_, stream_, [this](std::string_view s) {
-      std::lock_guard lock(mutex_);
-      dispatched_.emplace_back(s);
-    });
+    thread_ = std::make_unique<Thread1>(
+        ui_, stream_,
+        [this](std::string_view s) {
+          std::lock_guard lock(mutex_);
+          dispatched_.emplace_back(s);
+        },
+        [this](const std::string& reason) {
+          std::lock_guard lock(mutex_);
+          lost_.push_back(reason);
+        });
     thread_->Resume();
+  }
+  std::vector<std::string> Lost() {
+    std::lock_guard lock(mutex_);
+    return lost_;
   }
   std::vector<std::string> Dispatched() {
     std::lock_guard lock(mutex_);
@@ -66,6 +78,7 @@ class ReceiveThread : public ::testing::Test {
   std::shared_ptr<FdStream> stream_;
   std::mutex mutex_;
   std::vector<std::string> dispatched_;
+  std::vector<std::string> lost_;
   std::unique_ptr<Thread1> thread_;
 };
 
@@ -109,16 +122,45 @@ TEST_F(ReceiveThread, StopIsHonouredPromptlyWhetherIdleOrWaitingForTheWindow) {
   EXPECT_TRUE(Dispatched().empty());
 }
 
-TEST_F(ReceiveThread, VanishedDeviceDoesNotMakeTheThreadSpin) {
+// Context switches of the thread so named: how often it has woken up.
+long Wakeups(const char* name) {
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    std::ifstream comm(task.path() / "comm");
+    std::string taskName;
+    if (!std::getline(comm, taskName) || taskName != name) continue;
+    std::ifstream status(task.path() / "status");
+    long switches = 0;
+    for (std::string line; std::getline(status, line);) {
+      if (line.starts_with("voluntary_ctxt_switches:")) switches += std::stol(line.substr(24));
+    }
+    return switches;
+  }
+  return -1;
+}
+
+TEST_F(ReceiveThread, IdleThreadSleepsUntilBytesArrive) {
+  Start();
+  pty_.Write(Sentence("GPZDA,1") + "$");
+  ASSERT_TRUE(WaitFor(1));
+  const long before = Wakeups("Thread1");
+  ASSERT_GE(before, 0);
+  std::this_thread::sleep_for(500ms);
+  EXPECT_LE(Wakeups("Thread1") - before, 2) << "no periodic wake-up while nothing arrives";
+  pty_.Write(Sentence("GPZDA,2") + "$");
+  EXPECT_TRUE(WaitFor(2)) << "and bytes wake it at once";
+}
+
+TEST_F(ReceiveThread, VanishedDeviceIsReportedOnceAndEndsTheThread) {
   Start();
   pty_.Write(Sentence("GPZDA,1") + "$");
   ASSERT_TRUE(WaitFor(1));
   pty_.CloseMaster();
-  std::this_thread::sleep_for(50ms);
-  const auto before = ProcessCpuTime();
-  std::this_thread::sleep_for(1s);
-  EXPECT_LT(ProcessCpuTime() - before, 50ms);
-  EXPECT_LT(TimeToStop(), 150ms);
+  const auto deadline = std::chrono::steady_clock::now() + 2s;
+  while (!thread_->Finished() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_TRUE(thread_->Finished());
+  EXPECT_EQ(Lost(), std::vector<std::string>{"the device hung up"});
 }
 
 TEST_F(ReceiveThread, ClosedStreamIsNeverReadAgain) {

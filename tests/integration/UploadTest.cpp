@@ -9,6 +9,7 @@
 #include "EpoMaker.h"
 #include "ProgramFixture.h"
 #include "ReceiverHarness.h"
+#include "link/SerialPort.h"
 #include "session/ErrorDisplay.h"
 
 namespace quelmar {
@@ -71,6 +72,10 @@ class Upload : public ::testing::Test, protected testing::ProgramFixture {
     return texts;
   }
   bool Ended() const { return ui.Text(Control::Label39).starts_with("Update "); }
+  std::string LastMessage() const {
+    const auto messages = ui.Messages();
+    return messages.empty() ? std::string() : messages.back().text + ": " + messages.back().detail;
+  }
 
   testing::TempDir served_;
   std::unique_ptr<testing::AssistanceServer> server_;
@@ -185,7 +190,11 @@ TEST_F(Upload, ReceiverFaultsEndWithTheFailureEnding) {
   }
 }
 
-TEST_F(Upload, OffInTheMiddleLeavesNothingBehindAndTheNextUpdateWorks) {
+TEST_F(Upload, OffOrClosingTheWindowMidwayReturnsTheReceiverToNmea) {
+  const std::pair<const char*, void (session::Program::*)()> stops[] = {
+      {"Off", &session::Program::Button1Click},
+      {"closing the window", &session::Program::FormClose},
+  };
   auto options = testing::QuickOptions();
   options.pace = true;
   StartReceiver(options);
@@ -194,26 +203,105 @@ TEST_F(Upload, OffInTheMiddleLeavesNothingBehindAndTheNextUpdateWorks) {
   // Counted with the link off after one On (the closed port is kept, as PortHandle is).
   const std::size_t fds = Entries("/proc/self/fd");
   const std::size_t threads = Entries("/proc/self/task");
+  for (const auto& [legend, stop] : stops) {
+    ui.ClearMessages();
+    Click(&session::Program::Button1Click);
+    ASSERT_TRUE(DecodesAgain()) << legend;
+    Click(&session::Program::Button3Click);
+    ASSERT_TRUE(RunUntil([&] {
+      return ui.Text(Control::Label39).starts_with("Updating now... 10 %");
+    })) << legend;
+    Click(stop);
+    EXPECT_EQ(ui.Text(Control::Button1), "On") << legend;
+    EXPECT_EQ(ui.Text(Control::Label39), "Update Failed!") << legend;
+    EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO")) << legend;
+    EXPECT_TRUE(ui.Messages().empty()) << legend;
+    EXPECT_LE(Entries("/proc/self/task"), threads) << legend;
+    EXPECT_LE(Entries("/proc/self/fd"), fds) << legend;
+
+    // The receiver speaks NMEA again, and the next update works, its boxes shown.
+    Click(&session::Program::Button1Click);
+    EXPECT_TRUE(DecodesAgain()) << legend;
+    Click(&session::Program::Button3Click);
+    ASSERT_TRUE(RunUntil([&] { return Ended(); }, 30s)) << legend;
+    EXPECT_EQ(ui.Text(Control::Label39), "Update Success") << legend;
+    EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Update completed."}) << legend;
+    ASSERT_TRUE(DecodesAgain()) << legend;
+    ui.SetSelectedIndex(Control::cbFix, 0);
+    ui.ScriptAnswer(ui::Answer::Yes);
+    Click(&session::Program::btFixSetClick);
+    EXPECT_EQ(BoxTexts().back(), "It will turn off 5HZ function,\nAre you still want to do?");
+    EXPECT_TRUE(RunUntil(
+        [&] { return ui.Text(Control::Memo1).find("$PMTK001,300,3") != std::string::npos; }, 5s))
+        << legend << ": the fix rate was sent and acknowledged";
+    Click(&session::Program::Button1Click);
+  }
+}
+
+TEST_F(Upload, OffWhileTheEndingWaitsLeavesTheLinkOff) {
+  StartReceiver(testing::QuickOptions());
+  Click(&session::Program::Button1Click);
+  Click(&session::Program::Button1Click);
+  const std::size_t threads = Entries("/proc/self/task");
   Click(&session::Program::Button1Click);
   ASSERT_TRUE(DecodesAgain());
   Click(&session::Program::Button3Click);
   ASSERT_TRUE(
-      RunUntil([&] { return ui.Text(Control::Label39).starts_with("Updating now... 10 %"); }));
+      RunUntil([&] { return ui.Text(Control::Label39).starts_with("Updating now... 100 %"); }));
+  // The last packet is out: what the thread asks of the window next belongs to its ending.
+  ASSERT_TRUE(ui.WaitForQueued(1, 5s));
   Click(&session::Program::Button1Click);
+  ui.DrainSynchronized();
   EXPECT_EQ(ui.Text(Control::Button1), "On");
-  EXPECT_FALSE(Ended());
   EXPECT_TRUE(RunUntil([&] { return Entries("/proc/self/task") <= threads; }, 2s))
       << Entries("/proc/self/task");
+  std::string reason;
+  EXPECT_TRUE(link::SerialPort::Open(receiver_->Device(), reason))
+      << "the port is free: " << reason;
+  EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO"));
+  Click(&session::Program::Button1Click);
+  EXPECT_EQ(ui.Text(Control::Button1), "Off") << LastMessage();
+  EXPECT_TRUE(DecodesAgain());
+  Click(&session::Program::Button1Click);
+}
 
-  // The receiver is still in binary mode; the next update finds it so and starts at once.
+TEST_F(Upload, UpdateReopensTheDeviceTheLinkIsOn) {
+  StartReceiver(testing::QuickOptions());
   Click(&session::Program::Button1Click);
-  EXPECT_EQ(ui.Text(Control::Button1), "Off");
+  ASSERT_TRUE(DecodesAgain());
+  // A USB adapter plugged in meanwhile would make Com1 name another device.
+  testing::Pty other;
+  PinCom1(other.slavePath());
   Click(&session::Program::Button3Click);
-  ASSERT_TRUE(RunUntil([&] { return Ended(); }, 30s));
+  ASSERT_TRUE(RunUntil([&] { return Ended(); }));
   EXPECT_EQ(ui.Text(Control::Label39), "Update Success");
+  EXPECT_EQ(other.ReadFor(0ms), "") << "nothing went to the other device";
+  EXPECT_TRUE(DecodesAgain()) << "the link is back on the receiver";
+}
+
+TEST_F(Upload, DeviceGoneAtTheHandOverEndsTheUpdateAtOnce) {
+  platform.update.silenceLimit = 30s;
+  RestartProgram();
   Click(&session::Program::Button1Click);
-  EXPECT_TRUE(RunUntil([&] { return Entries("/proc/self/fd") <= fds; }, 2s))
-      << Entries("/proc/self/fd");
+  const std::string device = fs::canonical(pty->slavePath()).string();
+  // The receiver is unplugged as it is told to switch to binary.
+  std::thread unplug([&] {
+    pty->ReadFor(5s, 22);
+    pty->CloseMaster();
+  });
+  Click(&session::Program::Button3Click);
+  unplug.join();
+  const auto started = std::chrono::steady_clock::now();
+  ASSERT_TRUE(RunUntil([&] { return Ended(); }, 5s));
+  EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "no waiting for the time limit";
+  EXPECT_EQ(ui.Text(Control::Label39), "Update Failed!");
+  EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO"));
+  ASSERT_TRUE(RunUntil([&] { return ui.Text(Control::Button1) == "On"; }, 2s)) << "link off";
+  const auto boxes = ui.Messages();
+  ASSERT_EQ(boxes.size(), 2u) << LastMessage() << " / " << ui.Text(Control::Label39);
+  EXPECT_EQ(boxes[0].text, "ACK Failed,Please Try Again!.");
+  EXPECT_EQ(boxes[1].title, "Quelmar v2.0.17");
+  EXPECT_NE(boxes[1].detail.find(device), std::string::npos) << boxes[1].detail;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ using ui::Control;
 struct FakeUi::Pending {
   enum class Stage { Queued, Running, Done, Cancelled };
   std::function<void()> call;
+  std::stop_token stop;
   Stage stage = Stage::Queued;
 };
 
@@ -234,6 +235,12 @@ ui::Answer FakeUi::ShowMessage(const ui::Message& message) {
   return message.buttons == ui::Buttons::YesNo ? ui::Answer::Yes : ui::Answer::Ok;
 }
 
+void FakeUi::QueueMessage(const ui::Message& message) {
+  std::lock_guard lock(mutex_);
+  messages_.push_back(message);
+  queued_.push_back(message);
+}
+
 std::optional<std::string> FakeUi::ShowSaveDialog(Control) {
   std::lock_guard lock(mutex_);
   if (saveDialogs_.empty()) return std::nullopt;
@@ -267,6 +274,7 @@ bool FakeUi::Synchronize(const std::function<void()>& call, std::stop_token stop
   if (direct) return RunInTurn(call, stop);
   auto pending = std::make_shared<Pending>();
   pending->call = call;
+  pending->stop = stop;
   // Made before the lock is taken: a stop that is already requested runs the callback at once,
   // and it takes the lock itself.
   std::stop_callback wake(stop, [this] {
@@ -278,7 +286,7 @@ bool FakeUi::Synchronize(const std::function<void()>& call, std::stop_token stop
   queue_.push_back(pending);
   syncChanged_.notify_all();
   syncChanged_.wait(lock, [&] {
-    return pending->stage == Pending::Stage::Done ||
+    return pending->stage == Pending::Stage::Done || pending->stage == Pending::Stage::Cancelled ||
            (pending->stage == Pending::Stage::Queued && stop.stop_requested());
   });
   if (pending->stage == Pending::Stage::Done) return true;
@@ -348,6 +356,11 @@ int FakeUi::DrainSynchronized(int limit) {
       if (queue_.empty()) return ran;
       next = queue_.front();
       queue_.pop_front();
+      if (next->stop.stop_requested()) {  // its worker has not yet taken it back
+        next->stage = Pending::Stage::Cancelled;
+        syncChanged_.notify_all();
+        continue;
+      }
       next->stage = Pending::Stage::Running;
     }
     next->call();
@@ -395,9 +408,15 @@ std::vector<ui::Message> FakeUi::Messages() const {
   return messages_;
 }
 
+std::vector<ui::Message> FakeUi::QueuedMessages() const {
+  std::lock_guard lock(mutex_);
+  return queued_;
+}
+
 void FakeUi::ClearMessages() {
   std::lock_guard lock(mutex_);
   messages_.clear();
+  queued_.clear();
 }
 
 void FakeUi::ScriptSaveDialog(std::optional<std::string> path) {

@@ -63,6 +63,8 @@ class FakeUi : public ui::Ui {
   bool TimerEnabled(ui::Control timer) const override;
   void SetTimerEnabled(ui::Control timer, bool enabled) override;
   ui::Answer ShowMessage(const ui::Message& message) override;
+  // Recorded among the messages, and apart as queued; nothing waits and no hook runs.
+  void QueueMessage(const ui::Message& message) override;
   std::optional<std::string> ShowSaveDialog(ui::Control dialog) override;
   void MinimizeApplication() override;
   void CloseMainWindow() override;
@@ -86,7 +88,9 @@ class FakeUi : public ui::Ui {
   void ScriptAnswer(ui::Answer answer);
   // Called inside ShowMessage, on the thread that shows the box, before it is answered.
   void OnMessage(std::function<void(const ui::Message&)> hook);
+  // Every box, shown or queued, in order.
   std::vector<ui::Message> Messages() const;
+  std::vector<ui::Message> QueuedMessages() const;
   void ClearMessages();
   void ScriptSaveDialog(std::optional<std::string> path);
 
@@ -122,6 +126,7 @@ class FakeUi : public ui::Ui {
   mutable std::recursive_mutex mutex_;
   std::array<State, ui::kControls.size()> controls_;
   std::vector<ui::Message> messages_;
+  std::vector<ui::Message> queued_;
   std::deque<ui::Answer> answers_;
   std::function<void(const ui::Message&)> messageHook_;
   std::deque<std::optional<std::string>> saveDialogs_;

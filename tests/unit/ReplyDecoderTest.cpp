@@ -49,7 +49,7 @@ TEST_F(Replies, Acknowledgements) {
     EXPECT_EQ(Boxes(), boxes) << body;
   }
   ASSERT_FALSE(ui_.Messages().empty());
-  EXPECT_TRUE(ui_.Messages()[0].ownerless);
+  EXPECT_EQ(ui_.QueuedMessages().size(), ui_.Messages().size()) << "none is waited for";
 }
 
 TEST_F(Replies, FailedSettingSaysWhatWasRefusedAndWhy) {

@@ -1,7 +1,7 @@
 // The real window and program against the virtual receiver on a pseudo-terminal, as a user runs
 // them: On brings the live state in, the queries fill the Setup view, a setting's acknowledgement
-// opens its box without blocking the window, and Off ends it all. Under QUELMAR_SCREENSHOTS the
-// Status view is saved with the live state, as the README shows it.
+// opens its box without holding the window or the stream, and Off ends it all. Under
+// QUELMAR_SCREENSHOTS the Status view is saved with the live state, as the README shows it.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -84,17 +84,19 @@ class LiveReceiverTest : public QObject {
       QVERIFY(form.grab().save(QDir(QString::fromLocal8Bit(shots)).filePath("live-status.png")));
     }
 
-    // A setting's acknowledgement opens its box without owner: Off can still be clicked, and the
-    // receive thread waiting inside the sentence's decoding is let go.
+    // A setting's acknowledgement opens its box without holding anything: the receiver's
+    // reports go on being shown while it is open, and Off can still be clicked.
     form.findChild<QComboBox*>("cbFix")->setCurrentIndex(4);
-    bool boxSeen = false;
-    testing::WhenOpen<QMessageBox>([&](QMessageBox& box) {
-      boxSeen = box.text() == "Set Successful!" && box.windowTitle() == "Send ok";
-      QTest::mouseClick(&button1, Qt::LeftButton);
-      box.button(QMessageBox::Ok)->click();
-    });
     QTest::mouseClick(form.findChild<QPushButton*>("btFixSet"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(boxSeen, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(testing::OpenDialog<QMessageBox>() != nullptr, 5000);
+    QMessageBox& box = *testing::OpenDialog<QMessageBox>();
+    QCOMPARE(box.text(), QStringLiteral("Set Successful!"));
+    QCOMPARE(box.windowTitle(), QStringLiteral("Send ok"));
+    const QString shownAtOpen = text("EdTime");
+    QTRY_VERIFY_WITH_TIMEOUT(text("EdTime") != shownAtOpen, 3000);
+    QVERIFY(box.isVisible());
+    QTest::mouseClick(&button1, Qt::LeftButton);
+    box.button(QMessageBox::Ok)->click();
     QTRY_COMPARE(button1.text(), QStringLiteral("On"));
     form.close();
   }

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -15,6 +16,8 @@
 #include "window/Form1.h"
 
 namespace quelmar::testing {
+
+using namespace std::chrono_literals;
 
 // The real window and program, shown, as main() builds them but with the test's platform: UTC
 // and a decimal point.
@@ -75,15 +78,15 @@ Dialog* OpenDialog() {
 
 // Acts on the next dialog of that kind that opens, from the event loop, so it reaches dialogs
 // that block the test in their own loop. One that never opens leaves the test to fail on what
-// it expected; after five seconds any modal dialog is closed, so a wrong one cannot hang it.
+// it expected; after `patience` any modal dialog is closed, so a wrong one cannot hang it.
 template <class Dialog>
-void WhenOpen(std::function<void(Dialog&)> act) {
+void WhenOpen(std::function<void(Dialog&)> act, std::chrono::milliseconds patience = 5s) {
   auto* poll = new QTimer(qApp);
   poll->setInterval(10);
-  auto polls = std::make_shared<int>(0);
-  QObject::connect(poll, &QTimer::timeout, poll, [poll, polls, act = std::move(act)] {
+  auto polls = std::make_shared<long>(0);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, polls, patience, act = std::move(act)] {
     Dialog* dialog = OpenDialog<Dialog>();
-    if (dialog == nullptr && ++*polls < 500) return;
+    if (dialog == nullptr && ++*polls < patience.count() / 10) return;
     poll->stop();
     poll->deleteLater();
     if (dialog != nullptr) {
@@ -97,11 +100,14 @@ void WhenOpen(std::function<void(Dialog&)> act) {
 
 // Answers the next message box: `inspect` sees it first, then `button` is clicked.
 inline void AnswerNextBox(std::function<void(QMessageBox&)> inspect,
-                          QMessageBox::StandardButton button = QMessageBox::Ok) {
-  WhenOpen<QMessageBox>([inspect = std::move(inspect), button](QMessageBox& box) {
-    if (inspect) inspect(box);
-    box.button(button)->click();
-  });
+                          QMessageBox::StandardButton button = QMessageBox::Ok,
+                          std::chrono::milliseconds patience = 5s) {
+  WhenOpen<QMessageBox>(
+      [inspect = std::move(inspect), button](QMessageBox& box) {
+        if (inspect) inspect(box);
+        box.button(button)->click();
+      },
+      patience);
 }
 
 }  // namespace quelmar::testing

@@ -108,7 +108,8 @@ class WindowTitlesTest : public QObject {
         },
         answer);
     open(w);
-    QCOMPARE(shownText, text);
+    // A box that waits has been answered by now; one shown without waiting, soon.
+    QTRY_COMPARE(shownText, text);
     QCOMPARE(shownIcon, icon);
     QCOMPARE(shownTitle, title);
   }

@@ -1,0 +1,68 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Nmea.h"
+#include "ProgramFixture.h"
+#include "session/ErrorDisplay.h"
+
+namespace quelmar {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ReadFile;
+using testing::Sentence;
+using ui::Control;
+
+// A recording of a real receiver's NMEA without its "#" header.
+std::string Recording(const char* name) {
+  std::string text = ReadFile(std::string(QUELMAR_TEST_DATA) + "/" + name);
+  std::string lines;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = std::min(text.find('\n', at), text.size() - 1) + 1;
+    if (text[at] != '#') lines.append(text, at, end - at);
+    at = end;
+  }
+  return lines;
+}
+
+// A receiver that acknowledges four settings and then reports: the boxes of the
+// acknowledgements open in the order they came, and none holds the stream while it is open.
+TEST(ReplyBoxes, OpenInOrderWhileTheStreamGoesOn) {
+  testing::ProgramFixture f;
+  // A box that is waited for stays open until the test has looked at the stream.
+  std::promise<void> closed;
+  std::shared_future<void> boxClosed = closed.get_future().share();
+  f.ui.OnMessage([boxClosed](const ui::Message&) { boxClosed.wait_for(5s); });
+  f.ui.ScriptSaveDialog(f.dir / "trip");
+  session::RunHandler(f.ui, [&] { f.program->StartLogClick(); });
+  session::RunHandler(f.ui, [&] { f.program->Button1Click(); });
+
+  const std::string stream = Sentence("PMTK001,320,2") + Sentence("PMTK001,300,3") +
+                             Sentence("PMTK001,314,3") + Sentence("PMTK001,301,3") +
+                             Recording("mt3339.log");
+  f.pty->Write(stream + "$");
+  const auto deadline = std::chrono::steady_clock::now() + 3s;
+  while (ReadFile(f.dir / "trip.TXT").size() < stream.size() &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(5ms);
+  }
+  EXPECT_EQ(ReadFile(f.dir / "trip.TXT"), stream) << "logged whole while the boxes are open";
+  EXPECT_EQ(f.ui.Text(Control::EdTime), "20:27:09") << "the last report is shown";
+  closed.set_value();
+
+  std::vector<std::string> boxes;
+  for (const auto& box : f.ui.QueuedMessages()) boxes.push_back(box.text + " / " + box.title);
+  EXPECT_EQ(boxes,
+            (std::vector<std::string>{"Set Failed! / Error", "Set Successful! / Send ok",
+                                      "Set Successful! / Send ok", "Set Successful! / Send ok"}));
+  EXPECT_EQ(f.ui.QueuedMessages().size(), f.ui.Messages().size()) << "none was waited for";
+  session::RunHandler(f.ui, [&] { f.program->Button1Click(); });
+}
+
+}  // namespace
+}  // namespace quelmar
