@@ -16,7 +16,7 @@ class NullUi : public ui::Ui {
   std::string Text(ui::Control) const override { return {}; }
   void SetText(ui::Control c, std::string_view text) override {
     Mix(c, text);
-    if (c == ui::Control::Memo1) memoLines_ = memoLength_ = 0;
+    if (c == ui::Control::SentenceEcho) memoLines_ = memoLength_ = 0;
   }
   bool Enabled(ui::Control) const override { return true; }
   void SetEnabled(ui::Control c, bool on) override { Mix(c, on); }
@@ -28,7 +28,8 @@ class NullUi : public ui::Ui {
   bool Visible(ui::Control) const override { return true; }
   void SetVisible(ui::Control, bool) override {}
   void SetFontColour(ui::Control, ui::Colour) override {}
-  void LoadFace(ui::Face) override {}
+  void SetAccessibleDescription(ui::Control c, std::string_view text) override { Mix(c, text); }
+  Result<> LoadFace(ui::Face) override { return {}; }
   void ReleaseFace(ui::Face) override {}
   void SetFace(ui::Control, ui::Face) override {}
   void MemoInsertAtCaret(ui::Control c, std::string_view bytes) override {

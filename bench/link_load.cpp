@@ -85,9 +85,9 @@ class LatencyUi : public bench::UiThread {
  public:
   // The window as it starts, with the link's caption kept.
   std::string Text(ui::Control c) const override {
-    if (c == ui::Control::ComboBox1) return "Com1";
-    if (c == ui::Control::ComboBox2) return "115200";
-    if (c == ui::Control::Button1) return button1_;
+    if (c == ui::Control::PortBox) return "Com1";
+    if (c == ui::Control::BaudBox) return "115200";
+    if (c == ui::Control::LinkButton) return button1_;
     return {};
   }
   std::mutex mutex;
@@ -97,8 +97,8 @@ class LatencyUi : public bench::UiThread {
   std::string button1_ = "On";
   void SetText(ui::Control c, std::string_view text) override {
     NullUi::SetText(c, text);
-    if (c == ui::Control::Button1) button1_ = text;
-    if (c != ui::Control::EdHeight) return;  // the last text of every refresh
+    if (c == ui::Control::LinkButton) button1_ = text;
+    if (c != ui::Control::AltitudeBox) return;  // the last text of every refresh
     std::lock_guard lock(mutex);
     lastRefresh = steady_clock::now();
     ++refreshes;
@@ -127,7 +127,7 @@ int main() {
   platform.ports = {dir / "ports", dir / "sys", "/dev"};
   auto program = std::make_unique<session::Program>(ui, platform);
   ui.Post([&] { program->Button1Click(); });
-  if (ui.Text(ui::Control::Button1) != "Off") {
+  if (ui.Text(ui::Control::LinkButton) != "Off") {
     std::fprintf(stderr, "the link did not come up\n");
     return 1;
   }

@@ -12,8 +12,8 @@
 #include <sys/resource.h>
 
 #include "NullUi.h"
-#include "decode/Dispatcher.h"
 #include "link/SentenceFramer.h"
+#include "session/Program.h"
 
 namespace {
 
@@ -42,21 +42,18 @@ void BM_ReceivePath(benchmark::State& state) {
   std::size_t digest = 0;
   for (auto _ : state) {
     bench::NullUi ui;
-    decode::ReceiverState receiver;
-    decode::NmeaLog log;
-    decode::SentenceDispatcher dispatcher(ui, receiver, log, decode::HostSettings{});
-    dispatcher.SetReplyDecoder([&](const decode::FieldTable& f) { ui.digest += f[1].size(); });
+    session::Program program(ui, session::Platform{});
     link::SentenceFramer framer;
     for (std::size_t p = 0; p < passes; ++p) {
       for (std::size_t at = 0; at < pass.size(); at += kReadSize) {
         framer.Feed(std::string_view(pass).substr(at, kReadSize), [&](std::string_view s) {
-          dispatcher.DispatchSentence(s);
+          program.DispatchSentence(s);
           ++sentences;
           return true;
         });
       }
     }
-    digest += ui.digest + receiver.SatInfo.TimeText.size();
+    digest += ui.digest + program.State().texts.time.size();
     benchmark::DoNotOptimize(digest);
   }
   state.SetItemsProcessed(static_cast<std::int64_t>(sentences));

@@ -14,6 +14,7 @@
 #include "UiThread.h"
 #include "agps/EpoUpdate.h"
 #include "link/LinkSession.h"
+#include "view/EpoView.h"
 
 namespace {
 
@@ -25,14 +26,14 @@ using namespace std::chrono_literals;
 class UploadUi : public bench::UiThread {
  public:
   std::string Text(ui::Control c) const override {
-    if (c == ui::Control::ComboBox1) return "Com1";
-    if (c == ui::Control::ComboBox2) return "115200";
-    if (c == ui::Control::Button1) return "Off";
+    if (c == ui::Control::PortBox) return "Com1";
+    if (c == ui::Control::BaudBox) return "115200";
+    if (c == ui::Control::LinkButton) return "Off";
     return {};
   }
   void SetText(ui::Control c, std::string_view text) override {
     NullUi::SetText(c, text);
-    if (c != ui::Control::Label39 || !text.starts_with("Update ")) return;
+    if (c != ui::Control::EpoStatusLabel || !text.starts_with("Update ")) return;
     std::lock_guard lock(mutex);
     ended = steady_clock::now();
     outcome = text;
@@ -63,15 +64,21 @@ int main() {
       ui, [](std::string_view) {}, link::PortCatalogue({dir / "ports", dir / "sys", "/dev"}));
   agps::EpoUpdate::Settings settings;
   settings.workingDirectory = dir;
-  agps::EpoUpdate update(ui, link, settings);
+  view::EpoView display(ui, agps::SystemLocalTime, 0);
+  agps::EpoUpdate update(ui, display, link, settings);
   const double now = duration<double>(system_clock::now().time_since_epoch()).count();
   if (!receiver::WriteEpoFile(dir / agps::kEpoFileName, 7, now).empty()) return 1;
 
-  ui.Post([&] { link.OpenPort(); });
+  bool opened = false;
+  ui.Post([&] { opened = static_cast<bool>(link.OpenPort()); });
   std::this_thread::sleep_for(500ms);
+  if (!opened) {
+    std::fprintf(stderr, "the receiver's port did not open\n");
+    return 1;
+  }
   steady_clock::time_point handedOver;
   ui.Post([&] {
-    update.StartEpoUpload(agps::EpoFile::OpenEpoFile(dir / agps::kEpoFileName));
+    update.StartEpoUpload(*agps::EpoFile::OpenEpoFile(dir / agps::kEpoFileName));
     handedOver = steady_clock::now();
   });
   {

@@ -1,6 +1,5 @@
 // The assistance-server settings file: any text, read as the installed file and as the user's
-// own (private) file. A file the parser cannot use must end in its one error, never in anything
-// else; a file it accepts must name a server and a port that exists.
+// own (private) file.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,7 +10,7 @@
 #include <unistd.h>
 
 #include "agps/AgpsSettings.h"
-#include "ui/Error.h"
+#include "ui/Result.h"
 
 using namespace quelmar;
 
@@ -26,13 +25,15 @@ std::string AsFile(const std::uint8_t* data, std::size_t size) {
   return "/proc/self/fd/" + std::to_string(fd);
 }
 
+// Any file ends in settings that name a server and a port that exists, or in the reason it
+// cannot be used; never in an exception.
 void Load(const agps::AgpsSettingsFiles& files) {
-  try {
-    const agps::AgpsSettings settings = agps::LoadAgpsSettings(files);
-    if (settings.server.empty() || settings.port <= 0 || settings.port > 65535) std::abort();
-  } catch (const Error&) {
-    // the one outcome for a file that cannot be used
+  const auto settings = agps::LoadAgpsSettings(files);
+  if (!settings) {
+    if (settings.error().message.empty()) std::abort();
+    return;
   }
+  if (settings->server.empty() || settings->port <= 0 || settings->port > 65535) std::abort();
 }
 
 }  // namespace

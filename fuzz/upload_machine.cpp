@@ -1,12 +1,14 @@
 // The assisted-GPS upload as the upload thread drives it, from arbitrary receiver bytes: rounds,
 // reads of any length and the passing of time, in the order the input gives. Whatever the
 // receiver sends, the data packets go out numbered from 0 without a gap or a repeat, each whole,
-// the progress never runs back or past 100 %, and success comes only after the last packet.
+// the progress never runs back or past 100 %, success comes only after the last packet, and an
+// upload that has ended does nothing more.
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -37,36 +39,40 @@ void Check(bool holds) {
 
 class Upload {
  public:
-  explicit Upload(const std::string& file)
-      : machine_(EpoFile::OpenEpoFile(file), now_, 10s), total_(machine_.State().PacketsTotal) {}
+  Upload(const std::string& file, int packets) : total_(packets) {
+    auto epo = EpoFile::OpenEpoFile(file);
+    Check(static_cast<bool>(epo));
+    machine_.emplace(std::move(*epo), now_, 10s);
+  }
 
-  bool Ended() const { return ended_; }
-  void Round() { Take(machine_.Round(now_)); }
+  void Tick() { Take(machine_->Step(UploadMachine::Tick{now_})); }
   void Wait(std::chrono::milliseconds time) { now_ += time; }
   void Receive(std::span<const std::uint8_t> bytes) {
-    if (auto finish = machine_.Received(bytes, now_)) Take(*finish);
+    Take(machine_->Step(UploadMachine::BytesRead{bytes, now_}));
   }
 
  private:
-  void Take(const UploadMachine::Step& step) {
-    if (const auto* send = std::get_if<UploadMachine::Send>(&step)) {
+  void Take(const UploadMachine::Action& action) {
+    if (ended_) {
+      Check(std::holds_alternative<std::monostate>(action));  // an ended upload does nothing more
+      return;
+    }
+    if (const auto* send = std::get_if<UploadMachine::Send>(&action)) {
       Check(send->packet[6] + 256 * send->packet[7] == sent_);  // the next in line
       Check(ParseBinaryFrame(send->packet).has_value());
       Check(send->percent >= percent_ && send->percent <= 100);
       percent_ = send->percent;
       ++sent_;
       Check(sent_ <= total_);
-    } else if (const auto* finish = std::get_if<UploadMachine::Finish>(&step)) {
-      Take(*finish);
+    } else if (const auto* finish = std::get_if<UploadMachine::Finish>(&action)) {
+      Check(!finish->success || sent_ == total_);  // success only once every packet is out
+      Check(machine_->State() == UploadState::Ended);
+      ended_ = true;
     }
-  }
-  void Take(const UploadMachine::Finish& finish) {
-    Check(!finish.success || sent_ == total_);  // success only once every packet is out
-    ended_ = true;
   }
 
   UploadMachine::Clock::time_point now_{};
-  UploadMachine machine_;
+  std::optional<UploadMachine> machine_;
   int total_;
   int sent_ = 0;
   int percent_ = 0;
@@ -79,13 +85,14 @@ class Upload {
 // wait of that many times 50 ms and a round, otherwise a read of the next (byte - 0x7F) bytes.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const std::string kFiles[] = {EpoFileOf(7), EpoFileOf(13)};
+  constexpr int kPackets[] = {3, 5};
   if (size == 0) return 0;
-  Upload upload(kFiles[data[0] % 2]);
-  for (std::size_t at = 1; at < size && !upload.Ended();) {
+  Upload upload(kFiles[data[0] % 2], kPackets[data[0] % 2]);
+  for (std::size_t at = 1; at < size;) {
     const std::uint8_t event = data[at++];
     if (event < 0x80) {
       if (event >= 0x40) upload.Wait((event - 0x40) * 50ms);
-      upload.Round();
+      upload.Tick();
     } else {
       const std::size_t length = std::min<std::size_t>(event - 0x7F, size - at);
       upload.Receive(std::span(data + at, length));

@@ -10,8 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "decode/NumberText.h"
-#include "ui/Error.h"
+#include "text/NumberText.h"
+#include "ui/Result.h"
 
 namespace quelmar::agps {
 namespace fs = std::filesystem;
@@ -46,34 +46,34 @@ struct SettingsText {
 // The file's text, or nothing when there is no such file. It is opened without blocking and
 // checked on the opened descriptor, so neither a FIFO (whose open would wait for a writer) nor
 // a huge file (which would take long to read) can hold the window; both are refused.
-std::optional<SettingsText> ReadSettingsFile(const fs::path& file) {
+Result<std::optional<SettingsText>> ReadSettingsFile(const fs::path& file) {
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0 && errno == ENOENT) return std::nullopt;
-  if (fd < 0) throw Error(kUnusable, file.string() + ": " + std::strerror(errno));
+  if (fd < 0 && errno == ENOENT) return std::optional<SettingsText>();
+  if (fd < 0) return Failure{kUnusable, file.string() + ": " + std::strerror(errno)};
   struct Closer {
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
   struct stat status {};
-  if (::fstat(fd, &status) != 0) throw Error(kUnusable, file.string() + ": cannot be read");
-  if (!S_ISREG(status.st_mode)) throw Error(kUnusable, file.string() + ": not a regular file");
+  if (::fstat(fd, &status) != 0) return Failure{kUnusable, file.string() + ": cannot be read"};
+  if (!S_ISREG(status.st_mode)) return Failure{kUnusable, file.string() + ": not a regular file"};
   if (status.st_size > kLargestSettingsFile)
-    throw Error(kUnusable, file.string() + ": larger than 64 KB, so no settings file");
+    return Failure{kUnusable, file.string() + ": larger than 64 KB, so no settings file"};
   SettingsText settings{std::string(static_cast<std::size_t>(status.st_size), '\0'),
                         status.st_mode};
   std::size_t got = 0;
   while (got < settings.text.size()) {
     const auto n = ::read(fd, settings.text.data() + got, settings.text.size() - got);
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) throw Error(kUnusable, file.string() + ": " + std::strerror(errno));
+    if (n < 0) return Failure{kUnusable, file.string() + ": " + std::strerror(errno)};
     if (n == 0) break;
     got += static_cast<std::size_t>(n);
   }
   settings.text.resize(got);
-  return settings;
+  return std::optional(std::move(settings));
 }
 
-AgpsSettings Parse(const fs::path& file, const std::string& text) {
+Result<AgpsSettings> Parse(const fs::path& file, const std::string& text) {
   std::istringstream in(text);
   AgpsSettings settings;
   for (std::string line; std::getline(in, line);) {
@@ -87,9 +87,9 @@ AgpsSettings Parse(const fs::path& file, const std::string& text) {
       const auto colon = value.rfind(':');
       settings.server = value.substr(0, colon);
       if (colon != std::string::npos) {
-        const auto port = decode::WholeNumber(value.substr(colon + 1));
+        const auto port = text::WholeNumber(value.substr(colon + 1));
         if (!port || *port <= 0 || *port > 65535)
-          throw Error(kUnusable, file.string() + ": bad port in server=");
+          return Failure{kUnusable, file.string() + ": bad port in server="};
         settings.port = *port;
       }
     } else if (key == "user") {
@@ -98,20 +98,20 @@ AgpsSettings Parse(const fs::path& file, const std::string& text) {
       settings.password = value;
     }
   }
-  if (settings.server.empty()) throw Error(kUnusable, file.string() + ": no server= line");
+  if (settings.server.empty()) return Failure{kUnusable, file.string() + ": no server= line"};
   return settings;
 }
 
 // A password is for the user alone: refused when other users may read the file (and learn it) or
 // change it (and send it to a server of their own).
-void RefuseExposedPassword(const fs::path& file, mode_t mode, const AgpsSettings& settings) {
-  if (settings.password.empty()) return;
+Result<> RefuseExposedPassword(const fs::path& file, mode_t mode, const AgpsSettings& settings) {
+  if (settings.password.empty()) return {};
   const bool read = mode & (S_IRGRP | S_IROTH);
   const bool changed = mode & (S_IWGRP | S_IWOTH);
-  if (!read && !changed) return;
+  if (!read && !changed) return {};
   const char* exposure = read && changed ? "read and change" : read ? "read" : "change";
-  throw Error(kUnusable, file.string() + " holds a password but other users may " + exposure +
-                             " it; make it private with: chmod 600 " + file.string());
+  return Failure{kUnusable, file.string() + " holds a password but other users may " + exposure +
+                                " it; make it private with: chmod 600 " + file.string()};
 }
 
 }  // namespace
@@ -123,19 +123,24 @@ fs::path UserAgpsSettingsFile() {
   return fs::path(home ? home : "") / ".config" / "quelmar" / "agps.conf";
 }
 
-AgpsSettings LoadAgpsSettings(const AgpsSettingsFiles& files) {
+Result<AgpsSettings> LoadAgpsSettings(const AgpsSettingsFiles& files) {
   if (!files.user.empty()) {
-    if (const auto user = ReadSettingsFile(files.user)) {
-      AgpsSettings settings = Parse(files.user, user->text);
-      RefuseExposedPassword(files.user, user->mode, settings);
+    const auto user = ReadSettingsFile(files.user);
+    if (!user) return user.error();
+    if (*user) {
+      auto settings = Parse(files.user, (*user)->text);
+      if (!settings) return settings;
+      if (const auto kept = RefuseExposedPassword(files.user, (*user)->mode, *settings); !kept)
+        return kept.error();
       return settings;
     }
   }
   if (!files.installed.empty()) {
-    if (const auto installed = ReadSettingsFile(files.installed))
-      return Parse(files.installed, installed->text);
+    const auto installed = ReadSettingsFile(files.installed);
+    if (!installed) return installed.error();
+    if (*installed) return Parse(files.installed, (*installed)->text);
   }
-  throw Error(kUnusable, "no settings file: write one at " + files.user.string());
+  return Failure{kUnusable, "no settings file: write one at " + files.user.string()};
 }
 
 }  // namespace quelmar::agps

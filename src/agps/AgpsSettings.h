@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "ui/Result.h"
+
 namespace quelmar::agps {
 
 // The assistance server the EPO file comes from, and the account on it.
@@ -26,7 +28,7 @@ std::filesystem::path UserAgpsSettingsFile();
 
 // Reads "server=host[:port]", "user=" and "password=" lines; a "#" at the start of a line or after
 // white space starts a comment. A user file that holds a password is refused when group or others
-// may read or change it. Throws quelmar::Error with the reason when no usable file is found.
-AgpsSettings LoadAgpsSettings(const AgpsSettingsFiles& files);
+// may read or change it. Fails with the reason when no usable file is found.
+Result<AgpsSettings> LoadAgpsSettings(const AgpsSettingsFiles& files);
 
 }  // namespace quelmar::agps

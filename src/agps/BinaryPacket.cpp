@@ -36,6 +36,10 @@ std::uint8_t BinaryChecksum(std::span<const std::uint8_t> frame) {
   return sum;
 }
 
+bool BinaryChecksumOk(std::span<const std::uint8_t> frame) {
+  return frame.size() >= kFrameOverhead && BinaryChecksum(frame) == frame[frame.size() - 3];
+}
+
 std::vector<std::uint8_t> BuildBinaryPacket(std::uint16_t command,
                                             std::span<const std::uint8_t> payload) {
   std::vector<std::uint8_t> frame(payload.size() + kFrameOverhead);
@@ -74,7 +78,7 @@ std::optional<BinaryFrame> ParseBinaryFrame(std::span<const std::uint8_t> frame)
   if (frame.size() < kFrameOverhead || frame[0] != 0x04 || frame[1] != 0x24) return std::nullopt;
   if (ReadU16(frame, 2) != frame.size()) return std::nullopt;
   if (frame[frame.size() - 2] != 0x0D || frame[frame.size() - 1] != 0x0A) return std::nullopt;
-  if (BinaryChecksum(frame) != frame[frame.size() - 3]) return std::nullopt;
+  if (!BinaryChecksumOk(frame)) return std::nullopt;
   return BinaryFrame{ReadU16(frame, 4), {frame.begin() + 6, frame.end() - 3}};
 }
 

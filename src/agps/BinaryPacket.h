@@ -27,6 +27,8 @@ using NmeaReturnPacket = std::array<std::uint8_t, kNmeaReturnPacketSize>;
 
 // XOR over a frame's bytes from offset 2 to the one before the checksum.
 std::uint8_t BinaryChecksum(std::span<const std::uint8_t> frame);
+// The check of a received frame's checksum, the byte before its line end.
+bool BinaryChecksumOk(std::span<const std::uint8_t> frame);
 
 std::vector<std::uint8_t> BuildBinaryPacket(std::uint16_t command,
                                             std::span<const std::uint8_t> payload);

@@ -7,13 +7,15 @@ bool IsValidEpoSize(std::int64_t size) {
          size <= kLargestEpoFile;
 }
 
-std::unique_ptr<EpoFile> EpoFile::OpenEpoFile(const std::filesystem::path& path) {
+Result<std::unique_ptr<EpoFile>> EpoFile::OpenEpoFile(const std::filesystem::path& path) {
+  const Failure unusable{path.string() + ": not a file of 60-byte records up to 268800 bytes"};
   std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return nullptr;
+  if (!file) return unusable;
   // Measured by seeking to the end and back, which leaves the read position at the start.
-  if (std::fseek(file.get(), 0, SEEK_END) != 0) return nullptr;
+  if (std::fseek(file.get(), 0, SEEK_END) != 0) return unusable;
   const long size = std::ftell(file.get());
-  if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0 || !IsValidEpoSize(size)) return nullptr;
+  if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0 || !IsValidEpoSize(size))
+    return unusable;
   return std::unique_ptr<EpoFile>(new EpoFile(std::move(file), size));
 }
 

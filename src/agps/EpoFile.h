@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "agps/BinaryPacket.h"
+#include "ui/Result.h"
 
 namespace quelmar::agps {
 
@@ -20,8 +21,8 @@ bool IsValidEpoSize(std::int64_t size);
 // The downloaded EPO file, open for reading its records in order.
 class EpoFile {
  public:
-  // Opens the file and checks its size; nothing when either fails (no handle stays open).
-  static std::unique_ptr<EpoFile> OpenEpoFile(const std::filesystem::path& path);
+  // Opens the file and checks its size; when either fails no handle stays open.
+  static Result<std::unique_ptr<EpoFile>> OpenEpoFile(const std::filesystem::path& path);
 
   std::int64_t Size() const { return size_; }
   // Upload packets of three records: the size divided by 180, rounded up.

@@ -5,11 +5,10 @@
 #include <ctime>
 
 #include "command/CommandFraming.h"
-#include "decode/NumberText.h"
 
 namespace quelmar::agps {
 
-using ui::Control;
+using protocol::Stored;
 
 LocalTime SystemLocalTime() {
   const auto now = std::chrono::system_clock::now();
@@ -27,36 +26,11 @@ LocalTime SystemLocalTime() {
           static_cast<int>(millisecond)};
 }
 
-EpoStatusQuery::EpoStatusQuery(ui::Ui& ui, link::PortWriter& port, LocalClock clock,
-                               float zoneHours)
-    : ui_(ui), port_(port), clock_(std::move(clock)), zoneHours_(zoneHours) {}
-
-void EpoStatusQuery::Button2Click() {
-  command::SendSentence(port_, "$PMTK607*33\r\n");
-}
-
-void EpoStatusQuery::Button4Click() {
-  const ui::Message question{"Clear The EPO Data ?", "AGPS Message", ui::Icon::None,
-                             ui::Buttons::YesNo, ""};
-  if (ui_.ShowMessage(question) != ui::Answer::Yes) return;
-  command::SendSentence(port_, "$PMTK127*36\r\n");
-  ui_.SetText(Control::Label39, "Cleaned EPO Data ");
-}
-
-// $PMTK707,28,1507,0,1513,583200,...
-void EpoStatusQuery::ShowEpoStatus(const decode::FieldTable& f) {
-  if (f[1] == "0") {
-    ui_.SetText(Control::Label39, "NO EPO Data!");
-    return;
-  }
-  auto number = [&](std::size_t slot) {
-    return static_cast<std::int32_t>(decode::LeadingInteger(f[slot]));
-  };
-  const EpoStatus status{std::string(f[1]), number(2), static_cast<float>(number(3)), number(4),
-                         static_cast<float>(number(5))};
-  const Remaining left = EpoRemaining(status, clock_(), zoneHours_);
+std::string EpoStatusText(const decode::EpoStatus& status, const LocalTime& now, float zoneHours) {
+  if (status.setCount == "0") return "NO EPO Data!";
+  const Remaining left = EpoRemaining(status, now, zoneHours);
   char text[512];
-  if (f[1] == "56" || f[1] == "28") {
+  if (status.setCount == "56" || status.setCount == "28") {
     std::snprintf(text, sizeof text, "Remained %d Days %d Hours.", left.days, left.hours);
   } else {
     const double first = GpsToDateTime(status.firstWeek, status.firstTow);
@@ -68,7 +42,22 @@ void EpoStatusQuery::ShowEpoStatus(const decode::FieldTable& f) {
         ShortDate(first).c_str(), LongTime(first).c_str(), ShortDate(last).c_str(),
         LongTime(last).c_str(), left.days, left.hours);
   }
-  ui_.SetText(Control::Label39, text);
+  return text;
+}
+
+EpoStatusQuery::EpoStatusQuery(ui::Ui& ui, link::PortWriter& port, UpdateDisplay& display)
+    : ui_(ui), port_(port), display_(display) {}
+
+void EpoStatusQuery::QueryEpoStatus() {
+  command::SendStored(port_, Stored::QueryEpoStatus);
+}
+
+void EpoStatusQuery::EraseEpo() {
+  const ui::Message question{"Clear The EPO Data ?", "AGPS Message", ui::Icon::None,
+                             ui::Buttons::YesNo, ""};
+  if (ui_.ShowMessage(question) != ui::Answer::Yes) return;
+  command::SendStored(port_, Stored::EraseEpo);
+  display_.ShowErased();
 }
 
 }  // namespace quelmar::agps

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "agps/GpsTime.h"
-#include "decode/FieldTable.h"
+#include "agps/UpdateDisplay.h"
+#include "decode/ReplyDecoder.h"
 #include "link/PortWriter.h"
 #include "ui/Ui.h"
 
@@ -14,23 +16,24 @@ using LocalClock = std::function<LocalTime()>;
 // The computer's local date and time now, daylight saving included, as its zone gives them.
 LocalTime SystemLocalTime();
 
-// The Query and Reset buttons of the assisted-GPS group, and the display of the receiver's EPO
-// status reply in Label39.
+// The status text for the receiver's EPO status reply: how long its data stays valid, and the
+// span it covers when the data is incomplete. `zoneHours`: the standard-time offset east of UTC.
+std::string EpoStatusText(const decode::EpoStatus& status, const LocalTime& now, float zoneHours);
+
+// The Query and Reset buttons of the assisted-GPS group. The reply to the query comes back
+// through the receive path.
 class EpoStatusQuery {
  public:
-  // `zoneHours`: the standard-time offset east of UTC, taken once at start.
-  EpoStatusQuery(ui::Ui& ui, link::PortWriter& port, LocalClock clock, float zoneHours);
+  EpoStatusQuery(ui::Ui& ui, link::PortWriter& port, UpdateDisplay& display);
 
-  void Button2Click();
-  void Button4Click();
-  // A PMTK707 reply, split into `f`.
-  void ShowEpoStatus(const decode::FieldTable& f);
+  void QueryEpoStatus();
+  // Asks first; erases the receiver's EPO data only on Yes.
+  void EraseEpo();
 
  private:
   ui::Ui& ui_;
   link::PortWriter& port_;
-  LocalClock clock_;
-  float zoneHours_;
+  UpdateDisplay& display_;
 };
 
 }  // namespace quelmar::agps

@@ -3,19 +3,16 @@
 #include <thread>
 
 #include "command/CommandFraming.h"
-#include "decode/NumberText.h"
-#include "ui/Error.h"
+#include "ui/Readings.h"
 
 namespace quelmar::agps {
-
-using ui::Control;
 
 namespace {
 constexpr std::int64_t kUploadBaud = 115200;
 }
 
-EpoUpdate::EpoUpdate(ui::Ui& ui, link::LinkSession& link, Settings settings)
-    : ui_(ui), link_(link), settings_(std::move(settings)) {
+EpoUpdate::EpoUpdate(ui::Ui& ui, UpdateDisplay& display, link::LinkSession& link, Settings settings)
+    : ui_(ui), display_(display), link_(link), settings_(std::move(settings)) {
   link_.SetUploadStop([this] { StopUpload(); });
 }
 
@@ -23,83 +20,76 @@ EpoUpdate::~EpoUpdate() {
   link_.SetUploadStop({});
 }
 
-void EpoUpdate::SetErrorDisplay(std::function<void(const Error&)> show) {
-  showError_ = std::move(show);
+void EpoUpdate::SetErrorDisplay(std::function<void(const Failure&)> show) {
+  showFailure_ = std::move(show);
 }
 
-void EpoUpdate::Button3Click() {
+Result<> EpoUpdate::StartUpdate() {
   uploadThread_.reset();
   download_.reset();  // one that Off stopped ends within about a second
-  UploadRunning_.store(false);
+  uploadRunning_.store(false);
   endingShown_ = false;
-  if (ui_.Text(Control::Button1) == "On") {
+  if (!ui::LinkIsOn(ui_)) {
     ui_.ShowMessage({"Warning", "No connected.", ui::Icon::Warning, ui::Buttons::Ok, ""});
-    return;
+    return {};
   }
-  ui_.SetEnabled(Control::Button3, false);
-  ui_.SetText(Control::Label39, "Downloading EPO File...\r\n");
-  AgpsSettings server;
-  try {
-    server = LoadAgpsSettings(settings_.settingsFiles);
-  } catch (const Error&) {
-    ui_.SetText(Control::Label39, "");
-    ui_.SetEnabled(Control::Button3, true);
-    throw;
+  display_.ShowDownloading();
+  const auto server = LoadAgpsSettings(settings_.settingsFiles);
+  if (!server) {
+    display_.ShowDownloadFailed();
+    return server.error();
   }
   // The transfer runs off the user-interface thread, so the window stays responsive; its
   // outcome comes back to it.
   downloading_ = true;
   download_ = std::make_unique<link::SuspendedThread>(
-      [this, server](std::stop_token stop) { Download(server, std::move(stop)); });
+      [this, settings = *server](std::stop_token stop) { Download(settings, std::move(stop)); });
   download_->Resume();
+  return {};
 }
 
 void EpoUpdate::Download(const AgpsSettings& server, std::stop_token stop) {
-  const auto failure =
+  const auto downloaded =
       DownloadFile(server, kEpoFileName, EpoPath(), kLargestEpoFile, settings_.ftp, stop);
-  if (!ui_.Synchronize([&] { Downloaded(server, failure); }, stop)) {
+  if (!ui_.Synchronize([&] { Downloaded(server, downloaded); }, stop)) {
     // Off came first: nothing of the download stays.
     std::error_code ignored;
     std::filesystem::remove(EpoPath(), ignored);
   }
 }
 
-void EpoUpdate::Downloaded(const AgpsSettings& server, const std::optional<std::string>& failure) {
+void EpoUpdate::Downloaded(const AgpsSettings& server, const Result<>& downloaded) {
   downloading_ = false;
-  if (failure) {
+  if (!downloaded) {
+    const std::string where = server.server + ":" + std::to_string(server.port) + ": ";
     return DownloadFailed(
-        Error("Failed to connect to AGPS server. \r\nPlease check your network connection.",
-              server.server + ":" + std::to_string(server.port) + ": " + *failure));
+        Under("Failed to connect to AGPS server. \r\nPlease check your network connection.",
+              Failure{where + downloaded.error().message}));
   }
   auto file = EpoFile::OpenEpoFile(EpoPath());
-  if (!file) {
-    return DownloadFailed(
-        Error("Cannot open EPO file.",
-              EpoPath().string() + ": not a file of 60-byte records up to 268800 bytes"));
-  }
-  StartEpoUpload(std::move(file));
+  if (!file) return DownloadFailed(Under("Cannot open EPO file.", file.error()));
+  StartEpoUpload(std::move(*file));
 }
 
-void EpoUpdate::DownloadFailed(const Error& error) {
-  ui_.SetText(Control::Label39, "");
-  ui_.SetEnabled(Control::Button3, true);
-  if (showError_) showError_(error);
+void EpoUpdate::DownloadFailed(const Failure& failure) {
+  display_.ShowDownloadFailed();
+  if (showFailure_) showFailure_(failure);
 }
 
 void EpoUpdate::StartEpoUpload(std::unique_ptr<EpoFile> file) {
   UploadMachine machine(std::move(file), UploadMachine::Clock::now() + settings_.handOverWait,
                         settings_.silenceLimit);
-  command::SendSentence(link_, "$PMTK253,1,115200*00\r\n");
+  command::SendStored(link_, protocol::Stored::SwitchToBinary);
   std::this_thread::sleep_for(settings_.handOverWait);
-  UploadRunning_.store(true);
+  uploadRunning_.store(true);
   // The baud box cannot change while the link is on: its rate is the one to return to.
-  const std::int64_t returnBaud = decode::LeadingInteger(ui_.Text(Control::ComboBox2));
+  const std::int64_t returnBaud = ui::SelectedBaud(ui_);
   auto port = link_.HandOverForUpload(kUploadBaud);
-  EPO_PARSE::Ending ending{EpoPath(), returnBaud,
-                           [this](const UploadMachine::Finish& outcome) { ShowEnding(outcome); },
-                           &UploadRunning_};
-  uploadThread_ =
-      std::make_unique<EPO_PARSE>(ui_, std::move(port), std::move(machine), std::move(ending));
+  EpoUploadThread::Ending ending{
+      EpoPath(), returnBaud, [this](const UploadMachine::Finish& outcome) { ShowEnding(outcome); },
+      &uploadRunning_};
+  uploadThread_ = std::make_unique<EpoUploadThread>(ui_, display_, std::move(port),
+                                                    std::move(machine), std::move(ending));
   uploadThread_->Resume();
 }
 
@@ -107,8 +97,7 @@ void EpoUpdate::ShowEnding(const UploadMachine::Finish& outcome) {
   endingShown_ = true;
   ui_.ShowMessage(
       {std::string(outcome.message), "AGPS Message", ui::Icon::None, ui::Buttons::Ok, ""});
-  ui_.SetText(Control::Label39, outcome.success ? "Update Success" : "Update Failed!");
-  ui_.SetEnabled(Control::Button3, true);
+  display_.ShowUpdateEnd(outcome.success);
   link_.ReturnFromUpload();
 }
 
@@ -117,7 +106,7 @@ void EpoUpdate::StopUpload() {
     // Cancelled at the transfer's next progress report; the thread removes what arrived.
     download_->Terminate();
     downloading_ = false;
-    ui_.SetText(Control::Label39, "");
+    display_.ClearStatus();
   }
   if (!uploadThread_) return;
   uploadThread_->Terminate();
@@ -127,7 +116,7 @@ void EpoUpdate::StopUpload() {
   // The thread waits for the user-interface thread only in calls that a stop drops, so this is
   // short: it sends the receiver back to NMEA and ends.
   uploadThread_->Join();
-  ui_.SetText(Control::Label39, uploadThread_->Succeeded() ? "Update Success" : "Update Failed!");
+  display_.ShowUpdateResult(uploadThread_->Succeeded());
   endingShown_ = true;
 }
 

@@ -13,9 +13,10 @@
 #include "agps/EpoFile.h"
 #include "agps/EpoUploadThread.h"
 #include "agps/FtpDownload.h"
+#include "agps/UpdateDisplay.h"
 #include "link/LinkSession.h"
 #include "link/SuspendedThread.h"
-#include "ui/Error.h"
+#include "ui/Result.h"
 #include "ui/Ui.h"
 
 namespace quelmar::agps {
@@ -32,40 +33,41 @@ class EpoUpdate {
     FtpTimeouts ftp;
   };
 
-  EpoUpdate(ui::Ui& ui, link::LinkSession& link, Settings settings);
+  EpoUpdate(ui::Ui& ui, UpdateDisplay& display, link::LinkSession& link, Settings settings);
   EpoUpdate(const EpoUpdate&) = delete;
   EpoUpdate& operator=(const EpoUpdate&) = delete;
   ~EpoUpdate();
 
-  // Raises quelmar::Error for unusable server settings; starts the download otherwise. A
-  // download that fails, or a file that cannot be used, is reported to the error display.
-  void Button3Click();
-  // Where the failures that no handler raises are shown (the download runs on a thread).
-  void SetErrorDisplay(std::function<void(const Error&)> show);
+  // Fails for server settings it cannot use; starts the download otherwise. A download that
+  // fails, or a file that cannot be used, is reported to the error display.
+  Result<> StartUpdate();
+  // Where the failures that no handler meets are shown (the download runs on a thread).
+  void SetErrorDisplay(std::function<void(const Failure&)> show);
   // The hand-over, with an accepted file.
   void StartEpoUpload(std::unique_ptr<EpoFile> file);
 
-  bool UploadRunning() const { return UploadRunning_.load(); }
+  bool UploadRunning() const { return uploadRunning_.load(); }
 
  private:
   std::filesystem::path EpoPath() const { return settings_.workingDirectory / kEpoFileName; }
   // On the download thread: the transfer, then its outcome on the user-interface thread.
   void Download(const AgpsSettings& server, std::stop_token stop);
-  void Downloaded(const AgpsSettings& server, const std::optional<std::string>& failure);
-  void DownloadFailed(const Error& error);
+  void Downloaded(const AgpsSettings& server, const Result<>& downloaded);
+  void DownloadFailed(const Failure& failure);
   // The end of an upload on the user-interface thread, the receiver back in NMEA.
   void ShowEnding(const UploadMachine::Finish& outcome);
   // The link goes off: an upload that runs is stopped; it returns the receiver to NMEA first.
   void StopUpload();
 
   ui::Ui& ui_;
+  UpdateDisplay& display_;
   link::LinkSession& link_;
   Settings settings_;
-  std::atomic<bool> UploadRunning_{false};
-  std::function<void(const Error&)> showError_;
+  std::atomic<bool> uploadRunning_{false};
+  std::function<void(const Failure&)> showFailure_;
   bool downloading_ = false;  // user-interface thread only, as the next
   bool endingShown_ = false;
-  std::unique_ptr<EPO_PARSE> uploadThread_;
+  std::unique_ptr<EpoUploadThread> uploadThread_;
   std::unique_ptr<link::SuspendedThread> download_;
 };
 

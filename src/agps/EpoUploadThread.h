@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "agps/UpdateDisplay.h"
 #include "agps/UploadMachine.h"
 #include "link/FdStream.h"
 #include "link/SuspendedThread.h"
@@ -12,13 +14,13 @@
 
 namespace quelmar::agps {
 
-// EPO_PARSE: the upload thread. It alone reads and writes the port from the hand-over until the
-// upload ends: waits for the receiver's binary output, sends the file packet by packet, each
-// acknowledged, and at the end returns the receiver to NMEA and hands the port back. A port whose
+// The upload thread. It alone reads and writes the port from the hand-over until the upload ends:
+// waits for the receiver's binary output, sends the file packet by packet, each acknowledged, and
+// at the end returns the receiver to NMEA and hands the port back. A port whose
 // device has gone ends the upload at once, as failed. Asked to stop before its end (Off, the
 // window closing), it still returns the receiver to NMEA and deletes the file; the port must
 // stay open until it has ended.
-class EPO_PARSE {
+class EpoUploadThread {
  public:
   struct Ending {
     std::filesystem::path epoFile;  // deleted when the upload ends
@@ -31,7 +33,8 @@ class EPO_PARSE {
   static constexpr std::chrono::milliseconds kWaitSlice{50};
   static constexpr std::size_t kReadLimit = 4999;
 
-  EPO_PARSE(ui::Ui& ui, std::shared_ptr<link::FdStream> port, UploadMachine machine, Ending ending);
+  EpoUploadThread(ui::Ui& ui, UpdateDisplay& display, std::shared_ptr<link::FdStream> port,
+                  UploadMachine machine, Ending ending);
 
   void Resume() { thread_.Resume(); }
   void Terminate() { thread_.Terminate(); }
@@ -42,12 +45,15 @@ class EPO_PARSE {
 
  private:
   void Execute(std::stop_token stop);
-  void ShowProgress(int percent, const std::stop_token& stop);
+  // Does what the machine answered; the outcome when the upload has ended.
+  std::optional<UploadMachine::Finish> CarryOut(const UploadMachine::Action& action,
+                                                const std::stop_token& stop);
   // The end of the upload on the thread's side: the receiver back in NMEA, the file deleted.
   void EndUpload(bool success);
   void Write(std::span<const std::uint8_t> bytes);
 
   ui::Ui& ui_;
+  UpdateDisplay& display_;
   std::shared_ptr<link::FdStream> port_;
   UploadMachine machine_;
   Ending ending_;

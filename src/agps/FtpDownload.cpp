@@ -85,14 +85,14 @@ std::string Reason(CURLcode code, const char* error) {
 
 }  // namespace
 
-std::optional<std::string> DownloadFile(const AgpsSettings& server, const std::string& remoteName,
-                                        const fs::path& destination, std::int64_t largest,
-                                        const FtpTimeouts& timeouts, std::stop_token stop) {
+Result<> DownloadFile(const AgpsSettings& server, const std::string& remoteName,
+                      const fs::path& destination, std::int64_t largest,
+                      const FtpTimeouts& timeouts, std::stop_token stop) {
   const auto deadline = std::chrono::steady_clock::now() + timeouts.total;
   static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  if (!initialised) return "the network library could not start";
+  if (!initialised) return Failure{"the network library could not start"};
   std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
-  if (!curl) return "the network library could not start";
+  if (!curl) return Failure{"the network library could not start"};
   char error[CURL_ERROR_SIZE] = "";
   Configure(curl.get(), server, timeouts, stop, error);
 
@@ -103,11 +103,11 @@ std::optional<std::string> DownloadFile(const AgpsSettings& server, const std::s
   curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Discard);
   curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, Remaining(deadline));
   if (const CURLcode code = curl_easy_perform(curl.get()); code != CURLE_OK)
-    return "LIST: " + Reason(code, error);
+    return Failure{"LIST: " + Reason(code, error)};
 
   const fs::path partial = destination.string() + ".part";
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(partial.c_str(), "wb"));
-  if (!file) return partial.string() + ": cannot be written";
+  if (!file) return Failure{partial.string() + ": cannot be written"};
   const std::string url = base + remoteName;
   curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, nullptr);
   curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
@@ -131,12 +131,12 @@ std::optional<std::string> DownloadFile(const AgpsSettings& server, const std::s
     } else if (code == CURLE_OK) {
       reason = "the file could not be written";
     }
-    return "RETR " + remoteName + ": " + reason;
+    return Failure{"RETR " + remoteName + ": " + reason};
   }
   std::error_code renamed;
   fs::rename(partial, destination, renamed);
-  if (renamed) return destination.string() + ": " + renamed.message();
-  return std::nullopt;  // QUIT is sent when the handle is released
+  if (renamed) return Failure{destination.string() + ": " + renamed.message()};
+  return {};  // QUIT is sent when the handle is released
 }
 
 }  // namespace quelmar::agps

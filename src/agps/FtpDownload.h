@@ -3,11 +3,11 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <stop_token>
 #include <string>
 
 #include "agps/AgpsSettings.h"
+#include "ui/Result.h"
 
 namespace quelmar::agps {
 
@@ -24,10 +24,9 @@ struct FtpTimeouts {
 // binary transfer. The file arrives under a temporary name beside `destination` and takes its
 // name only when complete, so a broken transfer never leaves a truncated file; a file larger
 // than `largest` bytes is not taken. A stop request ends the exchange within about a second.
-// Nothing on success, else why it failed (the password never appears in it).
-std::optional<std::string> DownloadFile(const AgpsSettings& server, const std::string& remoteName,
-                                        const std::filesystem::path& destination,
-                                        std::int64_t largest, const FtpTimeouts& timeouts = {},
-                                        std::stop_token stop = {});
+// A failure says why (the password never appears in it).
+Result<> DownloadFile(const AgpsSettings& server, const std::string& remoteName,
+                      const std::filesystem::path& destination, std::int64_t largest,
+                      const FtpTimeouts& timeouts = {}, std::stop_token stop = {});
 
 }  // namespace quelmar::agps

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <ctime>
 
-#include "decode/DateTime.h"
+#include "text/Calendar.h"
 
 namespace quelmar::agps {
 namespace {
@@ -16,7 +16,7 @@ std::string Format(double dateTime, const char* format) {
   const auto seconds = static_cast<std::int64_t>(std::llround(dateTime * kSecondsPerDay));
   const std::int64_t day = seconds / kSecondsPerDay - (seconds % kSecondsPerDay < 0 ? 1 : 0);
   const std::int64_t secondOfDay = seconds - day * kSecondsPerDay;
-  const auto civil = decode::CivilFromDays(day + decode::DaysFromCivil(1899, 12, 30));
+  const auto civil = text::CivilFromDays(day + text::DaysFromCivil(1899, 12, 30));
   std::tm tm{};
   tm.tm_year = static_cast<int>(civil.year - 1900);
   tm.tm_mon = civil.month - 1;
@@ -32,7 +32,7 @@ std::string Format(double dateTime, const char* format) {
 }  // namespace
 
 std::int64_t DayNumber(int year, int month, int day) {
-  return decode::DaysFromCivil(year, month, day) - decode::DaysFromCivil(1899, 12, 30);
+  return text::DaysFromCivil(year, month, day) - text::DaysFromCivil(1899, 12, 30);
 }
 
 double GpsToDateTime(std::int32_t week, double timeOfWeek) {
@@ -45,7 +45,7 @@ std::int32_t CurrentGpsWeek(const LocalTime& now) {
   return static_cast<std::int32_t>((d - kAnchorDay) / 7 + kAnchorWeek);  // truncates toward zero
 }
 
-Remaining EpoRemaining(const EpoStatus& status, const LocalTime& now, float zoneHours) {
+Remaining EpoRemaining(const decode::EpoStatus& status, const LocalTime& now, float zoneHours) {
   const std::int32_t week = CurrentGpsWeek(now);
   // The data's span from its first to its last set; a later week adds exactly one week.
   const float span =

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "decode/ReplyDecoder.h"
+
 namespace quelmar::agps {
 
 inline constexpr std::int32_t kSecondsPerWeek = 604800;
@@ -22,15 +24,6 @@ struct LocalTime {
   int millisecond = 0;
 };
 
-// The five values of the receiver's EPO status reply.
-struct EpoStatus {
-  std::string setCount;
-  std::int32_t firstWeek = 0;
-  float firstTow = 0;
-  std::int32_t lastWeek = 0;
-  float lastTow = 0;
-};
-
 struct Remaining {
   int days = 0;
   int hours = 0;
@@ -45,7 +38,7 @@ std::int32_t CurrentGpsWeek(const LocalTime& now);
 
 // How long the receiver's stored data stays valid: from now until the start of its last set.
 // `zoneHours`: the host's standard-time offset east of UTC, no daylight saving.
-Remaining EpoRemaining(const EpoStatus& status, const LocalTime& now, float zoneHours);
+Remaining EpoRemaining(const decode::EpoStatus& status, const LocalTime& now, float zoneHours);
 
 // A date-time as the user's short date and long time formats write them (the C library's
 // locale: "%x" and "%X").

@@ -1,110 +1,142 @@
 #include "agps/UploadMachine.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace quelmar::agps {
-
 namespace {
+
 constexpr std::size_t kAcknowledgementLength = 12;
+
+// The first "$" of a read (up to a zero byte) tells whether the receiver still speaks NMEA:
+// true when there is one and what follows it is no NMEA.
+bool ShowsBinaryOutput(std::span<const std::uint8_t> bytes) {
+  const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
+  const auto dollar = std::find(bytes.begin(), end, std::uint8_t{'$'});
+  if (dollar == end) return false;
+  const std::string_view text(reinterpret_cast<const char*>(&*dollar),
+                              static_cast<std::size_t>(end - dollar));
+  return !text.starts_with("$GP") && !text.starts_with("$PMTK");
 }
+
+}  // namespace
 
 UploadMachine::UploadMachine(std::unique_ptr<EpoFile> file, Clock::time_point start,
                              Clock::duration silenceLimit)
     : file_(std::move(file)), lastProgress_(start), silenceLimit_(silenceLimit) {
-  state_.PacketsTotal = state_.PacketsLeft = file_ ? file_->EpoPacketCount() : 0;
-  state_.UploadState = UploadStage::Ready;
-  state_.AwaitingSwitch = true;
+  packetsTotal_ = packetsLeft_ = file_ ? file_->EpoPacketCount() : 0;
 }
 
-UploadMachine::Step UploadMachine::Round(Clock::time_point now) {
-  // A receiver that never switches, or stops answering, would otherwise hold the upload forever.
-  if (now - lastProgress_ > silenceLimit_) return Finish{false, kAckFailed};
-  if (!state_.BinaryMode) return {};
-  if (state_.FailureCountdown == 0) return Finish{false, kAckFailed};
-  if (state_.UploadState != UploadStage::Ready) return {};
-  if (state_.PacketsLeft == 0) return Finish{true, kUploadCompleted};
+UploadMachine::Action UploadMachine::Step(const Event& event) {
+  if (state_ == UploadState::Ended) return {};
+  if (std::holds_alternative<Cancel>(event)) return End({});
+  if (const auto* tick = std::get_if<Tick>(&event)) return OnTick(tick->now);
+  const auto& read = std::get<BytesRead>(event);
+  return OnBytes(read.bytes, read.now);
+}
 
+UploadMachine::Action UploadMachine::OnTick(Clock::time_point now) {
+  // A receiver that never switches, or stops answering, would otherwise hold the upload forever.
+  if (now - lastProgress_ > silenceLimit_) return End(Finish{false, kAckFailed});
+  switch (state_) {
+    case UploadState::Switching:
+      return {};
+    case UploadState::Ready:
+      if (failureCountdown_ == 0) return End(Finish{false, kAckFailed});
+      return NextPacket();
+    case UploadState::AwaitingAck:
+    case UploadState::Stopped:
+      if (failureCountdown_ == 0) return End(Finish{false, kAckFailed});
+      return {};
+    case UploadState::Ended:
+      break;
+  }
+  return {};
+}
+
+UploadMachine::Action UploadMachine::NextPacket() {
+  if (packetsLeft_ == 0) return End(Finish{true, kUploadCompleted});
   EpoBlock first{}, second{}, third{};
+  // A file that cannot be read any further sends nothing; the silence limit ends the upload.
   if (!file_ || !file_->ReadEpoRecords(first, second, third)) return {};
-  state_.UploadState = UploadStage::AwaitingAck;
-  Send send{BuildEpoPacket(state_.NextSequence, first, second, third), 0};
-  ++state_.NextSequence;
-  --state_.PacketsLeft;
-  send.percent = (state_.PacketsTotal - state_.PacketsLeft) * 100 / state_.PacketsTotal;
+  state_ = UploadState::AwaitingAck;
+  Send send{BuildEpoPacket(nextSequence_, first, second, third), 0};
+  ++nextSequence_;
+  --packetsLeft_;
+  send.percent = (packetsTotal_ - packetsLeft_) * 100 / packetsTotal_;
   return send;
 }
 
-std::optional<UploadMachine::Finish> UploadMachine::Received(std::span<const std::uint8_t> bytes,
-                                                             Clock::time_point now) {
-  if (state_.AwaitingSwitch) {
-    // The first "$" of the read tells whether the receiver still speaks NMEA.
-    const auto end = std::find(bytes.begin(), bytes.end(), std::uint8_t{0});
-    const auto dollar = std::find(bytes.begin(), end, std::uint8_t{'$'});
-    if (dollar != end) {
-      const std::string_view text(reinterpret_cast<const char*>(&*dollar),
-                                  static_cast<std::size_t>(end - dollar));
-      if (text.starts_with("$GP") || text.starts_with("$PMTK")) {
-        state_.BinarySeen = false;
-      } else {
-        state_.BinarySeen = state_.BinaryMode = true;
-        state_.AwaitingSwitch = false;
-        state_.FailureCountdown = kFailureCountdown;
-        lastProgress_ = now;
-      }
-    }
+UploadMachine::Action UploadMachine::OnBytes(std::span<const std::uint8_t> bytes,
+                                             Clock::time_point now) {
+  if (state_ == UploadState::Switching) {
+    // Until the receiver shows binary output, whatever it sends is dropped.
+    if (!ShowsBinaryOutput(bytes)) return {};
+    state_ = UploadState::Ready;
+    failureCountdown_ = kFailureCountdown;
+    lastProgress_ = now;
   }
-  if (!state_.BinarySeen) return std::nullopt;
-  std::optional<Finish> finish;
+  Action action;
   assembler_.Feed(bytes, [&](std::span<const std::uint8_t> packet) {
-    if (!finish) finish = HandleBinaryReply(packet, now);
+    // Once the upload has ended, the rest of the read is not looked at.
+    if (!std::holds_alternative<Finish>(action)) action = OnPacket(Classify(packet), now);
   });
-  return finish;
+  return action;
 }
 
-void UploadMachine::Accepted(Clock::time_point now) {
-  state_.UploadState = UploadStage::Ready;
-  state_.FailureCountdown = kFailureCountdown;
-  lastProgress_ = now;
-}
-
-std::optional<UploadMachine::Finish> UploadMachine::HandleBinaryReply(
-    std::span<const std::uint8_t> p, Clock::time_point now) {
-  const std::size_t n = p.size();
-  // Only whole 12-byte packets are acknowledgements; anything else counts down the failure.
-  if (ReadU16(p, 2) != kAcknowledgementLength || n < kAcknowledgementLength) {
-    if (state_.BinaryMode && state_.FailureCountdown > 0) --state_.FailureCountdown;
-    return std::nullopt;
-  }
-  if (BinaryChecksum(p) != p[n - 3]) {
-    state_.UploadState = UploadStage::Stopped;
-    return Finish{false, kBadAcknowledgement};
-  }
+ReceiverPacket UploadMachine::Classify(std::span<const std::uint8_t> p) const {
+  if (p.size() < kAcknowledgementLength || ReadU16(p, 2) != kAcknowledgementLength)
+    return ReceiverPacket::NotAnAcknowledgement;
+  if (!BinaryChecksumOk(p)) return ReceiverPacket::Corrupt;
   const std::uint16_t command = ReadU16(p, 4);
   const std::uint16_t subject = ReadU16(p, 6);
   const std::uint8_t result = p[8];
   if (command == kCommandAck) {
-    if (subject != kCommandSetOutput) return std::nullopt;
-    if (result == 3) {
-      Accepted(now);
-    } else {
-      state_.UploadState = UploadStage::Stopped;
-    }
-  } else if (command == kCommandEpoAck) {
-    if (result == 1 && subject == static_cast<std::uint16_t>(state_.NextSequence - 1)) {
-      Accepted(now);
-    } else if (state_.PacketsLeft > 0) {
-      state_.UploadState = UploadStage::Stopped;
-      return Finish{false, kBadAcknowledgement};
-    }
+    if (subject != kCommandSetOutput) return ReceiverPacket::OtherCommandDone;
+    return result == 3 ? ReceiverPacket::SwitchDone : ReceiverPacket::SwitchRefused;
   }
-  return std::nullopt;
+  if (command == kCommandEpoAck) {
+    const bool lastSent = subject == static_cast<std::uint16_t>(nextSequence_ - 1);
+    return result == 1 && lastSent ? ReceiverPacket::DataAccepted : ReceiverPacket::DataRefused;
+  }
+  return ReceiverPacket::UnknownCommand;
 }
 
-void UploadMachine::ResetAfterFinish(bool success) {
-  state_.BinarySeen = false;
-  state_.NextSequence = 0;
-  state_.BinaryMode = false;
-  if (!success) state_.FailureCountdown = kFailureCountdown;
+UploadMachine::Action UploadMachine::OnPacket(ReceiverPacket packet, Clock::time_point now) {
+  switch (packet) {
+    case ReceiverPacket::NotAnAcknowledgement:
+      if (failureCountdown_ > 0) --failureCountdown_;
+      return {};
+    case ReceiverPacket::Corrupt:
+      return End(Finish{false, kBadAcknowledgement});
+    case ReceiverPacket::SwitchDone:
+    case ReceiverPacket::DataAccepted:
+      Accepted(now);
+      return {};
+    case ReceiverPacket::SwitchRefused:
+      state_ = UploadState::Stopped;
+      return {};
+    case ReceiverPacket::DataRefused:
+      // Once every packet is out, a late refusal changes nothing.
+      if (packetsLeft_ == 0) return {};
+      return End(Finish{false, kBadAcknowledgement});
+    case ReceiverPacket::OtherCommandDone:
+    case ReceiverPacket::UnknownCommand:
+      return {};
+  }
+  return {};
+}
+
+void UploadMachine::Accepted(Clock::time_point now) {
+  state_ = UploadState::Ready;
+  failureCountdown_ = kFailureCountdown;
+  lastProgress_ = now;
+}
+
+UploadMachine::Action UploadMachine::End(Action finish) {
+  state_ = UploadState::Ended;
+  file_.reset();
+  return finish;
 }
 
 }  // namespace quelmar::agps

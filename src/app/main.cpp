@@ -7,9 +7,8 @@
 #include "decode/DateTime.h"
 #include "session/ErrorDisplay.h"
 #include "session/Program.h"
-#include "ui/Error.h"
 #include "window/Application.h"
-#include "window/Form1.h"
+#include "window/MainWindow.h"
 #include "window/MessageBoxes.h"
 
 namespace {
@@ -33,7 +32,7 @@ session::Platform HostPlatform() {
 }
 
 void Run() {
-  window::TForm1 form;
+  window::MainWindow form;
   session::Program program(form.Ui(), HostPlatform());
   form.Attach(program);
   form.ShowCentred();
@@ -56,8 +55,6 @@ int main(int argc, char** argv) {
   window::PrepareApplication();
   try {
     Run();
-  } catch (const Error& error) {
-    ShowFailure(session::ErrorMessage(error.what(), error.detail()));
   } catch (const std::exception& error) {
     ShowFailure(session::ErrorMessage(error.what()));
   } catch (...) {

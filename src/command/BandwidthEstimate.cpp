@@ -1,9 +1,7 @@
 #include "command/BandwidthEstimate.h"
 
-#include <charconv>
-#include <string>
-
-#include "decode/NumberText.h"
+#include "protocol/NmeaOutputs.h"
+#include "ui/Readings.h"
 
 namespace quelmar::command {
 namespace {
@@ -23,10 +21,6 @@ constexpr LoadRow kLoadTable[] = {
     {115200, {576.0f, 806.4f, 460.8f, 691.2f, 2534.4f, 806.4f, 460.8f, 2073.6f}},
 };
 
-constexpr ui::Control kRateBoxes[8] = {ui::Control::cbGLL, ui::Control::cbRMC, ui::Control::cbVTG,
-                                       ui::Control::cbGSA, ui::Control::cbGSV, ui::Control::cbGGA,
-                                       ui::Control::cbZDA, ui::Control::cbMCHN};
-
 }  // namespace
 
 std::optional<float> LinkLoadPercent(long long baud, const bool (&sentenceOn)[8], float fixRateHz) {
@@ -39,28 +33,14 @@ std::optional<float> LinkLoadPercent(long long baud, const bool (&sentenceOn)[8]
   return std::nullopt;
 }
 
-void UpdateBandwidthEstimate(ui::Ui& ui) {
-  const int fixIndex = ui.SelectedIndex(ui::Control::cbFix);
-  if (fixIndex < 0 || fixIndex > 4) return;
-  const float fixRate = static_cast<float>(fixIndex + 1);
+std::optional<LinkLoad> EstimateLinkLoad(const ui::Ui& ui) {
+  const int fixIndex = ui.SelectedIndex(ui::Control::FixRateBox);
+  if (fixIndex < 0 || fixIndex > 4) return std::nullopt;
+  const int fixRate = fixIndex + 1;
   bool on[8];
-  // Any rate other than 0 counts as on, and so does a box with no entry selected.
-  for (int i = 0; i < 8; ++i) on[i] = ui.SelectedIndex(kRateBoxes[i]) != 0;
-  ui.SetText(ui::Control::lbFix, std::to_string(static_cast<int>(fixRate)));
-  const auto percent =
-      LinkLoadPercent(decode::LeadingInteger(ui.Text(ui::Control::ComboBox2)), on, fixRate);
-  if (!percent) return;
-
-  // "%.1f" as the C locale writes it: the window runs in the user's locale, whose decimal
-  // separator may be a comma.
-  char text[64];
-  const auto end = std::to_chars(text, text + sizeof text, static_cast<double>(*percent),
-                                 std::chars_format::fixed, 1)
-                       .ptr;
-  ui.SetText(ui::Control::lbRS, std::string_view(text, static_cast<std::size_t>(end - text)));
-  const ui::Colour colour = *percent > 100.0f ? ui::kRed : ui::kBlack;
-  ui.SetFontColour(ui::Control::lbRS, colour);
-  ui.SetFontColour(ui::Control::Label40, colour);
+  for (const auto& output : protocol::kNmeaOutputs)
+    on[output.loadColumn] = ui.SelectedIndex(output.rateBox) != 0;
+  return LinkLoad{fixRate, LinkLoadPercent(ui::SelectedBaud(ui), on, static_cast<float>(fixRate))};
 }
 
 }  // namespace quelmar::command

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <optional>
-#include <string_view>
 
 #include "ui/Ui.h"
 
@@ -9,13 +8,17 @@ namespace quelmar::command {
 
 // The share of the link's capacity, in per cent, that the chosen sentences would take at the
 // chosen baud rate and fix rate; nothing for a baud rate the load table does not know.
-// `sentenceOn` in the order GLL, RMC, VTG, GSA, GSV, GGA, ZDA, MCHN.
+// `sentenceOn` by load-table column: GLL, RMC, VTG, GSA, GSV, GGA, ZDA, MCHN.
 std::optional<float> LinkLoadPercent(long long baud, const bool (&sentenceOn)[8], float fixRateHz);
 
-// Recomputes the Data-bandwidth display from the window's settings: lbFix, lbRS ("%.1f" with a
-// point in every locale) and the colour of lbRS and Label40 (red above 100 %). A fix rate with
-// no entry selected leaves the whole display as it was; a baud rate outside the table leaves the
-// estimate and its colour, while lbFix still follows the fix rate.
-void UpdateBandwidthEstimate(ui::Ui& ui);
+struct LinkLoad {
+  int fixRateHz;
+  std::optional<float> percent;  // nothing for a baud rate outside the table
+};
+
+// The estimate for the window's settings: the rate boxes (any entry but "0" counts as on, and so
+// does a box with none selected), the fix-rate box and the baud box. Nothing for a fix rate with
+// no entry selected.
+std::optional<LinkLoad> EstimateLinkLoad(const ui::Ui& ui);
 
 }  // namespace quelmar::command

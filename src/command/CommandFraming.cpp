@@ -26,4 +26,8 @@ void SendSentence(link::PortWriter& port, std::string_view sentence) {
   port.WritePort(lineFeed == std::string_view::npos ? sentence : sentence.substr(0, lineFeed + 1));
 }
 
+void SendStored(link::PortWriter& port, protocol::Stored sentence) {
+  SendSentence(port, protocol::Sentence(sentence));
+}
+
 }  // namespace quelmar::command

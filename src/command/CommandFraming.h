@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "link/PortWriter.h"
+#include "protocol/StoredSentences.h"
 
 namespace quelmar::command {
 
@@ -19,5 +20,6 @@ void SendCommand(link::PortWriter& port, std::string_view body);
 
 // Writes a stored sentence exactly: its characters up to and including the final LF.
 void SendSentence(link::PortWriter& port, std::string_view sentence);
+void SendStored(link::PortWriter& port, protocol::Stored sentence);
 
 }  // namespace quelmar::command

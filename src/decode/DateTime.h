@@ -24,13 +24,4 @@ std::optional<DateTimeText> LocalStandardDateTime(std::string_view time, std::st
 // daylight saving left out.
 std::chrono::seconds HostStandardOffset();
 
-// Civil calendar arithmetic on days since 1970-01-01 (proleptic Gregorian).
-std::int64_t DaysFromCivil(std::int64_t year, int month, int day);
-struct CivilDate {
-  std::int64_t year;
-  int month;
-  int day;
-};
-CivilDate CivilFromDays(std::int64_t days);
-
 }  // namespace quelmar::decode

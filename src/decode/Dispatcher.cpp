@@ -7,10 +7,21 @@
 namespace quelmar::decode {
 namespace {
 
-constexpr int kMemoMaxLines = 50;
-constexpr int kMemoMaxLength = 5000;
+struct DispatchRow {
+  std::size_t position;  // of the text in the address, counting from 1
+  std::string_view text;
+  SentenceKind kind;
+};
 
-// Positions count from 1; a position past the end of the address matches nothing.
+constexpr DispatchRow kDispatchTable[] = {
+    {3, "GGA", SentenceKind::GGA},        {3, "GLL", SentenceKind::GLL},
+    {3, "GSA", SentenceKind::GSA},        {3, "GSV", SentenceKind::GSV},
+    {3, "RMC", SentenceKind::RMC},        {3, "VTG", SentenceKind::VTG},
+    {3, "ZDA", SentenceKind::ZDA},        {2, "MTK", SentenceKind::ReceiverReply},
+    {2, "ZRK", SentenceKind::MakerReply}, {5, "CHN", SentenceKind::Channels},
+};
+
+// A position past the end of the address matches nothing.
 bool At(std::string_view address, std::size_t position, std::string_view text) {
   return address.size() >= position - 1 + text.size() &&
          address.substr(position - 1, text.size()) == text;
@@ -18,68 +29,61 @@ bool At(std::string_view address, std::size_t position, std::string_view text) {
 
 }  // namespace
 
-SentenceDispatcher::SentenceDispatcher(ui::Ui& ui, ReceiverState& state, NmeaLog& log,
-                                       HostSettings host)
-    : ui_(ui), state_(state), log_(log), host_(host) {}
-
-void SentenceDispatcher::DispatchSentence(std::string_view SentenceBuf) {
-  if (!SentenceChecksumOk(SentenceBuf)) return;
-  SplitFields(SentenceBuf, FieldTable_);
-  Decode();
-  RefreshDisplay(SentenceBuf);
+SentenceKind KindOf(std::string_view address) {
+  for (const DispatchRow& row : kDispatchTable) {
+    if (At(address, row.position, row.text)) return row.kind;
+  }
+  return SentenceKind::Other;
 }
 
-void SentenceDispatcher::Decode() {
-  const std::string_view address = FieldTable_[0];
-  Display_SatInfo_st& info = state_.SatInfo;
-  // The talker (positions 1 and 2) is not looked at; the first matching row wins.
-  if (At(address, 3, "GGA")) {
-    DecodeGGA(FieldTable_, info, ui_);
-  } else if (At(address, 3, "GLL")) {
-    DecodeGLL(FieldTable_, info);
-  } else if (At(address, 3, "GSA")) {
-    DecodeGSA(FieldTable_, info);
-  } else if (At(address, 3, "GSV")) {
-    DecodeGSV(FieldTable_, state_);
-  } else if (At(address, 3, "RMC")) {
-    DecodeRMC(FieldTable_, info, host_);
-  } else if (At(address, 3, "VTG")) {
-    DecodeVTG(FieldTable_, info);
-  } else if (At(address, 3, "ZDA")) {
-    // recognised, nothing to decode
-  } else if (At(address, 2, "MTK")) {
-    if (decodeReply_) decodeReply_(FieldTable_);
-  } else if (At(address, 2, "ZRK")) {
-    // the maker's own replies: recognised, nothing to decode
-  } else if (At(address, 5, "CHN")) {
-    ui_.SetChecked(ui::Control::CheckBox9, true);
-  }
+SentenceDispatcher::SentenceDispatcher(ReceiverState& state, HostSettings host)
+    : state_(state), host_(host) {}
+
+std::optional<Changes> SentenceDispatcher::Dispatch(std::string_view sentence) {
+  if (!SentenceChecksumOk(sentence)) return std::nullopt;
+  SplitFields(sentence, fields_);
+  return Decode();
 }
 
-void SentenceDispatcher::RefreshDisplay(std::string_view SentenceBuf) {
-  using ui::Control;
-  if (ui_.MemoLineCount(Control::Memo1) > kMemoMaxLines ||
-      ui_.MemoLength(Control::Memo1) > kMemoMaxLength) {
-    ui_.SetText(Control::Memo1, "");
+Changes SentenceDispatcher::Decode() {
+  DisplayTexts& texts = state_.texts;
+  Changes changes;
+  switch (KindOf(fields_[0])) {
+    case SentenceKind::GGA:
+      DecodeGGA(fields_, texts);
+      state_.used.PositionReported();
+      changes.sbas = true;
+      break;
+    case SentenceKind::GLL:
+      DecodeGLL(fields_, texts);
+      state_.used.PositionReported();
+      break;
+    case SentenceKind::GSA:
+      DecodeGSA(fields_, texts, state_.used);
+      break;
+    case SentenceKind::GSV:
+      changes.sky = DecodeGSV(fields_, state_.sky, host_.monotonic());
+      break;
+    case SentenceKind::RMC:
+      DecodeRMC(fields_, texts, host_);
+      state_.used.PositionReported();
+      break;
+    case SentenceKind::VTG:
+      DecodeVTG(fields_, texts);
+      state_.used.PositionReported();
+      break;
+    case SentenceKind::ReceiverReply:
+      changes.reply = DecodeReply(fields_);
+      break;
+    case SentenceKind::Channels:
+      changes.channelsOutput = true;
+      break;
+    case SentenceKind::ZDA:
+    case SentenceKind::MakerReply:
+    case SentenceKind::Other:
+      break;
   }
-  ui_.MemoInsertAtCaret(Control::Memo1, SentenceBuf);
-
-  const bool logging = log_.LogActive();
-  if (logging) log_.Write(SentenceBuf);
-  ui_.SetEnabled(Control::StartLog, !logging);
-  ui_.SetEnabled(Control::StopLog, logging);
-
-  const Display_SatInfo_st& info = state_.SatInfo;
-  ui_.SetText(Control::EdDate, info.DateText);
-  ui_.SetText(Control::EdTime, info.TimeText);
-  ui_.SetText(Control::EdMode, info.ModeText);
-  ui_.SetText(Control::EdLat, info.LatText);
-  ui_.SetText(Control::EdLon, info.LonText);
-  ui_.SetText(Control::EdSpeed, info.SpeedText);
-  ui_.SetText(Control::EdPDOP, info.PdopText);
-  ui_.SetText(Control::EdHeight, info.HeightText);
-
-  if (state_.SatTableComplete) RedrawSatellites(state_, ui_);
+  return changes;
 }
 
 }  // namespace quelmar::decode

@@ -1,42 +1,59 @@
 #pragma once
 
-#include <functional>
+#include <optional>
 #include <string_view>
 
 #include "decode/FieldTable.h"
 #include "decode/HostSettings.h"
-#include "decode/NmeaLog.h"
 #include "decode/ReceiverState.h"
-#include "ui/Ui.h"
+#include "decode/ReplyDecoder.h"
 
 namespace quelmar::decode {
 
-// The one entry point of every received sentence: checksum test, split, decoding by type, and
-// the refresh of the window. Runs on the user-interface thread.
+// What a sentence's address makes of it.
+enum class SentenceKind {
+  GGA,
+  GLL,
+  GSA,
+  GSV,
+  RMC,
+  VTG,
+  ZDA,            // recognised, nothing to decode
+  ReceiverReply,  // PMTK: the receiver's replies
+  MakerReply,     // PZRK: the maker's own replies, recognised and left alone
+  Channels,       // CHN: the receiver outputs its channel status (MCHN)
+  Other,
+};
+
+// By the first row of the dispatch table that matches; the talker is not looked at.
+SentenceKind KindOf(std::string_view address);
+
+// What one sentence changed beyond the display texts, which are shown after every sentence.
+struct Changes {
+  bool sbas = false;            // a GGA set the SBAS text
+  bool channelsOutput = false;  // a CHN sentence came: the receiver outputs MCHN
+  std::optional<Sky> sky;       // a GSV cycle's last message: the sky to draw
+  std::optional<Reply> reply;   // a PMTK reply that reports something
+};
+
+// The one entry point of every received sentence on the decoding side: checksum test, split and
+// the decoder of its kind, which fills the receiver state. Knows nothing of the window.
 class SentenceDispatcher {
  public:
-  using ReplyDecoder = std::function<void(const FieldTable&)>;
+  SentenceDispatcher(ReceiverState& state, HostSettings host);
 
-  SentenceDispatcher(ui::Ui& ui, ReceiverState& state, NmeaLog& log, HostSettings host);
+  // `sentence`: from its "$" up to the next "$". Nothing when its checksum is wrong: the
+  // sentence is then dropped without a trace.
+  std::optional<Changes> Dispatch(std::string_view sentence);
 
-  // Receives every PMTK sentence ("MTK" at the address's positions 2 to 4).
-  void SetReplyDecoder(ReplyDecoder decodeReply) { decodeReply_ = std::move(decodeReply); }
-
-  // `SentenceBuf`: the sentence from its "$" up to the next "$"; its size is SentenceLen.
-  void DispatchSentence(std::string_view SentenceBuf);
-
-  const FieldTable& Fields() const { return FieldTable_; }
+  const FieldTable& Fields() const { return fields_; }
 
  private:
-  void Decode();
-  void RefreshDisplay(std::string_view SentenceBuf);
+  Changes Decode();
 
-  ui::Ui& ui_;
   ReceiverState& state_;
-  NmeaLog& log_;
   HostSettings host_;
-  ReplyDecoder decodeReply_;
-  FieldTable FieldTable_;
+  FieldTable fields_;
 };
 
 }  // namespace quelmar::decode

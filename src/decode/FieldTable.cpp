@@ -7,6 +7,7 @@ namespace quelmar::decode {
 void FieldTable::Clear() {
   text_.clear();
   slots_.fill(Span{});
+  lastField_ = 0;
 }
 
 void FieldTable::Split(std::string_view sentence) {
@@ -26,8 +27,12 @@ void FieldTable::Split(std::string_view sentence) {
     if (text[i] != ',') continue;
     store(slot, start, i);
     start = i + 1;
-    if (++slot == kSlots) return;
+    if (++slot == kSlots) {
+      lastField_ = kSlots - 1;
+      return;
+    }
   }
+  lastField_ = slot;
   for (std::size_t i = start; i < size; ++i) {
     if (text[i] == '*') {
       store(slot, start, i);

@@ -20,6 +20,8 @@ class FieldTable {
     return std::string_view(text_.data() + slots_[slot].offset, slots_[slot].length);
   }
   void Clear();
+  // The number of the sentence's last data field (its count of commas, at most 49).
+  std::size_t LastField() const { return lastField_; }
 
   // SplitFields: from just after the "$", each "," ends a field; the last field ends at the
   // first "*" after it (and is empty when there is none). Fields past slot 49 are dropped.
@@ -32,6 +34,7 @@ class FieldTable {
   };
   std::string text_;
   std::array<Span, kSlots> slots_{};
+  std::size_t lastField_ = 0;
 };
 
 inline void SplitFields(std::string_view sentence, FieldTable& table) {

@@ -13,11 +13,11 @@ NmeaLog::~NmeaLog() {
   Close();
 }
 
-std::string NmeaLog::Open(const std::string& path) {
+Result<> NmeaLog::Open(const std::string& path) {
   Close();
   // Emptied only once the lock is held, so a file that another writer holds stays as it is.
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return path + ": " + std::strerror(errno);
+  if (fd < 0) return Failure{path + ": " + std::strerror(errno)};
   std::string refused;
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     refused =
@@ -27,20 +27,20 @@ std::string NmeaLog::Open(const std::string& path) {
   }
   if (!refused.empty()) {
     ::close(fd);
-    return path + ": " + refused;
+    return Failure{path + ": " + refused};
   }
-  LogFile_ = fd;
+  fd_ = fd;
   return {};
 }
 
 void NmeaLog::Close() {
-  if (LogFile_ >= 0) ::close(LogFile_);
-  LogFile_ = -1;
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 void NmeaLog::Write(std::string_view bytes) {
-  if (LogFile_ < 0) return;
-  [[maybe_unused]] const auto written = ::write(LogFile_, bytes.data(), bytes.size());
+  if (fd_ < 0) return;
+  [[maybe_unused]] const auto written = ::write(fd_, bytes.data(), bytes.size());
 }
 
 }  // namespace quelmar::decode

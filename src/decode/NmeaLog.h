@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/Result.h"
+
 namespace quelmar::decode {
 
 // The NMEA log file: while it is open (LogActive), every sentence that passes the checksum test
@@ -15,20 +17,20 @@ class NmeaLog {
   NmeaLog& operator=(const NmeaLog&) = delete;
   ~NmeaLog();
 
-  bool LogActive() const { return LogFile_ >= 0; }
+  bool LogActive() const { return fd_ >= 0; }
 
   // Creates the file anew (an existing one is emptied) and starts logging into it; a log that
   // was open is closed first. A file that another writer holds locked (another program, a
-  // second copy of this one) is refused and left untouched. On failure logging is off and the
-  // reason is returned.
-  std::string Open(const std::string& path);
+  // second copy of this one) is refused and left untouched. On failure logging is off; the
+  // failure names the path and the reason.
+  Result<> Open(const std::string& path);
   void Close();
 
   // One write of exactly these bytes; a failed write loses that sentence only.
   void Write(std::string_view bytes);
 
  private:
-  int LogFile_ = -1;
+  int fd_ = -1;
 };
 
 }  // namespace quelmar::decode

@@ -7,37 +7,45 @@
 namespace quelmar::decode {
 
 // $GPGGA,202640.000,4404.1306,N,12118.8515,W,2,10,0.98,1127.7,M,-19.6,M,0000,0000*6C
-void DecodeGGA(const FieldTable& f, Display_SatInfo_st& info, ui::Ui& ui) {
-  info.LatText = FormatLatitude(f[2], f[3]);
-  info.LonText = FormatLongitude(f[4], f[5]);
-  info.HeightText = f[9];
-  ui.SetText(ui::Control::EdSBAS, f[6] == "2" ? "SBAS" : "NO Fix");
+//  1 UTC time   2 latitude  3 N/S  4 longitude  5 E/W  6 fix quality (2: differential, SBAS)
+//  7 satellites used   8 HDOP   9 altitude  10 its unit   11 geoid separation  12 its unit
+// 13 age of differential data  14 differential station
+void DecodeGGA(const FieldTable& f, DisplayTexts& texts) {
+  texts.latitude = FormatLatitude(f[2], f[3]);
+  texts.longitude = FormatLongitude(f[4], f[5]);
+  texts.altitude = f[9];
+  texts.sbas = f[6] == "2" ? "SBAS" : "NO Fix";
 }
 
 // $GPGLL,4916.45,N,12311.12,W,225444,A*31
-void DecodeGLL(const FieldTable& f, Display_SatInfo_st& info) {
-  info.LatText = FormatLatitude(f[1], f[2]);
-  info.LonText = FormatLongitude(f[3], f[4]);
+//  1 latitude  2 N/S  3 longitude  4 E/W  5 UTC time  6 status (A valid)  7 mode (NMEA 2.3)
+void DecodeGLL(const FieldTable& f, DisplayTexts& texts) {
+  texts.latitude = FormatLatitude(f[1], f[2]);
+  texts.longitude = FormatLongitude(f[3], f[4]);
 }
 
 // $GPRMC,202640.000,A,4404.1306,N,12118.8515,W,0.03,225.97,130415,,,D*73
-void DecodeRMC(const FieldTable& f, Display_SatInfo_st& info, const HostSettings& host) {
-  info.LatText = FormatLatitude(f[3], f[4]);
-  info.LonText = FormatLongitude(f[5], f[6]);
-  info.SpeedText = FormatSpeed(f[7], 'N', host.decimalSeparator);
-  UpdateDateTime(f[1], f[9], info, host);
+//  1 UTC time hhmmss.sss  2 status (A valid)  3 latitude  4 N/S  5 longitude  6 E/W
+//  7 speed in knots  8 course  9 UTC date ddmmyy  10 magnetic variation  11 its E/W  12 mode
+void DecodeRMC(const FieldTable& f, DisplayTexts& texts, const HostSettings& host) {
+  texts.latitude = FormatLatitude(f[3], f[4]);
+  texts.longitude = FormatLongitude(f[5], f[6]);
+  texts.speed = FormatSpeed(f[7], 'N', host.decimalSeparator);
+  UpdateDateTime(f[1], f[9], texts, host);
 }
 
 // $GPVTG,89.68,T,,M,0.00,N,0.0,K*5F
-void DecodeVTG(const FieldTable& f, Display_SatInfo_st& info) {
-  info.SpeedText = FormatSpeed(f[7], 'K');
+//  1 course true  2 T  3 course magnetic  4 M  5 speed in knots  6 N  7 speed in km/h  8 K
+//  9 mode (NMEA 2.3)
+void DecodeVTG(const FieldTable& f, DisplayTexts& texts) {
+  texts.speed = FormatSpeed(f[7], 'K');
 }
 
-void UpdateDateTime(std::string_view time, std::string_view date, Display_SatInfo_st& info,
+void UpdateDateTime(std::string_view time, std::string_view date, DisplayTexts& texts,
                     const HostSettings& host) {
   if (auto local = LocalStandardDateTime(time, date, host.standardOffset)) {
-    info.DateText = std::move(local->date);
-    info.TimeText = std::move(local->time);
+    texts.date = std::move(local->date);
+    texts.time = std::move(local->time);
   }
 }
 

@@ -1,124 +1,94 @@
 #include "decode/ReplyDecoder.h"
 
-#include <string>
+#include <algorithm>
 
-#include "decode/NumberText.h"
+#include "protocol/FixRates.h"
+#include "text/NumberText.h"
 
 namespace quelmar::decode {
-
-using ui::Control;
-
 namespace {
 
-// What the receiver said of the command, for the detail text of "Set Failed!".
-std::string RefusalDetail(std::string_view command, std::string_view flag) {
-  const auto result = ScanInteger(flag);
-  if (!result) return "The receiver's reply to PMTK" + std::string(command) + " carried no result.";
-  std::string meaning;
-  switch (*result) {
-    case 0:
-      meaning = "invalid command";
-      break;
-    case 1:
-      meaning = "command not supported";
-      break;
-    case 2:
-      meaning = "valid command, but it failed";
-      break;
-    default:
-      meaning = "result " + std::string(flag);
-  }
-  return "The receiver answered PMTK" + std::string(command) + ": " + meaning + ".";
+using text::LeadingInteger;
+
+// $PMTK001,314,3*36
+//  1 command answered  2 result (0 invalid, 1 unsupported, 2 failed, 3 succeeded)
+std::optional<Reply> DecodeAcknowledgement(const FieldTable& f) {
+  // The SBAS switch goes out with every DGPS setting, whose own acknowledgement is the one shown.
+  if (LeadingInteger(f[1]) == 313) return std::nullopt;
+  return Acknowledgement{std::string(f[1]), std::string(f[2])};
+}
+
+// $PMTK500,1000,0,0,0,0*1A
+//  1 fix interval in milliseconds  2 to 5 not used
+std::optional<Reply> DecodeFixRate(const FieldTable& f) {
+  const auto interval = LeadingInteger(f[1]);
+  const auto& intervals = protocol::kFixIntervals;
+  const auto found = std::find(intervals.begin(), intervals.end(), interval);
+  if (found == intervals.end()) return std::nullopt;
+  return FixRate{static_cast<int>(found - intervals.begin())};
+}
+
+// $PMTK501,2*28
+//  1 DGPS mode (0 none, 1 RTCM, 2 SBAS)
+std::optional<Reply> DecodeDgpsMode(const FieldTable& f) {
+  const auto mode = LeadingInteger(f[1]);
+  if (mode != 0 && mode != 2) return std::nullopt;
+  return DgpsMode{mode == 2};
+}
+
+// $PMTK514,0,1,1,1,1,5,0,0,0,0,0,0,0,0,0,0,0,0,0*2B
+//  1 to 19 output rates, laid out as PMTK314 sets them (see protocol::kNmeaOutputs)
+Reply DecodeOutputRates(const FieldTable& f) {
+  OutputRates reported;
+  for (std::size_t i = 0; i < protocol::kNmeaOutputs.size(); ++i)
+    reported.rates[i] = LeadingInteger(f[protocol::kNmeaOutputs[i].field]);
+  return reported;
+}
+
+// $PMTK705,AXN_1.30,0000,20090609,*20
+//  1 release  2 build identification  3 and 4 further identification
+Reply DecodeFirmwareRelease(const FieldTable& f) {
+  std::string text(f[1]);
+  for (std::size_t slot = 2; slot <= 4; ++slot) (text += ',') += f[slot];
+  return FirmwareRelease{std::move(text), f[1].starts_with("AXN_")};
+}
+
+// $PMTK707,28,1507,0,1513,583200,...
+//  1 sets of EPO data held (0 none)  2 GPS week of the first set  3 its time of week in seconds
+//  4 GPS week of the last set  5 its time of week in seconds
+Reply DecodeEpoStatus(const FieldTable& f) {
+  auto number = [&](std::size_t slot) {
+    return static_cast<std::int32_t>(LeadingInteger(f[slot]));
+  };
+  return EpoStatus{std::string(f[1]), number(2), static_cast<float>(number(3)), number(4),
+                   static_cast<float>(number(5))};
 }
 
 }  // namespace
 
-void ReplyDecoder::DecodeReply(const FieldTable& f) {
-  const auto reply = ScanIntegerAfter(f[0], "PMTK");
-  if (!reply) return;  // PMTKLOG, PMTKCHN and other replies without a number
+bool Acknowledgement::Succeeded() const {
+  return LeadingInteger(flag) == 3;
+}
+
+std::optional<Reply> DecodeReply(const FieldTable& f) {
+  const auto reply = text::ScanIntegerAfter(f[0], "PMTK");
+  if (!reply) return std::nullopt;
   switch (*reply) {
     case 1:
-      return Acknowledgement(f);
+      return DecodeAcknowledgement(f);
     case 500:
-      return FixControl(f);
+      return DecodeFixRate(f);
     case 501:
-      return DgpsMode(f);
+      return DecodeDgpsMode(f);
     case 514:
-      return NmeaOutput(f);
+      return DecodeOutputRates(f);
     case 705:
-      return FirmwareRelease(f);
+      return DecodeFirmwareRelease(f);
     case 707:
-      if (ShowEpoStatus_) ShowEpoStatus_(f);
-      return;
+      return DecodeEpoStatus(f);
     default:
-      return;
+      return std::nullopt;
   }
-}
-
-// $PMTK001,314,3*36
-void ReplyDecoder::Acknowledgement(const FieldTable& f) {
-  // The SBAS switch goes out with every DGPS setting, whose own acknowledgement is the one shown.
-  if (LeadingInteger(f[1]) == 313) return;
-  ui::Message box;
-  if (LeadingInteger(f[2]) == 3) {
-    box.text = "Set Successful!";
-    box.title = "Send ok";
-  } else {
-    box.text = "Set Failed!";
-    box.title = "Error";
-    box.detail = RefusalDetail(f[1], f[2]);
-  }
-  // Shown without waiting: the receive path goes on while the box is open.
-  ui_.QueueMessage(box);
-}
-
-// $PMTK500,1000,0,0,0,0*1A
-void ReplyDecoder::FixControl(const FieldTable& f) {
-  constexpr std::pair<std::int64_t, int> kIntervals[] = {
-      {1000, 0}, {500, 1}, {333, 2}, {250, 3}, {200, 4}};
-  const auto interval = LeadingInteger(f[1]);
-  for (const auto& [milliseconds, index] : kIntervals) {
-    if (interval == milliseconds) ui_.SetSelectedIndex(Control::cbFix, index);
-  }
-}
-
-// $PMTK501,2*28
-void ReplyDecoder::DgpsMode(const FieldTable& f) {
-  const auto mode = LeadingInteger(f[1]);
-  if (mode == 0) ui_.SetChecked(Control::rbDisable, true);
-  if (mode == 2) ui_.SetChecked(Control::rbWAAS, true);
-}
-
-// $PMTK514,0,1,1,1,1,5,0,0,0,0,0,0,0,0,0,0,0,0,0*2B
-void ReplyDecoder::NmeaOutput(const FieldTable& f) {
-  struct Output {
-    std::size_t field;
-    Control indicator;
-    Control rate;
-  };
-  constexpr Output kOutputs[] = {
-      {1, Control::CheckBox5, Control::cbGLL},  {2, Control::CheckBox4, Control::cbRMC},
-      {3, Control::CheckBox6, Control::cbVTG},  {4, Control::CheckBox1, Control::cbGGA},
-      {5, Control::CheckBox2, Control::cbGSA},  {6, Control::CheckBox3, Control::cbGSV},
-      {18, Control::CheckBox7, Control::cbZDA}, {19, Control::CheckBox9, Control::cbMCHN},
-  };
-  for (const Output& output : kOutputs) {
-    const auto rate = LeadingInteger(f[output.field]);
-    ui_.SetChecked(output.indicator, rate != 0);
-    // A rate the box has no entry for leaves it with none selected.
-    ui_.SetSelectedIndex(output.rate, rate >= 0 && rate <= 5 ? static_cast<int>(rate) : -1);
-  }
-}
-
-// $PMTK705,AXN_1.30,0000,20090609,*20
-void ReplyDecoder::FirmwareRelease(const FieldTable& f) {
-  if (!f[1].starts_with("AXN_")) {
-    for (Control c : {Control::Button2, Control::Button3, Control::Button4})
-      ui_.SetEnabled(c, false);
-  }
-  std::string version(f[1]);
-  for (std::size_t slot = 2; slot <= 4; ++slot) (version += ',') += f[slot];
-  ui_.SetText(Control::Label27, version);
 }
 
 }  // namespace quelmar::decode

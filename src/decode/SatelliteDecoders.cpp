@@ -1,13 +1,22 @@
 #include "decode/SatelliteDecoders.h"
 
-#include <cmath>
+#include <vector>
 
-#include "decode/NumberText.h"
+#include "text/NumberText.h"
 
 namespace quelmar::decode {
+namespace {
+
+constexpr std::size_t kUsedFields = 12;
+
+bool IsHexDigit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
+}
+
+}  // namespace
 
 std::string_view FixModeText(std::string_view fixType) {
-  switch (LeadingInteger(fixType)) {
+  switch (text::LeadingInteger(fixType)) {
     case 2:
       return "2D";
     case 3:
@@ -17,63 +26,48 @@ std::string_view FixModeText(std::string_view fixType) {
   }
 }
 
-// $GPGSA,A,3,20,16,09,03,07,10,23,19,27,30,,,1.64,0.98,1.31*05
-void DecodeGSA(const FieldTable& f, Display_SatInfo_st& info) {
-  info.ModeText = FixModeText(f[2]);
-  info.PdopText = f[15];
-  for (std::size_t i = 0; i < 12; ++i) info.UsedPRN[i] = f[3 + i];
+// $GNGSA,A,3,04,05,09,11,36,,,,,,,,1.5,1.3,1.0,3*39
+//  1 selection (A automatic, M manual)  2 fix type (1 none, 2 2D, 3 3D)
+//  3 to 14 numbers of the satellites used   15 PDOP  16 HDOP  17 VDOP
+//  18 (NMEA 4.10 on) system id: 1 GPS, 2 GLONASS, 3 Galileo, 4 BeiDou, 5 QZSS
+// A receiver sends one per system and fix; the first of a fix gives the mode and the PDOP.
+void DecodeGSA(const FieldTable& f, DisplayTexts& texts, UsedSatellites& used) {
+  std::optional<GnssSystem> named = SystemOfId(f[18]);
+  if (!named) named = SystemOfTalker(f[0]);
+  std::vector<SatelliteId> satellites;
+  for (std::size_t i = 0; i < kUsedFields; ++i) {
+    if (auto id = IdentifySatellite(named, text::LeadingInteger(f[3 + i])))
+      satellites.push_back(*id);
+  }
+  if (used.Add(satellites, named)) {
+    texts.fixMode = FixModeText(f[2]);
+    texts.pdop = f[15];
+  }
 }
 
-// $GPGSV,3,1,12,09,88,089,31,07,60,281,44,23,55,123,33,10,44,274,32*78
-void DecodeGSV(const FieldTable& f, ReceiverState& state) {
-  const auto total = LeadingInteger(f[1]);
-  const auto number = LeadingInteger(f[2]);
-  Display_SatInfo_st& info = state.SatInfo;
-  for (std::size_t block = 4; block <= 16; block += 4) {
-    const auto prn = LeadingInteger(f[block]);
-    // PRNs past the tables (64 and up) are skipped.
-    if (prn <= 0 || prn >= static_cast<std::int64_t>(kSatelliteSlots)) continue;
-    const auto p = static_cast<std::size_t>(prn);
-    info.SatPRN[p] = f[block];
-    info.SatElev[p] = f[block + 1];
-    info.SatAzim[p] = f[block + 2];
-    info.SatSNR[p] = f[block + 3];
-  }
-  if (number == total) state.SatTableComplete = true;
-}
+// $GAGSV,2,1,07,36,76,149,45,09,47,142,50,04,40,062,35,11,26,120,44,7*73
+//  1 messages in the cycle  2 this message's number  3 satellites in view
+//  then for up to four satellites, from fields 4, 8, 12 and 16:
+//  number, elevation in degrees, azimuth in degrees, SNR in dB-Hz (empty when not tracked)
+//  (NMEA 4.10 on) last, after the blocks: the signal id, one hexadecimal digit
+std::optional<Sky> DecodeGSV(const FieldTable& f, SkyCycles& sky,
+                             SkyCycles::Clock::time_point now) {
+  const auto total = text::LeadingInteger(f[1]);
+  const auto number = text::LeadingInteger(f[2]);
+  // The signal id is the field after whole blocks; it is never read as a block.
+  const std::size_t last = f.LastField();
+  const bool hasSignal = last > 3 && (last - 3) % 4 == 1;
+  GsvSource source{SystemOfTalker(f[0])};
+  if (hasSignal && f[last].size() == 1 && IsHexDigit(f[last][0])) source.signal = f[last][0];
 
-ui::Colour SatColour(std::string_view prn, const Display_SatInfo_st& info) {
-  for (std::size_t i = 0; i < 12; ++i) {
-    if (info.UsedPRN[i] == prn) return ui::kBlue;
+  for (std::size_t block = 4; block <= 16 && !(hasSignal && block >= last); block += 4) {
+    const auto id = IdentifySatellite(source.talker, text::LeadingInteger(f[block]));
+    if (!id) continue;
+    sky.Add(source, {*id, SatelliteLabel(*id, f[block]), std::string(f[block + 1]),
+                     std::string(f[block + 2]), std::string(f[block + 3])});
   }
-  return ui::kSilver;
-}
-
-void RedrawSatellites(ReceiverState& state, ui::Ui& ui) {
-  using ui::Control;
-  ui.SeriesClear(Control::Series1);
-  ui.SeriesClear(Control::Series2);
-  // The anchors make the plot span -150 to 150 both ways, so it matches the sky picture.
-  for (const auto& [x, y] : {std::pair{150, 150}, {150, -150}, {-150, 150}, {-150, -150}}) {
-    ui.AddBubble(Control::Series1, x, y, 1, "", std::nullopt);
-  }
-  constexpr double kPi = 3.141592653589793;
-  Display_SatInfo_st& info = state.SatInfo;
-  for (std::size_t i = 0; i < kSatelliteSlots; ++i) {
-    if (LeadingInteger(info.SatPRN[i]) == 0) continue;
-    const auto snr = LeadingInteger(info.SatSNR[i]);
-    const ui::Colour colour = SatColour(info.SatPRN[i], info);
-    ui.AddBar(Control::Series2, static_cast<double>(snr), info.SatPRN[i], colour);
-    const double e = static_cast<double>(LeadingInteger(info.SatElev[i])) * kPi / 180;
-    const double a = static_cast<double>(LeadingInteger(info.SatAzim[i])) * kPi / 180;
-    ui.AddBubble(Control::Series1, 100 * std::cos(e) * std::sin(a), 100 * std::cos(e) * std::cos(a),
-                 20, info.SatPRN[i], colour);
-    info.SatPRN[i].clear();
-    info.SatElev[i].clear();
-    info.SatAzim[i].clear();
-    info.SatSNR[i].clear();
-  }
-  state.SatTableComplete = false;
+  if (number != total) return std::nullopt;
+  return sky.Complete(source, now);
 }
 
 }  // namespace quelmar::decode

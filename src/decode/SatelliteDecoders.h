@@ -1,26 +1,19 @@
 #pragma once
 
-#include <string>
+#include <optional>
 #include <string_view>
 
 #include "decode/FieldTable.h"
 #include "decode/ReceiverState.h"
-#include "ui/Ui.h"
 
 namespace quelmar::decode {
 
 // "2D", "3D" or "No Fix" from GSA's fix-type field.
 std::string_view FixModeText(std::string_view fixType);
 
-void DecodeGSA(const FieldTable& f, Display_SatInfo_st& info);
-void DecodeGSV(const FieldTable& f, ReceiverState& state);
-
-// Blue for a PRN text equal to one of the used PRNs (compared as text, so 7 is not 07), silver
-// grey otherwise.
-ui::Colour SatColour(std::string_view prn, const Display_SatInfo_st& info);
-
-// Rebuilds the sky plot (Series1) and the signal bars (Series2) from one GSV cycle, empties the
-// drawn table entries and clears SatTableComplete.
-void RedrawSatellites(ReceiverState& state, ui::Ui& ui);
+void DecodeGSA(const FieldTable& f, DisplayTexts& texts, UsedSatellites& used);
+// Adds the message's satellites to its source's cycle; for the last message of a cycle (its
+// number equals the count of messages) gives the sky to draw.
+std::optional<Sky> DecodeGSV(const FieldTable& f, SkyCycles& sky, SkyCycles::Clock::time_point now);
 
 }  // namespace quelmar::decode

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "decode/NumberText.h"
+#include "text/NumberText.h"
 
 namespace quelmar::decode {
 
@@ -12,7 +12,7 @@ std::string FormatSpeed(std::string_view value, char unit, char decimalSeparator
     text.assign(value);
   } else {
     char digits[64];
-    const double kmh = LeadingDouble(value) * 1.852;
+    const double kmh = text::LeadingDouble(value) * 1.852;
     const auto end =
         std::to_chars(digits, digits + sizeof digits, kmh, std::chars_format::general, 15).ptr;
     text.assign(digits, end);

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,7 +11,7 @@
 #include "link/PortWriter.h"
 #include "link/ReceiveThread.h"
 #include "link/SerialPort.h"
-#include "ui/Error.h"
+#include "ui/Result.h"
 #include "ui/Ui.h"
 
 namespace quelmar::link {
@@ -24,14 +23,14 @@ class LinkSession : public PortWriter {
  public:
   static constexpr std::chrono::milliseconds kWriteTimeout{100};
 
-  LinkSession(ui::Ui& ui, Thread1::Dispatch dispatch, PortCatalogue catalogue);
+  LinkSession(ui::Ui& ui, ReceiveThread::Dispatch dispatch, PortCatalogue catalogue);
   LinkSession(const LinkSession&) = delete;
   LinkSession& operator=(const LinkSession&) = delete;
   ~LinkSession() override;
 
-  // Opens and configures the port, starts a receive thread and Timer2. Raises quelmar::Error
-  // with the fixed message of the step that failed; the port is then closed again.
-  void OpenPort();
+  // Opens and configures the port, starts a receive thread and the query timer. A failure carries
+  // the fixed message of the step that failed; the port is then closed again.
+  Result<> OpenPort();
   // Asks the receive thread to stop, without waiting for it, and closes the port. The thread
   // never reads the descriptor once it is closed.
   void ClosePort();
@@ -50,35 +49,37 @@ class LinkSession : public PortWriter {
   // Called by ClosePort before the port closes, to stop an upload that is running.
   void SetUploadStop(std::function<void()> stopUpload) { stopUpload_ = std::move(stopUpload); }
   // Called on the user-interface thread when the port is lost while the link is on (the device
-  // went away); the error says why.
-  void SetLinkLost(std::function<void(const Error&)> linkLost) { linkLost_ = std::move(linkLost); }
+  // went away); the failure says why.
+  void SetLinkLost(std::function<void(const Failure&)> linkLost) {
+    linkLost_ = std::move(linkLost);
+  }
 
   const PortCatalogue& Catalogue() const { return catalogue_; }
 
  private:
-  // The port the port box names, opened; raises "Com Port Error!" or "Open ComPort failed.".
-  std::unique_ptr<SerialPort> OpenNamedPort() const;
+  // The port the port box names, opened; fails with "Com Port Error!" or "Open ComPort failed.".
+  Result<std::unique_ptr<SerialPort>> OpenNamedPort() const;
   void StartReceiveThread();
   void RetireReceiveThread();
-  // Closes the port and opens the same device again at `baud`, changing nothing else; why it
-  // failed, if it did (the port is then a closed one).
-  std::optional<std::string> Reopen(std::int64_t baud);
+  // Closes the port and opens the same device again at `baud`, changing nothing else; when that
+  // fails the port is a closed one.
+  Result<> Reopen(std::int64_t baud);
   void ReceiverLost(const std::string& reason);
 
   ui::Ui& ui_;
-  Thread1::Dispatch dispatch_;
+  ReceiveThread::Dispatch dispatch_;
   PortCatalogue catalogue_;
   std::function<void()> stopUpload_;
-  std::function<void(const Error&)> linkLost_;
-  std::unique_ptr<SerialPort> PortHandle_;
+  std::function<void(const Failure&)> linkLost_;
+  std::unique_ptr<SerialPort> port_;
   // The device the link was switched on with: the upload reopens it, never a name looked up
   // again, which could name another device once one has been plugged in or removed.
   std::filesystem::path device_;
   bool uploading_ = false;  // from the hand-over until the port is given back or closed
-  std::unique_ptr<Thread1> Thread1_;
+  std::unique_ptr<ReceiveThread> receiveThread_;
   // Threads asked to stop that may still be finishing a synchronised call (a message box open
   // inside it); released once they have ended.
-  std::vector<std::unique_ptr<Thread1>> stopping_;
+  std::vector<std::unique_ptr<ReceiveThread>> stopping_;
 };
 
 }  // namespace quelmar::link

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <limits>
 
-#include "decode/NumberText.h"
+#include "text/NumberText.h"
 
 namespace quelmar::link {
 namespace fs = std::filesystem;
@@ -26,7 +26,7 @@ bool NaturalLess(const std::string& a, const std::string& b) {
     const auto digits = s.find_first_of("0123456789");
     const std::string stem = s.substr(0, digits);
     const std::int64_t n =
-        digits == std::string::npos ? -1 : decode::LeadingInteger(s.substr(digits));
+        digits == std::string::npos ? -1 : text::LeadingInteger(s.substr(digits));
     return std::pair(stem, n);
   };
   return split(a) < split(b);
@@ -49,7 +49,7 @@ std::string UsbProduct(const fs::path& ttyEntry) {
 }  // namespace
 
 std::optional<int> PortNumber(std::string_view text) {
-  const auto number = decode::ScanIntegerAfter(text, "Com");
+  const auto number = text::ScanIntegerAfter(text, "Com");
   if (!number) return std::nullopt;
   return static_cast<int>(std::clamp<std::int64_t>(*number, std::numeric_limits<int>::min(),
                                                    std::numeric_limits<int>::max()));
@@ -112,7 +112,7 @@ std::vector<int> PortCatalogue::LinkedNumbers() const {
   for (const auto& entry : fs::directory_iterator(roots_.portDirectory, error)) {
     const std::string name = entry.path().filename().string();
     if (!name.starts_with("com") || !(entry.is_symlink(error) || entry.exists(error))) continue;
-    const auto n = decode::ScanInteger(name.substr(3));
+    const auto n = text::ScanInteger(name.substr(3));
     if (n && *n > 0 && std::to_string(*n) == name.substr(3))
       numbers.push_back(static_cast<int>(*n));
   }

@@ -9,17 +9,18 @@
 
 namespace quelmar::link {
 
-Thread1::Thread1(ui::Ui& ui, std::shared_ptr<ByteSource> source, Dispatch dispatch, Lost lost)
+ReceiveThread::ReceiveThread(ui::Ui& ui, std::shared_ptr<ByteSource> source, Dispatch dispatch,
+                             Lost lost)
     : ui_(ui), source_(std::move(source)), dispatch_(std::move(dispatch)), lost_(std::move(lost)) {}
 
-void Thread1::Execute(std::stop_token stop) {
-  pthread_setname_np(pthread_self(), "Thread1");
+void ReceiveThread::Execute(std::stop_token stop) {
+  pthread_setname_np(pthread_self(), "ReceiveThread");
   {
     std::stop_callback wakeOnStop(stop, [this] { source_->Wake(); });
     SentenceFramer framer;
-    std::vector<char> ReadBuf(SentenceFramer::kMaxChunk);
-    auto handOver = [&](std::string_view SentenceBuf) {
-      return ui_.Synchronize([&] { dispatch_(SentenceBuf); }, stop);
+    std::vector<char> readBuffer(SentenceFramer::kMaxChunk);
+    auto handOver = [&](std::string_view sentence) {
+      return ui_.Synchronize([&] { dispatch_(sentence); }, stop);
     };
     while (!stop.stop_requested()) {
       if (const auto gone = source_->Gone()) {
@@ -29,9 +30,9 @@ void Thread1::Execute(std::stop_token stop) {
       const std::size_t waiting = source_->WaitForInput(ByteSource::kForever);
       if (waiting == 0) continue;
       const std::size_t got =
-          source_->Read(std::span(ReadBuf.data(), std::min(waiting, ReadBuf.size())));
+          source_->Read(std::span(readBuffer.data(), std::min(waiting, readBuffer.size())));
       if (got == 0) continue;
-      framer.Feed(std::string_view(ReadBuf.data(), got), handOver);
+      framer.Feed(std::string_view(readBuffer.data(), got), handOver);
     }
   }
   // A finished thread holds on to nothing of the port.

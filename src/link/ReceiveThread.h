@@ -11,17 +11,17 @@
 
 namespace quelmar::link {
 
-// Thread1: listens to the receiver. Sleeps until bytes arrive, cuts them into sentences and hands
-// each one, through the synchronised call, to the dispatcher on the user-interface thread,
+// ReceiveThread: listens to the receiver. Sleeps until bytes arrive, cuts them into sentences and
+// hands each one, through the synchronised call, to the dispatcher on the user-interface thread,
 // blocking until it has returned. When the source has gone (the receiver was unplugged) it says
 // why, through the synchronised call too, and ends. Created suspended; Resume starts it,
 // Terminate asks it to stop without waiting.
-class Thread1 {
+class ReceiveThread {
  public:
-  using Dispatch = std::function<void(std::string_view SentenceBuf)>;
+  using Dispatch = std::function<void(std::string_view sentence)>;
   using Lost = std::function<void(const std::string& reason)>;
 
-  Thread1(ui::Ui& ui, std::shared_ptr<ByteSource> source, Dispatch dispatch, Lost lost = {});
+  ReceiveThread(ui::Ui& ui, std::shared_ptr<ByteSource> source, Dispatch dispatch, Lost lost = {});
   // Destruction joins. A thread that was terminated ends promptly: its synchronised call gives
   // up unless it is already running.
 

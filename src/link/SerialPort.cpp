@@ -14,24 +14,31 @@
 
 namespace quelmar::link {
 
+namespace {
+
+// What a port operation comes to: its own failure, or that the port was closed under it.
+Result<> Outcome(bool open, std::optional<Failure> failure) {
+  if (!open) return Failure{"port closed"};
+  if (failure) return *failure;
+  return {};
+}
+
+}  // namespace
+
 struct SerialPort::Settings {
   termios2 line{};
   bool read = false;
 };
 
-std::unique_ptr<SerialPort> SerialPort::Open(const std::filesystem::path& device,
-                                             std::string& reason) {
+Result<std::unique_ptr<SerialPort>> SerialPort::Open(const std::filesystem::path& device) {
   const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) {
-    reason = device.string() + ": " + std::strerror(errno);
-    return nullptr;
-  }
+  if (fd < 0) return Failure{device.string() + ": " + std::strerror(errno)};
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    reason = device.string() + ": in use by another program (" + std::strerror(errno) + ")";
+    Failure inUse{device.string() + ": in use by another program (" + std::strerror(errno) + ")"};
     ::close(fd);
-    return nullptr;
+    return inUse;
   }
-  // TIOCEXCL only works on terminals; other devices fail later in SetupComm with their reason.
+  // TIOCEXCL only works on terminals; other devices fail later in CheckQueues with their reason.
   ::ioctl(fd, TIOCEXCL);
   return std::unique_ptr<SerialPort>(new SerialPort(device, fd));
 }
@@ -57,20 +64,20 @@ void SerialPort::Close() {
 }
 
 Failure SerialPort::Reason(const char* what) const {
-  return device_.string() + ": " + what + ": " + std::strerror(errno);
+  return {device_.string() + ": " + what + ": " + std::strerror(errno)};
 }
 
-Failure SerialPort::SetupComm() {
-  Failure failure;
+Result<> SerialPort::CheckQueues() {
+  std::optional<Failure> failure;
   const bool open = stream_->WithFd([&](int fd) {
     int queued = 0;
     if (::ioctl(fd, TIOCOUTQ, &queued) != 0) failure = Reason("no serial queues");
   });
-  return open ? failure : Failure("port closed");
+  return Outcome(open, failure);
 }
 
-Failure SerialPort::GetCommState() {
-  Failure failure;
+Result<> SerialPort::ReadLineSettings() {
+  std::optional<Failure> failure;
   const bool open = stream_->WithFd([&](int fd) {
     if (::ioctl(fd, TCGETS2, &settings_->line) != 0) {
       failure = Reason("cannot read the line settings");
@@ -78,12 +85,12 @@ Failure SerialPort::GetCommState() {
       settings_->read = true;
     }
   });
-  return open ? failure : Failure("port closed");
+  return Outcome(open, failure);
 }
 
-Failure SerialPort::SetCommState(std::int64_t baud) {
-  if (!settings_->read) return Failure("line settings not read");
-  if (baud <= 0 || baud > 0x7FFFFFFF) return Failure(std::to_string(baud) + " is not a baud rate");
+Result<> SerialPort::SetRaw8N1(std::int64_t baud) {
+  if (!settings_->read) return Failure{"line settings not read"};
+  if (baud <= 0 || baud > 0x7FFFFFFF) return Failure{std::to_string(baud) + " is not a baud rate"};
   termios2 line = settings_->line;
   // Raw: no line editing, echo, signals or translation of bytes, so NMEA and binary packets
   // pass unchanged; software flow control off, since binary data holds XON and XOFF bytes.
@@ -96,7 +103,7 @@ Failure SerialPort::SetCommState(std::int64_t baud) {
   line.c_ispeed = line.c_ospeed = static_cast<speed_t>(baud);
   line.c_cc[VMIN] = 0;
   line.c_cc[VTIME] = 0;
-  Failure failure;
+  std::optional<Failure> failure;
   const bool open = stream_->WithFd([&](int fd) {
     if (::ioctl(fd, TCSETS2, &line) != 0) {
       failure = Reason(("cannot set " + std::to_string(baud) + " baud, 8N1").c_str());
@@ -104,15 +111,15 @@ Failure SerialPort::SetCommState(std::int64_t baud) {
       settings_->line = line;
     }
   });
-  return open ? failure : Failure("port closed");
+  return Outcome(open, failure);
 }
 
-Failure SerialPort::PurgeComm() {
-  Failure failure;
+Result<> SerialPort::DiscardQueues() {
+  std::optional<Failure> failure;
   const bool open = stream_->WithFd([&](int fd) {
     if (::ioctl(fd, TCFLSH, TCIOFLUSH) != 0) failure = Reason("cannot empty the queues");
   });
-  return open ? failure : Failure("port closed");
+  return Outcome(open, failure);
 }
 
 std::optional<std::uint32_t> LineBaudRate(int fd) {

@@ -7,11 +7,9 @@
 #include <string>
 
 #include "link/FdStream.h"
+#include "ui/Result.h"
 
 namespace quelmar::link {
-
-// Why a port operation failed (device and the operating system's words); nothing on success.
-using Failure = std::optional<std::string>;
 
 // A serial device opened for exclusive use and configured raw, 8 data bits, no parity, one stop
 // bit, at any baud rate. Reads and writes go through its FdStream, which several threads share.
@@ -19,7 +17,8 @@ class SerialPort {
  public:
   // Opens read-write without becoming the controlling terminal and locks it (flock and
   // TIOCEXCL), so a second opener, this program included, fails.
-  static std::unique_ptr<SerialPort> Open(const std::filesystem::path& device, std::string& reason);
+  // A failure names the device and the operating system's reason.
+  static Result<std::unique_ptr<SerialPort>> Open(const std::filesystem::path& device);
   // A port that is not open: reads, writes and settings fail without effect.
   static std::unique_ptr<SerialPort> Closed();
   SerialPort(const SerialPort&) = delete;
@@ -28,13 +27,13 @@ class SerialPort {
 
   // The driver's queues: Linux sizes them itself, so this checks that they are there (a terminal
   // device with an output queue).
-  Failure SetupComm();
-  // Reads the current line settings, which SetCommState changes.
-  Failure GetCommState();
+  Result<> CheckQueues();
+  // Reads the current line settings, which SetRaw8N1 changes.
+  Result<> ReadLineSettings();
   // Baud rate, 8N1, raw; flow control and everything else stay as the driver reported them.
-  Failure SetCommState(std::int64_t baud);
+  Result<> SetRaw8N1(std::int64_t baud);
   // Drops whatever waits in either direction.
-  Failure PurgeComm();
+  Result<> DiscardQueues();
 
   const std::shared_ptr<FdStream>& Stream() const { return stream_; }
   const std::filesystem::path& Device() const { return device_; }

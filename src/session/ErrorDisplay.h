@@ -4,24 +4,25 @@
 #include <functional>
 #include <string_view>
 
-#include "ui/Error.h"
 #include "ui/Message.h"
+#include "ui/Result.h"
 #include "ui/Ui.h"
 
 namespace quelmar::session {
 
-inline constexpr std::string_view kApplicationTitle = "Quelmar v2.0.17";
-
-// The error box for a message that escaped a handler: titled with the application title, error
-// icon, OK; a "." is added when the message's last character sorts after ".".
+// The error box of a handler that failed: titled with the application title, error icon, OK; a
+// "." is added when the message's last character sorts after ".".
 ui::Message ErrorMessage(std::string_view message, std::string_view detail = {});
 
-// The error box for a failure that no handler raised (a receiver unplugged, a download that ended
+// Shows a handler's failure in the error box; the program carries on with the next event.
+void ShowFailure(ui::Ui& ui, const Failure& failure);
+void Report(ui::Ui& ui, const Result<>& outcome);
+// The error box for a failure that no handler met (a receiver unplugged, a download that ended
 // on its own): shown without waiting, so no worker is held by it.
-void QueueError(ui::Ui& ui, const Error& error);
+void QueueFailure(ui::Ui& ui, const Failure& failure);
 
-// Runs one event handler; an error that escapes it is shown in the error box and the program
-// carries on with the next event.
+// Runs one event handler. An exception is a fault of the program, not a failure of what it was
+// asked to do: it is shown in the error box all the same rather than ending the program.
 void RunHandler(ui::Ui& ui, const std::function<void()>& handler);
 
 }  // namespace quelmar::session

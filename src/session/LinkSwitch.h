@@ -2,37 +2,43 @@
 
 #include "link/LinkSession.h"
 #include "ui/Ui.h"
+#include "view/LinkView.h"
+#include "view/StatusView.h"
 
 namespace quelmar::session {
 
 // The On/Off switch of the link and the two timers that run with it: the configuration queries
-// after the link comes up (Timer2) and the Fix Time counter (Timer3). The caption of Button1 is
-// the one record of the link state: "On" while it is off. A link whose port is lost (the
-// receiver unplugged) is switched off as Off does, and the error box says why.
+// after the link comes up (the query timer) and the Fix Time counter. A link whose port is lost
+// (the receiver unplugged) is switched off as Off does, and the error box says why.
 class LinkSwitch {
  public:
-  LinkSwitch(ui::Ui& ui, link::LinkSession& link);
+  LinkSwitch(ui::Ui& ui, link::LinkSession& link, view::LinkView& linkView,
+             view::StatusView& status);
   LinkSwitch(const LinkSwitch&) = delete;
   LinkSwitch& operator=(const LinkSwitch&) = delete;
   ~LinkSwitch();
 
-  void Button1Click();
-  void Timer2Timer();
-  void Timer3Timer();
+  // A failure to switch on leaves the link off.
+  Result<> ToggleLink();
+  // One query per tick after the link comes up or the receiver restarts, then the timer stops.
+  void SendNextQuery();
+  // Counts the seconds without a 3D fix.
+  void CountFixTime();
 
-  bool LinkIsOn() const;
-  // Restarts the query sequence from its idle tick.
-  void ResetQueries() { QueryStep_ = 0; }
-  int QueryStep() const { return QueryStep_; }
+  // Replays the queries from the start, as after a restart.
+  void RestartQueries();
+  int QueryStep() const { return queryStep_; }
 
  private:
-  void SwitchOn();
+  Result<> SwitchOn();
   void SwitchOff();
-  void LinkLost(const Error& error);
+  void LinkLost(const Failure& failure);
 
   ui::Ui& ui_;
   link::LinkSession& link_;
-  int QueryStep_ = 0;
+  view::LinkView& linkView_;
+  view::StatusView& status_;
+  int queryStep_ = 0;
 };
 
 }  // namespace quelmar::session

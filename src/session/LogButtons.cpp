@@ -2,13 +2,14 @@
 
 namespace quelmar::session {
 
-void LogButtons::StartLogClick() {
-  const auto chosen = ui_.ShowSaveDialog(ui::Control::SaveDialog1);
+void LogButtons::StartLog() {
+  const auto chosen = ui_.ShowSaveDialog(ui::Control::LogFileDialog);
   if (!chosen) return;
   // ".TXT" is always added, whatever the chosen name ends with.
-  const std::string reason = log_.Open(*chosen + ".TXT");
-  if (!reason.empty()) {
-    ui_.ShowMessage({"Open Error", "Open Error", ui::Icon::None, ui::Buttons::Ok, reason, true});
+  const auto opened = log_.Open(*chosen + ".TXT");
+  if (!opened) {
+    ui_.ShowMessage({"Open Error", "Open Error", ui::Icon::None, ui::Buttons::Ok,
+                     opened.error().message, true});
   }
 }
 

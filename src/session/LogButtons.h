@@ -11,8 +11,8 @@ class LogButtons {
  public:
   LogButtons(ui::Ui& ui, decode::NmeaLog& log) : ui_(ui), log_(log) {}
 
-  void StartLogClick();
-  void StopLogClick() { log_.Close(); }
+  void StartLog();
+  void StopLog() { log_.Close(); }
 
  private:
   ui::Ui& ui_;

@@ -1,56 +1,69 @@
 #include "session/Program.h"
 
 #include "command/BandwidthEstimate.h"
-#include "session/ErrorDisplay.h"
+#include "ui/Readings.h"
 
 namespace quelmar::session {
 
 namespace {
 constexpr int kPortEntries = 99;
+
+float ZoneHours(const decode::HostSettings& host) {
+  return static_cast<float>(host.standardOffset.count()) / 3600.0f;
 }
+}  // namespace
 
 Program::Program(ui::Ui& ui, Platform platform)
     : ui_(ui),
       platform_(platform),
-      dispatcher_(ui, state_, log_, platform.host),
-      replies_(ui),
+      dispatcher_(state_, platform.host),
+      statusView_(ui),
+      linkView_(ui),
+      epoView_(ui, platform.clock, ZoneHours(platform.host)),
+      replyView_(ui, epoView_),
+      sentenceView_(ui, statusView_, replyView_, linkView_, log_),
+      frame_(ui),
       link_(
-          ui, [this](std::string_view sentence) { dispatcher_.DispatchSentence(sentence); },
+          ui, [this](std::string_view sentence) { DispatchSentence(sentence); },
           link::PortCatalogue(platform.ports)),
-      linkSwitch_(ui, link_),
-      commands_(ui, link_, [this] { linkSwitch_.ResetQueries(); }),
+      linkSwitch_(ui, link_, linkView_, statusView_),
+      commands_(ui, link_),
       logButtons_(ui, log_),
-      epoStatus_(ui, link_, platform.clock,
-                 static_cast<float>(platform.host.standardOffset.count()) / 3600.0f),
-      epoUpdate_(ui, link_, platform.update),
-      frame_(ui) {
-  dispatcher_.SetReplyDecoder([this](const decode::FieldTable& f) { replies_.DecodeReply(f); });
-  replies_.SetShowEpoStatus([this](const decode::FieldTable& f) { epoStatus_.ShowEpoStatus(f); });
-  epoUpdate_.SetErrorDisplay([this](const Error& error) { QueueError(ui_, error); });
+      epoStatus_(ui, link_, epoView_),
+      epoUpdate_(ui, epoView_, link_, platform.update) {
+  epoUpdate_.SetErrorDisplay([this](const Failure& failure) { QueueFailure(ui_, failure); });
 }
 
 void Program::FormCreate() {
-  ui_.SetText(ui::Control::Memo1, "");
-  frame_.LoadFaces();
+  statusView_.ClearEcho();
+  Report(ui_, frame_.LoadFaces());
 }
 
 void Program::FormClose() {
-  if (linkSwitch_.LinkIsOn()) linkSwitch_.Button1Click();
+  if (ui::LinkIsOn(ui_)) Report(ui_, linkSwitch_.ToggleLink());
 }
 
 void Program::FormDestroy() {
   frame_.ReleaseFaces();
 }
 
+void Program::DispatchSentence(std::string_view sentence) {
+  if (const auto changes = dispatcher_.Dispatch(sentence))
+    sentenceView_.Show(sentence, *changes, state_);
+}
+
 void Program::Timer1Timer() {
-  command::UpdateBandwidthEstimate(ui_);
+  if (const auto load = command::EstimateLinkLoad(ui_)) linkView_.ShowLinkLoad(*load);
 }
 
 void Program::ComboBox1DropDown() {
-  const auto tips = link_.Catalogue().Describe(kPortEntries);
-  for (int i = 0; i < kPortEntries; ++i) {
-    ui_.SetItemToolTip(ui::Control::ComboBox1, i, tips[static_cast<std::size_t>(i)]);
-  }
+  linkView_.ShowPortTips(link_.Catalogue().Describe(kPortEntries));
+}
+
+void Program::Restarted(void (command::ConfigCommands::*restart)()) {
+  (commands_.*restart)();
+  statusView_.ResetStatusView();
+  linkSwitch_.RestartQueries();
 }
 
 }  // namespace quelmar::session

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "agps/EpoStatusQuery.h"
 #include "agps/EpoUpdate.h"
 #include "command/ConfigCommands.h"
@@ -7,13 +9,18 @@
 #include "decode/HostSettings.h"
 #include "decode/NmeaLog.h"
 #include "decode/ReceiverState.h"
-#include "decode/ReplyDecoder.h"
 #include "link/LinkSession.h"
 #include "link/PortNames.h"
+#include "session/ErrorDisplay.h"
 #include "session/LinkSwitch.h"
 #include "session/LogButtons.h"
-#include "session/WindowFrame.h"
 #include "ui/Ui.h"
+#include "view/EpoView.h"
+#include "view/LinkView.h"
+#include "view/ReplyView.h"
+#include "view/SentenceView.h"
+#include "view/StatusView.h"
+#include "view/WindowFrame.h"
 
 namespace quelmar::session {
 
@@ -26,8 +33,8 @@ struct Platform {
 };
 
 // The one running program: its process-wide state and the handler of every window event, by the
-// handler's name. The window calls the handlers on the user-interface thread, each through
-// RunHandler so that an escaping error is shown.
+// name the window binds it by; each hands on to the part that does the work and shows its
+// failure, if any, in the error box. The window calls the handlers on the user-interface thread.
 class Program {
  public:
   Program(ui::Ui& ui, Platform platform);
@@ -41,39 +48,42 @@ class Program {
   void FormClose();
   void FormDestroy();
 
+  // --- every sentence the receive thread hands over: decoded, then shown
+  void DispatchSentence(std::string_view sentence);
+
   // --- the link and its timers
-  void Button1Click() { linkSwitch_.Button1Click(); }
+  void Button1Click() { Report(ui_, linkSwitch_.ToggleLink()); }
   void Timer1Timer();
-  void Timer2Timer() { linkSwitch_.Timer2Timer(); }
-  void Timer3Timer() { linkSwitch_.Timer3Timer(); }
+  void Timer2Timer() { linkSwitch_.SendNextQuery(); }
+  void Timer3Timer() { linkSwitch_.CountFixTime(); }
   // The port box's list is about to open: each entry's tooltip names the device it opens.
   void ComboBox1DropDown();
   int QueryStep() const { return linkSwitch_.QueryStep(); }
 
   // --- receiver configuration
-  void hotClick() { commands_.hotClick(); }
-  void warmClick() { commands_.warmClick(); }
-  void coldClick() { commands_.coldClick(); }
-  void btDefaultClick() { commands_.btDefaultClick(); }
-  void btNAQueryClick() { commands_.btNAQueryClick(); }
-  void btConfirmClick() { commands_.btConfirmClick(); }
-  void btFixSetClick() { commands_.btFixSetClick(); }
-  void btFixQueryClick() { commands_.btFixQueryClick(); }
-  void btDGPSSetClick() { commands_.btDGPSSetClick(); }
-  void btDGQueryClick() { commands_.btDGQueryClick(); }
-  void btVerQueryClick() { commands_.btVerQueryClick(); }
+  void hotClick() { Restarted(&command::ConfigCommands::HotRestart); }
+  void warmClick() { Restarted(&command::ConfigCommands::WarmRestart); }
+  void coldClick() { Restarted(&command::ConfigCommands::ColdRestart); }
+  void btDefaultClick() { commands_.RestoreDefaultOutput(); }
+  void btNAQueryClick() { commands_.QueryOutputRates(); }
+  void btConfirmClick() { commands_.ConfirmOutputRates(); }
+  void btFixSetClick() { commands_.SetFixRate(); }
+  void btFixQueryClick() { commands_.QueryFixRate(); }
+  void btDGPSSetClick() { commands_.SetDgpsMode(); }
+  void btDGQueryClick() { commands_.QueryDgpsMode(); }
+  void btVerQueryClick() { commands_.QueryFirmware(); }
 
   // --- the NMEA log
-  void StartLogClick() { logButtons_.StartLogClick(); }
-  void StopLogClick() { logButtons_.StopLogClick(); }
+  void StartLogClick() { logButtons_.StartLog(); }
+  void StopLogClick() { logButtons_.StopLog(); }
 
   // --- assisted GPS
-  void Button2Click() { epoStatus_.Button2Click(); }
-  void Button3Click() { epoUpdate_.Button3Click(); }
-  void Button4Click() { epoStatus_.Button4Click(); }
+  void Button2Click() { epoStatus_.QueryEpoStatus(); }
+  void Button3Click() { Report(ui_, epoUpdate_.StartUpdate()); }
+  void Button4Click() { epoStatus_.EraseEpo(); }
 
   // --- title bar: drag area, minimise (2) and close (1) buttons
-  void Image6MouseDown(MouseButton button) { frame_.DragAreaPressed(button); }
+  void Image6MouseDown(view::MouseButton button) { frame_.DragAreaPressed(button); }
   void bsSkinSpeedButton1Click() { frame_.Close(); }
   void bsSkinSpeedButton1MouseMove() { frame_.SetCloseButtonHot(true); }
   void bsSkinSpeedButton1MouseDown() { frame_.SetCloseButtonHot(true); }
@@ -84,36 +94,43 @@ class Program {
   void bsSkinSpeedButton2MouseLeave() { frame_.SetMinimiseButtonHot(false); }
 
   // --- tool bar: the Status (3) and Setup (4) tabs
-  void bsSkinSpeedButton3Click() { frame_.SelectView(View::Status); }
-  void bsSkinSpeedButton3MouseEnter() { frame_.OnTab(View::Status, TabEvent::Enter); }
-  void bsSkinSpeedButton3MouseLeave() { frame_.OnTab(View::Status, TabEvent::Leave); }
-  void bsSkinSpeedButton3MouseDown() { frame_.OnTab(View::Status, TabEvent::Press); }
-  void bsSkinSpeedButton3MouseUp() { frame_.OnTab(View::Status, TabEvent::Release); }
-  void bsSkinSpeedButton4Click() { frame_.SelectView(View::Setup); }
-  void bsSkinSpeedButton4MouseEnter() { frame_.OnTab(View::Setup, TabEvent::Enter); }
-  void bsSkinSpeedButton4MouseLeave() { frame_.OnTab(View::Setup, TabEvent::Leave); }
-  void bsSkinSpeedButton4MouseDown() { frame_.OnTab(View::Setup, TabEvent::Press); }
-  void bsSkinSpeedButton4MouseUp() { frame_.OnTab(View::Setup, TabEvent::Release); }
+  void bsSkinSpeedButton3Click() { frame_.SelectView(view::View::Status); }
+  void bsSkinSpeedButton3MouseEnter() { frame_.OnTab(view::View::Status, view::TabEvent::Enter); }
+  void bsSkinSpeedButton3MouseLeave() { frame_.OnTab(view::View::Status, view::TabEvent::Leave); }
+  void bsSkinSpeedButton3MouseDown() { frame_.OnTab(view::View::Status, view::TabEvent::Press); }
+  void bsSkinSpeedButton3MouseUp() { frame_.OnTab(view::View::Status, view::TabEvent::Release); }
+  void bsSkinSpeedButton4Click() { frame_.SelectView(view::View::Setup); }
+  void bsSkinSpeedButton4MouseEnter() { frame_.OnTab(view::View::Setup, view::TabEvent::Enter); }
+  void bsSkinSpeedButton4MouseLeave() { frame_.OnTab(view::View::Setup, view::TabEvent::Leave); }
+  void bsSkinSpeedButton4MouseDown() { frame_.OnTab(view::View::Setup, view::TabEvent::Press); }
+  void bsSkinSpeedButton4MouseUp() { frame_.OnTab(view::View::Setup, view::TabEvent::Release); }
 
-  const WindowFrame& Frame() const { return frame_; }
-
-  decode::SentenceDispatcher& Dispatcher() { return dispatcher_; }
+  const view::WindowFrame& Frame() const { return frame_; }
+  const decode::SentenceDispatcher& Dispatcher() const { return dispatcher_; }
   decode::ReceiverState& State() { return state_; }
+  decode::NmeaLog& Log() { return log_; }
 
  private:
+  // A restart command, then the Status view starts over and the queries replay.
+  void Restarted(void (command::ConfigCommands::*restart)());
+
   ui::Ui& ui_;
   Platform platform_;
   decode::ReceiverState state_;
   decode::NmeaLog log_;
   decode::SentenceDispatcher dispatcher_;
-  decode::ReplyDecoder replies_;
+  view::StatusView statusView_;
+  view::LinkView linkView_;
+  view::EpoView epoView_;
+  view::ReplyView replyView_;
+  view::SentenceView sentenceView_;
+  view::WindowFrame frame_;
   link::LinkSession link_;
   LinkSwitch linkSwitch_;
   command::ConfigCommands commands_;
   LogButtons logButtons_;
   agps::EpoStatusQuery epoStatus_;
   agps::EpoUpdate epoUpdate_;
-  WindowFrame frame_;
 };
 
 }  // namespace quelmar::session

@@ -26,7 +26,7 @@ enum class ControlKind {
 };
 
 enum class Control {
-#define QUELMAR_CONTROL(name, kind) name,
+#define QUELMAR_CONTROL(role, name, kind) role,
 #include "ui/Controls.def"
 #undef QUELMAR_CONTROL
 };
@@ -38,7 +38,7 @@ struct ControlInfo {
 };
 
 inline constexpr std::array kControls = {
-#define QUELMAR_CONTROL(name, kind) ControlInfo{Control::name, #name, ControlKind::kind},
+#define QUELMAR_CONTROL(role, name, kind) ControlInfo{Control::role, #name, ControlKind::kind},
 #include "ui/Controls.def"
 #undef QUELMAR_CONTROL
 };

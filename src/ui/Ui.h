@@ -9,6 +9,7 @@
 #include "ui/Colour.h"
 #include "ui/Control.h"
 #include "ui/Message.h"
+#include "ui/Result.h"
 
 namespace quelmar::ui {
 
@@ -40,9 +41,12 @@ class Ui {
   virtual void SetVisible(Control c, bool visible) = 0;
 
   virtual void SetFontColour(Control c, Colour colour) = 0;
+  // What a control tells assistive technology beyond its name.
+  virtual void SetAccessibleDescription(Control c, std::string_view text) = 0;
 
-  // Face pictures of the title-bar and tool-bar buttons, loaded from the stored pictures by name.
-  virtual void LoadFace(Face f) = 0;
+  // Face pictures of the title-bar and tool-bar buttons, loaded from the stored pictures by name;
+  // a picture that is not there fails with its name.
+  virtual Result<> LoadFace(Face f) = 0;
   virtual void ReleaseFace(Face f) = 0;
   virtual void SetFace(Control button, Face f) = 0;
 

@@ -22,8 +22,8 @@ using ui::ControlKind;
 
 // A series is drawn by its chart's widget.
 Control Holder(Control c) {
-  if (c == Control::Series1) return Control::Chart1;
-  if (c == Control::Series2) return Control::Chart2;
+  if (c == Control::SkySeries) return Control::SkyChart;
+  if (c == Control::SignalSeries) return Control::SignalChart;
   return c;
 }
 
@@ -35,8 +35,8 @@ QObject* Find(const QObject& form, Control c) {
 
 bool IsChartOf(const QObject& object, Control c) {
   const Control chart = Holder(c);
-  if (chart == Control::Chart1) return qobject_cast<const SkyPlot*>(&object) != nullptr;
-  if (chart == Control::Chart2) return qobject_cast<const SignalBars*>(&object) != nullptr;
+  if (chart == Control::SkyChart) return qobject_cast<const SkyPlot*>(&object) != nullptr;
+  if (chart == Control::SignalChart) return qobject_cast<const SignalBars*>(&object) != nullptr;
   return false;
 }
 

@@ -30,6 +30,15 @@ class ControlMap {
   std::array<QObject*, ui::kControls.size()> objects_{};
 };
 
+// The control below `window` as a T, looked up by its object name; nothing when it is not there
+// or not a T. For the window's set-up before its ControlMap exists.
+template <class T = QWidget>
+T* FindControl(const QObject& window, ui::Control c) {
+  const auto name = ui::ObjectName(c);
+  return window.findChild<T*>(
+      QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+}
+
 // What is missing or of the wrong kind below `form`, one line per control; empty when all is well.
 std::vector<std::string> ControlProblems(const QObject& form);
 

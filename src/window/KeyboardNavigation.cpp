@@ -6,30 +6,37 @@
 #include <QShortcut>
 #include <QWidget>
 
+#include "window/ControlMap.h"
+
 namespace quelmar::window {
 namespace {
 
+using ui::Control;
+
 // Every control that takes the focus, in reading order.
-constexpr const char* kReadingOrder[] = {
+constexpr Control kReadingOrder[] = {
     // title bar, tool bar
-    "bsSkinSpeedButton2", "bsSkinSpeedButton1", "bsSkinSpeedButton3", "bsSkinSpeedButton4",
+    Control::MinimiseButton, Control::CloseButton, Control::StatusTab, Control::SetupTab,
     // Status view: link and echo, restarts, then the position pane row by row
-    "ComboBox2", "ComboBox1", "Button1", "Memo1", "hot", "warm", "cold", "EdDate", "EdLat",
-    "EdMode", "EdSBAS", "EdTime", "EdLon", "EdSpeed", "CheckBox1", "CheckBox2", "CheckBox3",
-    "EdPDOP", "EdHeight", "CheckBox4", "CheckBox5", "CheckBox6", "Edit1", "CheckBox7", "CheckBox9",
+    Control::BaudBox, Control::PortBox, Control::LinkButton, Control::SentenceEcho,
+    Control::HotRestartButton, Control::WarmRestartButton, Control::ColdRestartButton,
+    Control::DateBox, Control::LatitudeBox, Control::FixModeBox, Control::SbasBox, Control::TimeBox,
+    Control::LongitudeBox, Control::SpeedBox, Control::GgaIndicator, Control::GsaIndicator,
+    Control::GsvIndicator, Control::PdopBox, Control::AltitudeBox, Control::RmcIndicator,
+    Control::GllIndicator, Control::VtgIndicator, Control::FixTimeBox, Control::ZdaIndicator,
+    Control::MchnIndicator,
     // Setup view: the left bands, then the right ones
-    "cbGLL", "cbRMC", "cbVTG", "cbGGA", "cbGSA", "cbGSV", "cbZDA", "cbMCHN", "btDefault",
-    "btNAQuery", "btConfirm", "cbFix", "btFixQuery", "btFixSet", "rbWAAS", "rbDisable", "btDGQuery",
-    "rbsbenable", "rbsbdisable", "btDGPSSet", "Button2", "Button3", "Button4", "StartLog",
-    "StopLog", "btVerQuery"};
+    Control::GllRateBox, Control::RmcRateBox, Control::VtgRateBox, Control::GgaRateBox,
+    Control::GsaRateBox, Control::GsvRateBox, Control::ZdaRateBox, Control::MchnRateBox,
+    Control::DefaultOutputButton, Control::QueryOutputButton, Control::ConfirmOutputButton,
+    Control::FixRateBox, Control::QueryFixRateButton, Control::SetFixRateButton,
+    Control::DgpsStatusOn, Control::DgpsStatusOff, Control::QueryDgpsButton, Control::DgpsChoiceOn,
+    Control::DgpsChoiceOff, Control::SetDgpsButton, Control::QueryEpoButton,
+    Control::UpdateEpoButton, Control::EraseEpoButton, Control::StartLogButton,
+    Control::StopLogButton, Control::QueryFirmwareButton};
 
 // The last stop of the tool bar: the next one is the first control of the view shown.
-constexpr const char* kLastTab = "bsSkinSpeedButton4";
-
-template <class Widget = QWidget>
-Widget* Find(QWidget& window, const char* name) {
-  return window.findChild<Widget*>(QLatin1String(name));
-}
+constexpr Control kLastTab = Control::SetupTab;
 
 // Whether a visible sibling stacked above the widget, or above one of its parents, hides it whole
 // (at start the Status view lies over the Setup view, both shown).
@@ -62,16 +69,15 @@ QWidget* NextFrom(QWidget& window, QWidget& start, bool forward) {
 }
 
 void FocusFirstOfView(QWidget& window) {
-  if (auto* last = Find(window, kLastTab)) {
+  if (auto* last = FindControl(window, kLastTab)) {
     if (QWidget* first = NextFrom(window, *last, true)) first->setFocus(Qt::OtherFocusReason);
   }
 }
 
 void ShowOtherView(QWidget& window) {
-  auto* status = Find(window, "Panel2");
-  auto* tab = Find<QAbstractButton>(window, status != nullptr && !status->isHidden()
-                                                ? "bsSkinSpeedButton4"
-                                                : "bsSkinSpeedButton3");
+  auto* status = FindControl(window, Control::StatusPanel);
+  auto* tab = FindControl<QAbstractButton>(
+      window, status != nullptr && !status->isHidden() ? Control::SetupTab : Control::StatusTab);
   if (tab == nullptr) return;
   tab->click();
   FocusFirstOfView(window);
@@ -86,21 +92,22 @@ void Shortcut(QWidget& window, const QKeySequence& keys, void (*act)(QWidget&)) 
 
 void SetUpKeyboard(QWidget& window) {
   QWidget* previous = nullptr;
-  for (const char* name : kReadingOrder) {
-    QWidget* control = Find(window, name);
+  for (Control c : kReadingOrder) {
+    QWidget* control = FindControl(window, c);
     if (control == nullptr) continue;
     if (previous != nullptr) QWidget::setTabOrder(previous, control);
     previous = control;
   }
   // The echo holds no tabs of its own, so Tab leaves it as it leaves every other control.
-  if (auto* memo = Find<QPlainTextEdit>(window, "Memo1")) memo->setTabChangesFocus(true);
+  if (auto* memo = FindControl<QPlainTextEdit>(window, Control::SentenceEcho))
+    memo->setTabChangesFocus(true);
 
   for (const auto keys : {QKeySequence::NextChild, QKeySequence::PreviousChild}) {
     for (const QKeySequence& binding : QKeySequence::keyBindings(keys))
       Shortcut(window, binding, ShowOtherView);
   }
   Shortcut(window, QKeySequence(Qt::ALT | Qt::Key_F4), [](QWidget& w) {
-    if (auto* close = Find<QAbstractButton>(w, "bsSkinSpeedButton1")) close->click();
+    if (auto* close = FindControl<QAbstractButton>(w, Control::CloseButton)) close->click();
   });
   FocusFirstOfView(window);
 }

@@ -4,28 +4,32 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "window/ControlMap.h"
+
 namespace quelmar::window {
 namespace {
 
+using ui::Control;
+
 // Which picture each widget shows from the start, and through which property.
 struct Placement {
-  const char* widget;
+  ui::Control widget;
   const char* property;
   const char* picture;
 };
 
 constexpr Placement kPlacements[] = {
-    {"Image4", "pixmap", ":/pictures/title.png"},
-    {"Image1", "pixmap", ":/pictures/toolbar.png"},
-    {"Image2", "pixmap", ":/pictures/status.png"},
-    {"Image3", "pixmap", ":/pictures/setup.png"},
-    {"Image7", "pixmap", ":/pictures/dgps-status.png"},
-    {"Image8", "pixmap", ":/pictures/dgps-setting.png"},
-    {"Chart1", "background", ":/pictures/sky.png"},
-    {"bsSkinSpeedButton1", "face", ":/faces/START.png"},
-    {"bsSkinSpeedButton2", "face", ":/faces/MINI.png"},
-    {"bsSkinSpeedButton3", "face", ":/faces/SSS02.png"},
-    {"bsSkinSpeedButton4", "face", ":/faces/SSS03.png"},
+    {Control::TitleBarPicture, "pixmap", ":/pictures/title.png"},
+    {Control::ToolBarPicture, "pixmap", ":/pictures/toolbar.png"},
+    {Control::StatusPanelPicture, "pixmap", ":/pictures/status.png"},
+    {Control::SetupPanelPicture, "pixmap", ":/pictures/setup.png"},
+    {Control::DgpsStatusPicture, "pixmap", ":/pictures/dgps-status.png"},
+    {Control::DgpsChoicePicture, "pixmap", ":/pictures/dgps-setting.png"},
+    {Control::SkyChart, "background", ":/pictures/sky.png"},
+    {Control::CloseButton, "face", ":/faces/START.png"},
+    {Control::MinimiseButton, "face", ":/faces/MINI.png"},
+    {Control::StatusTab, "face", ":/faces/SSS02.png"},
+    {Control::SetupTab, "face", ":/faces/SSS03.png"},
 };
 
 QString TwiceAsSharp(const QString& path) {
@@ -47,7 +51,7 @@ QPixmap LoadPicture(const QString& path, qreal devicePixelRatio) {
 void PlacePictures(QWidget& window) {
   const qreal ratio = window.devicePixelRatioF();
   for (const Placement& placement : kPlacements) {
-    if (auto* widget = window.findChild<QWidget*>(QLatin1String(placement.widget))) {
+    if (auto* widget = FindControl(window, placement.widget)) {
       widget->setProperty(placement.property, LoadPicture(QLatin1String(placement.picture), ratio));
     }
   }

@@ -9,7 +9,6 @@
 #include <QWindow>
 #include <stdexcept>
 
-#include "ui/Error.h"
 #include "window/FaceButton.h"
 #include "window/Memo.h"
 #include "window/Pictures.h"
@@ -138,12 +137,17 @@ void QtUi::SetFontColour(Control c, ui::Colour colour) {
   widget.setPalette(palette);
 }
 
-void QtUi::LoadFace(ui::Face f) {
+void QtUi::SetAccessibleDescription(Control c, std::string_view text) {
+  Expect<QWidget>(c, "SetAccessibleDescription").setAccessibleDescription(FromUtf8(text));
+}
+
+Result<> QtUi::LoadFace(ui::Face f) {
   const QString name = FromUtf8(ui::FaceName(f));
   const QPixmap face =
       LoadPicture(QStringLiteral(":/faces/%1.png").arg(name), window_.devicePixelRatioF());
-  if (face.isNull()) throw Error("The face picture " + name.toStdString() + " is missing.");
+  if (face.isNull()) return Failure{"The face picture " + name.toStdString() + " is missing."};
   faces_[Slot(f)] = face;
+  return {};
 }
 
 void QtUi::ReleaseFace(ui::Face f) {

@@ -32,7 +32,8 @@ class QtUi : public ui::Ui {
   bool Visible(ui::Control c) const override;
   void SetVisible(ui::Control c, bool visible) override;
   void SetFontColour(ui::Control c, ui::Colour colour) override;
-  void LoadFace(ui::Face f) override;
+  void SetAccessibleDescription(ui::Control c, std::string_view text) override;
+  Result<> LoadFace(ui::Face f) override;
   void ReleaseFace(ui::Face f) override;
   void SetFace(ui::Control button, ui::Face f) override;
   void MemoInsertAtCaret(ui::Control memo, std::string_view bytes) override;

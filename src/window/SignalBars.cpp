@@ -13,6 +13,7 @@ constexpr double kDepth = 4;       // how far the top and side faces recede
 constexpr double kTopMargin = 16;  // room for the value over a full bar
 constexpr double kBottomMargin = 15;
 constexpr double kRightMargin = 6;
+constexpr int kCrowdedPixels = 7;  // the texts' size when the labels do not fit under their bars
 
 const QColor kLeftGrey(88, 88, 88);
 const QColor kRightGrey(208, 208, 208);
@@ -54,6 +55,22 @@ QRectF SignalBars::FrontOf(std::size_t index) const {
   return QRectF(left, plot.bottom() - height, barWidth, height);
 }
 
+SignalBars::TextLayout SignalBars::FitTexts() const {
+  TextLayout layout{font(), false};
+  if (bars_.empty()) return layout;
+  const double slot = Plot().width() / static_cast<double>(bars_.size());
+  auto fits = [&](const QFont& font, double room) {
+    const QFontMetricsF metrics(font);
+    return std::ranges::all_of(
+        bars_, [&](const Bar& bar) { return metrics.horizontalAdvance(bar.label) <= room; });
+  };
+  if (fits(layout.font, slot)) return layout;
+  // Cap height about 5 pixels: two rows of letters and digits share the label strip.
+  layout.font.setPixelSize(kCrowdedPixels);
+  layout.staggered = true;
+  return layout;
+}
+
 void SignalBars::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   QLinearGradient background(0, 0, width(), 0);
@@ -64,18 +81,29 @@ void SignalBars::paintEvent(QPaintEvent*) {
   PaintAxis(painter, plot);
 
   painter.setRenderHint(QPainter::Antialiasing);
+  const TextLayout texts = FitTexts();
+  painter.setFont(texts.font);
   for (std::size_t i = 0; i < bars_.size(); ++i) {
     const Bar& bar = bars_[i];
     const QRectF front = FrontOf(i);
     PaintBar(painter, front, bar);
-    ShadowedText(
-        painter,
-        QRectF(front.left() - 6, front.top() - kDepth - 13, front.width() + 12 + kDepth, 12),
-        Qt::AlignHCenter | Qt::AlignBottom, QString::number(bar.value));
-    ShadowedText(painter,
-                 QRectF(front.left() - 6, plot.bottom() + 1, front.width() + 12, kBottomMargin - 1),
+    // Crowded: every other bar's value a row higher and its label a row lower, so that
+    // neighbours never share a row.
+    const double valueTop = texts.staggered && i % 2 == 1
+                                ? std::max(0.0, front.top() - kDepth - 13 - kCrowdedPixels - 1)
+                                : front.top() - kDepth - 13;
+    ShadowedText(painter, QRectF(front.left() - 6, valueTop, front.width() + 12 + kDepth, 12),
+                 Qt::AlignHCenter | Qt::AlignBottom, QString::number(bar.value));
+    const QRectF strip(front.left() - 6, plot.bottom() + 1, front.width() + 12, kBottomMargin - 1);
+    ShadowedText(painter, texts.staggered ? LabelRow(strip, i % 2) : strip,
                  Qt::AlignHCenter | Qt::AlignVCenter, bar.label);
   }
+}
+
+QRectF SignalBars::LabelRow(const QRectF& strip, std::size_t row) {
+  const double height = strip.height() / 2;
+  return QRectF(strip.left() - 4, strip.top() - 1 + static_cast<double>(row) * height,
+                strip.width() + 8, height);
 }
 
 void SignalBars::PaintAxis(QPainter& painter, const QRectF& plot) const {

@@ -10,7 +10,7 @@
 
 namespace quelmar::window {
 
-// The sky plot (Chart1 with its bubble series Series1): bubbles over a background picture of the
+// The sky plot (the sky chart and its bubble series): bubbles over a background picture of the
 // sky grid. The axes span exactly the range of the bubbles' centres, so the fixed anchor bubbles
 // at +-150 decide the scale and the horizon (radius 100) lands on the picture's outer ring.
 // A bubble's radius is in axis units; its label is drawn in white at its centre.

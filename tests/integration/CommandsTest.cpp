@@ -18,7 +18,7 @@ class Commands : public ::testing::Test, protected testing::ProgramFixture {
  protected:
   Commands() {
     session::RunHandler(ui, [&] { program->Button1Click(); });
-    EXPECT_EQ(ui.Text(Control::Button1), "Off");
+    EXPECT_EQ(ui.Text(Control::LinkButton), "Off");
   }
   std::string Sent(void (Program::*handler)(), std::size_t expected) {
     (program.get()->*handler)();
@@ -46,20 +46,21 @@ TEST_F(Commands, FixedSentences) {
 TEST_F(Commands, OutputRatesFromTheRateBoxes) {
   EXPECT_EQ(Sent(&Program::btConfirmClick, 58),
             "$PMTK314,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0*28\r\n$PMTK414*33\r\n");
-  for (Control c : {Control::cbGLL, Control::cbRMC, Control::cbGGA, Control::cbGSA})
+  for (Control c :
+       {Control::GllRateBox, Control::RmcRateBox, Control::GgaRateBox, Control::GsaRateBox})
     ui.SetSelectedIndex(c, 1);
-  ui.SetSelectedIndex(Control::cbGSV, 5);
-  ui.SetText(Control::cbZDA, "7");  // typed over: no entry selected, counts as 0
+  ui.SetSelectedIndex(Control::GsvRateBox, 5);
+  ui.SetText(Control::ZdaRateBox, "7");  // typed over: no entry selected, counts as 0
   EXPECT_EQ(Sent(&Program::btConfirmClick, 58),
             "$PMTK314,1,1,0,1,1,5,0,0,0,0,0,0,0,0,0,0,0,0,0*2D\r\n$PMTK414*33\r\n");
 }
 
 TEST_F(Commands, FixRateWithItsFiveHertzWarning) {
-  ui.SetSelectedIndex(Control::cbFix, 4);
+  ui.SetSelectedIndex(Control::FixRateBox, 4);
   EXPECT_EQ(Sent(&Program::btFixSetClick, 25), "$PMTK300,200,0,0,0,0*2F\r\n");
   EXPECT_TRUE(ui.Messages().empty()) << "5 Hz asks nothing";
 
-  ui.SetSelectedIndex(Control::cbFix, 0);
+  ui.SetSelectedIndex(Control::FixRateBox, 0);
   ui.ScriptAnswer(ui::Answer::No);
   EXPECT_EQ(Sent(&Program::btFixSetClick, 1), "") << "No sends nothing at all";
   ASSERT_EQ(ui.Messages().size(), 1u);
@@ -71,21 +72,21 @@ TEST_F(Commands, FixRateWithItsFiveHertzWarning) {
 
   ui.ScriptAnswer(ui::Answer::Yes);
   EXPECT_EQ(Sent(&Program::btFixSetClick, 26), "$PMTK300,1000,0,0,0,0*1C\r\n");
-  ui.SetSelectedIndex(Control::cbFix, 2);
+  ui.SetSelectedIndex(Control::FixRateBox, 2);
   EXPECT_EQ(Sent(&Program::btFixSetClick, 25), "$PMTK300,333,0,0,0,0*2E\r\n");
 
   ui.ClearMessages();
-  ui.SetText(Control::cbFix, "10");
+  ui.SetText(Control::FixRateBox, "10");
   EXPECT_EQ(Sent(&Program::btFixSetClick, 1), "") << "a typed rate has no interval";
   ASSERT_EQ(ui.Messages().size(), 1u);
   EXPECT_EQ(ui.Messages()[0].buttons, ui::Buttons::Ok);
 }
 
 TEST_F(Commands, DgpsSettingSendsModeQueryAndSwitchInOrder) {
-  ui.SetChecked(Control::rbsbenable, true);
+  ui.SetChecked(Control::DgpsChoiceOn, true);
   EXPECT_EQ(Sent(&Program::btDGPSSetClick, 41),
             "$PMTK301,2*2E\r\n$PMTK401*37\r\n$PMTK313,1*2E\r\n");
-  ui.SetChecked(Control::rbsbdisable, true);
+  ui.SetChecked(Control::DgpsChoiceOff, true);
   EXPECT_EQ(Sent(&Program::btDGPSSetClick, 41),
             "$PMTK301,0*2C\r\n$PMTK401*37\r\n$PMTK313,0*2F\r\n");
 }
@@ -93,27 +94,27 @@ TEST_F(Commands, DgpsSettingSendsModeQueryAndSwitchInOrder) {
 TEST_F(Commands, RestartResetsTheStatusViewAndReplaysTheQueries) {
   for (int tick = 0; tick < 6; ++tick) program->Timer2Timer();
   pty->ReadFor(50ms);
-  ASSERT_FALSE(ui.TimerEnabled(Control::Timer2));
-  for (Control c :
-       {Control::CheckBox1, Control::CheckBox5, Control::CheckBox7, Control::CheckBox9}) {
+  ASSERT_FALSE(ui.TimerEnabled(Control::QueryTimer));
+  for (Control c : {Control::GgaIndicator, Control::GllIndicator, Control::ZdaIndicator,
+                    Control::MchnIndicator}) {
     ui.SetChecked(c, true);
   }
-  ui.SetText(Control::Edit1, "42");
-  ui.SetText(Control::EdMode, "3D");
-  ui.SetText(Control::EdPDOP, "1.2");
+  ui.SetText(Control::FixTimeBox, "42");
+  ui.SetText(Control::FixModeBox, "3D");
+  ui.SetText(Control::PdopBox, "1.2");
   program->coldClick();
   EXPECT_EQ(pty->ReadFor(200ms, 13), "$PMTK103*30\r\n");
   const std::pair<Control, const char*> texts[] = {
-      {Control::Edit1, "0"},    {Control::Memo1, ""},    {Control::EdPDOP, ""},
-      {Control::EdHeight, "0"}, {Control::EdSpeed, "0"}, {Control::EdTime, "0"},
-      {Control::EdDate, "0"},   {Control::EdMode, "3D"},
+      {Control::FixTimeBox, "0"},  {Control::SentenceEcho, ""}, {Control::PdopBox, ""},
+      {Control::AltitudeBox, "0"}, {Control::SpeedBox, "0"},    {Control::TimeBox, "0"},
+      {Control::DateBox, "0"},     {Control::FixModeBox, "3D"},
   };
   for (const auto& [control, text] : texts)
     EXPECT_EQ(ui.Text(control), text) << ObjectName(control);
-  EXPECT_FALSE(ui.Checked(Control::CheckBox1));
-  EXPECT_FALSE(ui.Checked(Control::CheckBox7));
-  EXPECT_TRUE(ui.Checked(Control::CheckBox9)) << "the MCHN indicator stays";
-  EXPECT_TRUE(ui.TimerEnabled(Control::Timer2));
+  EXPECT_FALSE(ui.Checked(Control::GgaIndicator));
+  EXPECT_FALSE(ui.Checked(Control::ZdaIndicator));
+  EXPECT_TRUE(ui.Checked(Control::MchnIndicator)) << "the MCHN indicator stays";
+  EXPECT_TRUE(ui.TimerEnabled(Control::QueryTimer));
   EXPECT_EQ(program->QueryStep(), 0);
   program->Timer2Timer();
   program->Timer2Timer();

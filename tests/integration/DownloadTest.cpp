@@ -77,11 +77,11 @@ TEST_F(Download, FileArrivesAndTheUploadBegins) {
   EXPECT_EQ(pty->ReadFor(500ms, 22), "$PMTK253,1,115200*00\r\n") << "the switch to binary";
   EXPECT_EQ(fs::file_size(dir / "MTK7d.EPO"), 53760u) << "the older file is replaced";
   EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO.part"));
-  EXPECT_FALSE(ui.Enabled(Control::Button3));
-  EXPECT_EQ(ui.Text(Control::Label39), "Downloading EPO File...\r\n")
+  EXPECT_FALSE(ui.Enabled(Control::UpdateEpoButton));
+  EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Downloading EPO File...\r\n")
       << "until the first packet goes out";
   On();  // Off: the receiver here never switches, so the upload is stopped
-  EXPECT_EQ(ui.Text(Control::Button1), "On");
+  EXPECT_EQ(ui.Text(Control::LinkButton), "On");
 }
 
 TEST_F(Download, ServerFailuresShowOneMessageAndReenableTheButton) {
@@ -125,8 +125,8 @@ TEST_F(Download, ServerFailuresShowOneMessageAndReenableTheButton) {
     ASSERT_EQ(boxes.size(), 1u) << c.legend;
     EXPECT_EQ(boxes[0].text, kServerFailed) << c.legend;
     EXPECT_EQ(boxes[0].detail.find("s3cret"), std::string::npos) << "the password is never shown";
-    EXPECT_EQ(ui.Text(Control::Label39), "") << c.legend;
-    EXPECT_TRUE(ui.Enabled(Control::Button3)) << c.legend;
+    EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "") << c.legend;
+    EXPECT_TRUE(ui.Enabled(Control::UpdateEpoButton)) << c.legend;
     EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO")) << c.legend;
     server_.reset();
   }
@@ -140,8 +140,8 @@ TEST_F(Download, FileOfTheWrongSizeCannotBeOpened) {
   UpdateAndTakeTheOutcome();
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, "Cannot open EPO file.");
-  EXPECT_TRUE(ui.Enabled(Control::Button3));
-  EXPECT_EQ(ui.Text(Control::Label39), "");
+  EXPECT_TRUE(ui.Enabled(Control::UpdateEpoButton));
+  EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "");
   EXPECT_TRUE(fs::exists(dir / "MTK7d.EPO")) << "the file stays on disk";
 }
 
@@ -149,13 +149,13 @@ TEST_F(Download, LinkOffContactsNothing) {
   Serve();
   ServedFile(600);
   Settings("s3cret");
-  ui.SetEnabled(Control::Button3, true);
+  ui.SetEnabled(Control::UpdateEpoButton, true);
   Update();
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_EQ(Boxes()[0].text, "Warning");
   EXPECT_EQ(Boxes()[0].title, "No connected.");
   EXPECT_EQ(Boxes()[0].icon, ui::Icon::Warning);
-  EXPECT_TRUE(ui.Enabled(Control::Button3));
+  EXPECT_TRUE(ui.Enabled(Control::UpdateEpoButton));
   EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO"));
 }
 
@@ -167,7 +167,7 @@ TEST_F(Download, SettingsOthersCanReadAreRefused) {
   Update();
   ASSERT_EQ(Boxes().size(), 1u);
   EXPECT_NE(Boxes()[0].detail.find("chmod 600"), std::string::npos) << Boxes()[0].detail;
-  EXPECT_TRUE(ui.Enabled(Control::Button3));
+  EXPECT_TRUE(ui.Enabled(Control::UpdateEpoButton));
   EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO"));
 }
 
@@ -180,8 +180,8 @@ TEST_F(Download, WindowStaysFreeAndOffCancelsTheTransfer) {
   const auto started = std::chrono::steady_clock::now();
   Update();
   EXPECT_LT(std::chrono::steady_clock::now() - started, 500ms) << "the click returns at once";
-  EXPECT_EQ(ui.Text(Control::Label39), "Downloading EPO File...\r\n");
-  EXPECT_FALSE(ui.Enabled(Control::Button3));
+  EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Downloading EPO File...\r\n");
+  EXPECT_FALSE(ui.Enabled(Control::UpdateEpoButton));
   EXPECT_TRUE(Boxes().empty());
   const auto arriving = [&] {
     std::error_code none;
@@ -200,10 +200,10 @@ TEST_F(Download, WindowStaysFreeAndOffCancelsTheTransfer) {
   EXPECT_TRUE(NothingDownloadedLeft());
   EXPECT_EQ(ui.DrainSynchronized(), 0) << "the outcome of a cancelled download is dropped";
   EXPECT_TRUE(Boxes().empty());
-  EXPECT_EQ(ui.Text(Control::Label39), "");
+  EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "");
   EXPECT_EQ(pty->ReadFor(50ms), "") << "no switch to binary";
   On();
-  EXPECT_EQ(ui.Text(Control::Button1), "Off");
+  EXPECT_EQ(ui.Text(Control::LinkButton), "Off");
 }
 
 TEST_F(Download, SlowOrOversizedTransfersEndWithTheFailureMessage) {
@@ -235,8 +235,8 @@ TEST_F(Download, SlowOrOversizedTransfersEndWithTheFailureMessage) {
     ASSERT_EQ(Boxes().size(), 1u) << c.legend;
     EXPECT_EQ(Boxes()[0].text, kServerFailed) << c.legend;
     EXPECT_NE(Boxes()[0].detail.find(c.detail), std::string::npos) << Boxes()[0].detail;
-    EXPECT_EQ(ui.Text(Control::Label39), "") << c.legend;
-    EXPECT_TRUE(ui.Enabled(Control::Button3)) << c.legend;
+    EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "") << c.legend;
+    EXPECT_TRUE(ui.Enabled(Control::UpdateEpoButton)) << c.legend;
     EXPECT_TRUE(NothingDownloadedLeft()) << c.legend;
     server_.reset();
   }
@@ -269,7 +269,7 @@ TEST_F(Download, SettingsFileThatIsNoPlainSmallFileIsRefusedAtOnce) {
     ASSERT_EQ(Boxes().size(), 1u) << reason;
     EXPECT_EQ(Boxes()[0].text, "The assistance-server settings cannot be used.") << reason;
     EXPECT_NE(Boxes()[0].detail.find(reason), std::string::npos) << Boxes()[0].detail;
-    EXPECT_TRUE(ui.Enabled(Control::Button3)) << reason;
+    EXPECT_TRUE(ui.Enabled(Control::UpdateEpoButton)) << reason;
   }
 }
 

@@ -52,26 +52,26 @@ class LinkSession : public ::testing::Test, protected testing::ProgramFixture {
 };
 
 TEST_F(LinkSession, OnOpensAtTheChosenRateAndSentencesArriveDecoded) {
-  ui.SetText(Control::ComboBox2, "14400");
+  ui.SetText(Control::BaudBox, "14400");
   ClickOnOff();
   ASSERT_EQ(LastMessage(), "");
-  EXPECT_EQ(ui.Text(Control::Button1), "Off");
+  EXPECT_EQ(ui.Text(Control::LinkButton), "Off");
   EXPECT_EQ(link::LineBaudRate(pty->master()), 14400u) << "the line as the receiver's side sees it";
-  EXPECT_TRUE(ui.TimerEnabled(Control::Timer2));
-  EXPECT_TRUE(ui.TimerEnabled(Control::Timer3));
-  EXPECT_FALSE(ui.Enabled(Control::ComboBox1));
-  EXPECT_TRUE(ui.Enabled(Control::btConfirm));
-  EXPECT_FALSE(ui.Enabled(Control::StopLog));
+  EXPECT_TRUE(ui.TimerEnabled(Control::QueryTimer));
+  EXPECT_TRUE(ui.TimerEnabled(Control::FixTimeTimer));
+  EXPECT_FALSE(ui.Enabled(Control::PortBox));
+  EXPECT_TRUE(ui.Enabled(Control::ConfirmOutputButton));
+  EXPECT_FALSE(ui.Enabled(Control::StopLogButton));
 
   pty->Write(Sentence("GPGGA,202640.000,2447.0894,N,12118.7777,E,2,10,0.98,1127.7,M,-19.6,M,,") +
              "$");
-  EXPECT_TRUE(Eventually([&] { return ui.Text(Control::EdLat) == "N 24°47'05.36\""; }));
-  EXPECT_EQ(ui.Text(Control::EdSBAS), "SBAS");
+  EXPECT_TRUE(Eventually([&] { return ui.Text(Control::LatitudeBox) == "N 24°47'05.36\""; }));
+  EXPECT_EQ(ui.Text(Control::SbasBox), "SBAS");
 }
 
 TEST_F(LinkSession, TypedRatesOutsideTheListAreUsedUnchanged) {
   for (const char* rate : {"57600", "250000", "4800"}) {
-    ui.SetText(Control::ComboBox2, rate);
+    ui.SetText(Control::BaudBox, rate);
     ClickOnOff();
     EXPECT_EQ(link::LineBaudRate(pty->master()), static_cast<std::uint32_t>(std::stoi(rate)));
     ClickOnOff();
@@ -87,7 +87,7 @@ TEST_F(LinkSession, QueriesGoOutOnTheirTicksAsThirteenByteSentences) {
     program->Timer2Timer();
     EXPECT_EQ(pty->ReadFor(30ms), sentence);
   }
-  EXPECT_FALSE(ui.TimerEnabled(Control::Timer2)) << "the sixth tick ends the sequence";
+  EXPECT_FALSE(ui.TimerEnabled(Control::QueryTimer)) << "the sixth tick ends the sequence";
   EXPECT_EQ(program->QueryStep(), 1);
 }
 
@@ -96,24 +96,24 @@ TEST_F(LinkSession, OffStopsEverythingAndOnAgainWorks) {
   program->Timer2Timer();
   program->Timer2Timer();
   ClickOnOff();
-  EXPECT_EQ(ui.Text(Control::Button1), "On");
-  EXPECT_FALSE(ui.TimerEnabled(Control::Timer2));
-  EXPECT_FALSE(ui.TimerEnabled(Control::Timer3));
-  EXPECT_TRUE(ui.Enabled(Control::ComboBox2));
-  for (Control c :
-       {Control::hot, Control::StartLog, Control::StopLog, Control::Button3, Control::btFixSet}) {
+  EXPECT_EQ(ui.Text(Control::LinkButton), "On");
+  EXPECT_FALSE(ui.TimerEnabled(Control::QueryTimer));
+  EXPECT_FALSE(ui.TimerEnabled(Control::FixTimeTimer));
+  EXPECT_TRUE(ui.Enabled(Control::BaudBox));
+  for (Control c : {Control::HotRestartButton, Control::StartLogButton, Control::StopLogButton,
+                    Control::UpdateEpoButton, Control::SetFixRateButton}) {
     EXPECT_FALSE(ui.Enabled(c)) << ObjectName(c);
   }
   pty->ReadFor(30ms);
   pty->Write(Sentence("GPGGA,1,2447.0894,N,12118.7777,E,2,10,0.98,1127.7,M,-19.6,M,,") + "$");
   std::this_thread::sleep_for(50ms);
-  EXPECT_EQ(ui.Text(Control::EdLat), "") << "nothing is read while the link is off";
+  EXPECT_EQ(ui.Text(Control::LatitudeBox), "") << "nothing is read while the link is off";
 
   ClickOnOff();
   EXPECT_EQ(LastMessage(), "");
   EXPECT_EQ(program->QueryStep(), 0) << "the sequence starts from its idle tick";
   pty->Write(Sentence("GPGGA,1,2447.0894,N,12118.7777,E,2,10,0.98,1127.7,M,-19.6,M,,") + "$");
-  EXPECT_TRUE(Eventually([&] { return !ui.Text(Control::EdLat).empty(); }));
+  EXPECT_TRUE(Eventually([&] { return !ui.Text(Control::LatitudeBox).empty(); }));
 }
 
 TEST_F(LinkSession, FailuresLeaveTheLinkOffWithTheirMessage) {
@@ -137,53 +137,56 @@ TEST_F(LinkSession, FailuresLeaveTheLinkOffWithTheirMessage) {
   };
   for (const auto& c : cases) {
     ui.ClearMessages();
-    ui.SetText(Control::ComboBox1, c.port);
-    ui.SetText(Control::ComboBox2, c.rate);
-    ui.SetText(Control::Edit1, "12");
+    ui.SetText(Control::PortBox, c.port);
+    ui.SetText(Control::BaudBox, c.rate);
+    ui.SetText(Control::FixTimeBox, "12");
     ClickOnOff();
     const auto messages = ui.Messages();
     ASSERT_EQ(messages.size(), 1u) << c.legend;
     EXPECT_EQ(messages[0].text, c.message) << c.legend;
     EXPECT_EQ(messages[0].title, "Quelmar v2.0.17");
     EXPECT_EQ(messages[0].icon, ui::Icon::Error);
-    EXPECT_EQ(ui.Text(Control::Button1), "On") << c.legend;
-    EXPECT_EQ(ui.Text(Control::Edit1), "0") << c.legend;
-    EXPECT_TRUE(ui.Enabled(Control::ComboBox1)) << c.legend;
-    EXPECT_FALSE(ui.Enabled(Control::hot)) << c.legend;
-    EXPECT_FALSE(ui.TimerEnabled(Control::Timer3)) << c.legend;
+    EXPECT_EQ(ui.Text(Control::LinkButton), "On") << c.legend;
+    EXPECT_EQ(ui.Text(Control::FixTimeBox), "0") << c.legend;
+    EXPECT_TRUE(ui.Enabled(Control::PortBox)) << c.legend;
+    EXPECT_FALSE(ui.Enabled(Control::HotRestartButton)) << c.legend;
+    EXPECT_FALSE(ui.TimerEnabled(Control::FixTimeTimer)) << c.legend;
   }
   // The failed attempts left the port closed: it opens at once.
-  std::string reason;
-  EXPECT_TRUE(link::SerialPort::Open(pty->slavePath(), reason)) << reason;
+  const auto reopened = link::SerialPort::Open(pty->slavePath());
+  EXPECT_TRUE(reopened) << (reopened ? "" : reopened.error().message);
 }
 
 TEST_F(LinkSession, HeldPortFailsWithTheReasonAsDetail) {
-  std::string reason;
-  auto holder = link::SerialPort::Open(pty->slavePath(), reason);
-  ASSERT_TRUE(holder) << reason;
+  const auto holder = link::SerialPort::Open(pty->slavePath());
+  ASSERT_TRUE(holder) << (holder ? "" : holder.error().message);
   ClickOnOff();
   const auto messages = ui.Messages();
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "Open ComPort failed.");
   EXPECT_NE(messages[0].detail.find(pty->slavePath()), std::string::npos) << messages[0].detail;
-  EXPECT_EQ(ui.Text(Control::Button1), "On");
+  EXPECT_EQ(ui.Text(Control::LinkButton), "On");
 }
 
-TEST_F(LinkSession, OffWhileAReplyBoxHoldsTheReceiveThreadDoesNotDeadlock) {
+// The receive path shows its boxes without waiting; a box that did hold the receive thread in
+// its synchronised call must still let Off through, and the stopped thread deliver nothing more.
+TEST_F(LinkSession, OffWhileABoxHoldsTheReceiveThreadDoesNotDeadlock) {
   ui.SetSyncMode(testing::FakeUi::SyncMode::Queued);
-  program->Dispatcher().SetReplyDecoder([&](const decode::FieldTable&) {
-    ui.ShowMessage({"Set Successful!", "Send ok", ui::Icon::None, ui::Buttons::Ok, "", true});
-  });
-  // The user switches the link off while the box is open.
-  ui.OnMessage([&](const ui::Message&) { ClickOnOff(); });
-  ClickOnOff();
+  link::LinkSession held(
+      ui,
+      [&](std::string_view) {
+        ui.ShowMessage({"Set Successful!", "Send ok", ui::Icon::None, ui::Buttons::Ok, "", true});
+      },
+      link::PortCatalogue(platform.ports));
+  ui.OnMessage([&](const ui::Message&) { held.ClosePort(); });
+  ASSERT_TRUE(held.OpenPort());
   pty->Write(Sentence("PMTK001,604,3") + Sentence("GPZDA,1") + "$");
   ASSERT_TRUE(ui.WaitForQueued(1, 2s));
   EXPECT_EQ(ui.DrainSynchronized(), 1);
-  EXPECT_EQ(ui.Text(Control::Button1), "On");
   EXPECT_FALSE(ui.WaitForQueued(1, 100ms)) << "the stopped thread delivers nothing more";
-  ClickOnOff();
-  EXPECT_EQ(LastMessage(), "Set Successful!") << "and On again opens the port";
+  ui.OnMessage({});
+  EXPECT_TRUE(held.OpenPort()) << "and the port opens again";
+  held.ClosePort();
 }
 
 TEST_F(LinkSession, ManyOnOffCyclesUnderAFullStreamLeaveNothingBehind) {
@@ -220,10 +223,10 @@ TEST_F(LinkSession, VanishedReceiverSwitchesTheLinkOffAndSaysWhy) {
   pty->Write(Sentence("GPZDA,1") + "$");
   const std::string device = std::filesystem::canonical(pty->slavePath()).string();
   pty->CloseMaster();  // as an unplugged USB receiver: the tty hangs up
-  ASSERT_TRUE(Eventually([&] { return ui.Text(Control::Button1) == "On"; }));
-  EXPECT_FALSE(ui.TimerEnabled(Control::Timer3));
-  EXPECT_TRUE(ui.Enabled(Control::ComboBox1));
-  EXPECT_FALSE(ui.Enabled(Control::btFixSet));
+  ASSERT_TRUE(Eventually([&] { return ui.Text(Control::LinkButton) == "On"; }));
+  EXPECT_FALSE(ui.TimerEnabled(Control::FixTimeTimer));
+  EXPECT_TRUE(ui.Enabled(Control::PortBox));
+  EXPECT_FALSE(ui.Enabled(Control::SetFixRateButton));
   const auto boxes = ui.QueuedMessages();
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "The receiver was disconnected.");
@@ -235,24 +238,24 @@ TEST_F(LinkSession, VanishedReceiverSwitchesTheLinkOffAndSaysWhy) {
   EXPECT_LT(ProcessCpuTime() - before, 25ms) << "nothing spins";
   ReplacePty();
   ClickOnOff();
-  EXPECT_EQ(ui.Text(Control::Button1), "Off") << "once the device is back";
+  EXPECT_EQ(ui.Text(Control::LinkButton), "Off") << "once the device is back";
   EXPECT_EQ(ui.Messages().size(), 1u) << LastMessage();
 }
 
 TEST_F(LinkSession, PortBoxEntriesNameTheirDevicesWhenTheListOpens) {
   program->ComboBox1DropDown();
-  EXPECT_EQ(ui.ItemToolTip(Control::ComboBox1, 0),
+  EXPECT_EQ(ui.ItemToolTip(Control::PortBox, 0),
             std::filesystem::canonical(pty->slavePath()).string());
-  EXPECT_EQ(ui.ItemToolTip(Control::ComboBox1, 1), "no device");
-  EXPECT_EQ(ui.ItemToolTip(Control::ComboBox1, 98), "no device");
+  EXPECT_EQ(ui.ItemToolTip(Control::PortBox, 1), "no device");
+  EXPECT_EQ(ui.ItemToolTip(Control::PortBox, 98), "no device");
 }
 
 TEST_F(LinkSession, ClosingTheWindowWithTheLinkOnSwitchesItOff) {
   ClickOnOff();
   program->FormClose();
-  EXPECT_EQ(ui.Text(Control::Button1), "On");
-  std::string reason;
-  EXPECT_TRUE(link::SerialPort::Open(pty->slavePath(), reason)) << reason;
+  EXPECT_EQ(ui.Text(Control::LinkButton), "On");
+  const auto reopened = link::SerialPort::Open(pty->slavePath());
+  EXPECT_TRUE(reopened) << (reopened ? "" : reopened.error().message);
 }
 
 }  // namespace

@@ -32,10 +32,11 @@ class NmeaLogFile : public ::testing::Test, protected testing::ProgramFixture {
   // Sends the bytes and a marker after them, and waits until the marker has been shown: the "$"
   // after it completes it (and is itself dropped, a sentence without checksum, by the next one).
   void Receive(const std::string& bytes) {
-    ui.SetText(Control::EdHeight, "");
+    ui.SetText(Control::AltitudeBox, "");
     pty->Write(bytes + marker_ + "$");
     const auto deadline = std::chrono::steady_clock::now() + 2s;
-    while (ui.Text(Control::EdHeight) != "4242.0" && std::chrono::steady_clock::now() < deadline) {
+    while (ui.Text(Control::AltitudeBox) != "4242.0" &&
+           std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(1ms);
     }
   }
@@ -55,15 +56,15 @@ TEST_F(NmeaLogFile, NameAlwaysGetsTxtAndTheFileIsCreatedAnew) {
 TEST_F(NmeaLogFile, ButtonsFollowTheLogStateAtTheNextSentence) {
   Receive("");
   StartLog(dir / "trip");
-  EXPECT_TRUE(ui.Enabled(Control::StartLog)) << "until the next sentence";
-  EXPECT_FALSE(ui.Enabled(Control::StopLog));
+  EXPECT_TRUE(ui.Enabled(Control::StartLogButton)) << "until the next sentence";
+  EXPECT_FALSE(ui.Enabled(Control::StopLogButton));
   Receive("");
-  EXPECT_FALSE(ui.Enabled(Control::StartLog));
-  EXPECT_TRUE(ui.Enabled(Control::StopLog));
+  EXPECT_FALSE(ui.Enabled(Control::StartLogButton));
+  EXPECT_TRUE(ui.Enabled(Control::StopLogButton));
   Handle([&] { program->StopLogClick(); });
   Receive("");
-  EXPECT_TRUE(ui.Enabled(Control::StartLog));
-  EXPECT_FALSE(ui.Enabled(Control::StopLog));
+  EXPECT_TRUE(ui.Enabled(Control::StartLogButton));
+  EXPECT_FALSE(ui.Enabled(Control::StopLogButton));
   EXPECT_EQ(Log("trip.TXT"), marker_)
       << "the sentences before StartLog and after StopLog are not in it";
 }
@@ -81,14 +82,14 @@ TEST_F(NmeaLogFile, OffAndOnContinueTheSameFile) {
   StartLog(dir / "trip");
   Receive("");
   OnOff();
-  EXPECT_FALSE(ui.Enabled(Control::StartLog));
-  EXPECT_FALSE(ui.Enabled(Control::StopLog));
+  EXPECT_FALSE(ui.Enabled(Control::StartLogButton));
+  EXPECT_FALSE(ui.Enabled(Control::StopLogButton));
   pty->Write(marker_ + "$");
   std::this_thread::sleep_for(50ms);
   OnOff();
   Receive("");
   EXPECT_EQ(Log("trip.TXT"), marker_ + marker_);
-  EXPECT_TRUE(ui.Enabled(Control::StopLog));
+  EXPECT_TRUE(ui.Enabled(Control::StopLogButton));
 }
 
 TEST_F(NmeaLogFile, FileThatCannotBeCreatedShowsOpenError) {
@@ -103,7 +104,7 @@ TEST_F(NmeaLogFile, FileThatCannotBeCreatedShowsOpenError) {
   Handle([&] { program->StartLogClick(); });
   EXPECT_TRUE(ui.Messages().empty()) << "a cancelled dialog changes nothing";
   Receive("");
-  EXPECT_TRUE(ui.Enabled(Control::StartLog));
+  EXPECT_TRUE(ui.Enabled(Control::StartLogButton));
 }
 
 // A second copy of the program, recording into the file of that chosen name.
@@ -142,14 +143,14 @@ TEST_F(NmeaLogFile, FileAnotherWriterHoldsIsLeftAsItWas) {
     EXPECT_EQ(boxes[0].title, "Open Error") << legend;
     EXPECT_NE(boxes[0].detail.find("in use"), std::string::npos) << boxes[0].detail;
     Receive("");
-    EXPECT_TRUE(ui.Enabled(Control::StartLog)) << legend << ": not logging";
+    EXPECT_TRUE(ui.Enabled(Control::StartLogButton)) << legend << ": not logging";
     EXPECT_EQ(ReadFile(file), "the other writer's recording\r\n") << legend;
 
     holder.reset();
     StartLog(chosen);
     Receive("");
     EXPECT_EQ(ReadFile(file), marker_) << legend << ": once it is free, it is created anew";
-    program->StopLogClick();
+    Handle([&] { program->StopLogClick(); });
   }
 }
 

@@ -1,6 +1,6 @@
-// Logs recorded from real MTK receivers, replayed through the whole receive path: bytes on a
-// pseudo-terminal, Thread1 over FdStream, the dispatcher and its decoders, into the fake window.
-// What the window shows at each checkpoint is kept beside each log (NAME.log.expected, see
+// Logs recorded from real receivers, replayed through the whole receive path: bytes on a
+// pseudo-terminal, ReceiveThread over FdStream, the dispatcher and its decoders, into the fake
+// window. What the window shows at each checkpoint is kept beside each log (NAME.log.expected, see
 // LogGoldens.h), worked out by hand; gpsd's own decoding of the same logs is a second check.
 
 #include <gtest/gtest.h>
@@ -25,9 +25,11 @@
 #include "LogGoldens.h"
 #include "Nmea.h"
 #include "Pty.h"
+#include "decode/Checksum.h"
 #include "decode/Dispatcher.h"
 #include "link/FdStream.h"
 #include "link/ReceiveThread.h"
+#include "session/Program.h"
 
 namespace quelmar {
 namespace {
@@ -47,15 +49,20 @@ std::vector<std::string> ReceiverLines(const std::string& name) {
   return lines;
 }
 
+session::Platform PlatformAt(std::chrono::seconds standardOffset) {
+  session::Platform platform;
+  platform.host = {standardOffset, '.'};
+  return platform;
+}
+
 // The program's receive path with the test playing the receiver on the pseudo-terminal's master
 // side. Synchronised calls run directly, on the receive thread.
 class ReceivePath {
  public:
   explicit ReceivePath(std::chrono::seconds standardOffset)
-      : dispatcher_(ui_, state_, log_, decode::HostSettings{standardOffset, '.'}),
+      : program_(ui_, PlatformAt(standardOffset)),
         thread_(ui_, std::make_shared<link::FdStream>(pty_.OpenSlave()),
                 [this](std::string_view sentence) { Dispatch(sentence); }) {
-    dispatcher_.SetReplyDecoder([this](const decode::FieldTable& f) { RecordReply(f); });
     thread_.Resume();
   }
 
@@ -81,7 +88,12 @@ class ReceivePath {
 
  private:
   void Dispatch(std::string_view sentence) {
-    dispatcher_.DispatchSentence(sentence);
+    program_.DispatchSentence(sentence);
+    const decode::FieldTable& fields = program_.Dispatcher().Fields();
+    if (decode::SentenceChecksumOk(sentence) &&
+        decode::KindOf(fields[0]) == decode::SentenceKind::ReceiverReply) {
+      RecordReply(fields);
+    }
     std::lock_guard lock(mutex_);
     ++dispatched_;
     changed_.notify_all();
@@ -96,14 +108,12 @@ class ReceivePath {
 
   testing::FakeUi ui_;
   testing::Pty pty_;
-  decode::ReceiverState state_;
-  decode::NmeaLog log_;
-  decode::SentenceDispatcher dispatcher_;
+  session::Program program_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::size_t dispatched_ = 0;
   std::vector<std::string> replies_;
-  link::Thread1 thread_;  // last, so it is joined before anything it uses goes
+  link::ReceiveThread thread_;  // last, so it is joined before anything it uses goes
 };
 
 constexpr std::size_t kAtOnce = 1 << 20;  // more than a whole log in one write
@@ -122,28 +132,47 @@ std::unique_ptr<ReceivePath> ReplayPrefix(const std::vector<std::string>& lines,
 
 // The boxes a checkpoint records: the receiver state's texts and the CHN indicator.
 constexpr Control kShownControls[] = {
-    Control::EdDate, Control::EdTime,   Control::EdLat,  Control::EdLon,  Control::EdSpeed,
-    Control::EdPDOP, Control::EdHeight, Control::EdMode, Control::EdSBAS, Control::CheckBox9};
+    Control::DateBox,  Control::TimeBox,      Control::LatitudeBox, Control::LongitudeBox,
+    Control::SpeedBox, Control::PdopBox,      Control::AltitudeBox, Control::FixModeBox,
+    Control::SbasBox,  Control::MchnIndicator};
 
-// The memo after replaying `count` lines, cleared last before line `from` (both count from 1):
-// lines `from` to `count`, less those whose checksum is wrong or missing, which leave no trace.
-// The memo gives every line break back as CR LF.
-std::string EchoOf(const std::vector<std::string>& lines, std::size_t from, std::size_t count) {
-  std::string echo;
-  for (std::size_t i = from - 1; i < count; ++i) {
-    if (!testing::ChecksumRight(lines[i])) continue;
-    std::string_view line = lines[i];
-    while (line.ends_with('\n') || line.ends_with('\r')) line.remove_suffix(1);
-    echo.append(line).append("\r\n");
+// A sentence as the framer cuts it from the replayed lines, from its "$" up to the next one, and
+// the line (counted from 1) it starts on; bytes before the first "$" belong to none.
+struct Cut {
+  std::size_t line;
+  std::string text;
+};
+
+std::vector<Cut> SentencesOf(const std::vector<std::string>& lines, std::size_t count) {
+  std::vector<Cut> cuts;
+  for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t at = 0; at < lines[i].size(); ++at) {
+      if (lines[i][at] == '$') {
+        cuts.push_back({i + 1, "$"});
+      } else if (!cuts.empty()) {
+        cuts.back().text += lines[i][at];
+      }
+    }
   }
-  return echo;
+  return cuts;
 }
 
-// The first line the memo still shows, 0 when it shows anything else.
+// The memo when it was cleared last before the first sentence on line `from`: that sentence and
+// all after it, less those whose checksum is wrong or missing, which leave no trace.
+std::string EchoFrom(const std::vector<Cut>& sentences, std::size_t from) {
+  std::string echo;
+  for (const Cut& sentence : sentences) {
+    if (sentence.line >= from && testing::ChecksumRight(sentence.text)) echo += sentence.text;
+  }
+  return testing::MemoTextOf(echo);
+}
+
+// The first line whose sentence the memo still shows, 0 when it shows anything else.
 std::size_t MemoFrom(const std::string& memo, const std::vector<std::string>& lines,
                      std::size_t count) {
+  const std::vector<Cut> sentences = SentencesOf(lines, count);
   for (std::size_t from = 1; from <= count + 1; ++from) {
-    if (EchoOf(lines, from, count) == memo) return from;
+    if (EchoFrom(sentences, from) == memo) return from;
   }
   return 0;
 }
@@ -152,8 +181,8 @@ std::size_t MemoFrom(const std::string& memo, const std::vector<std::string>& li
 // anchors that span the plot, and its bar with the same label and colour; nothing when no
 // cycle has been drawn.
 std::optional<std::vector<testing::SatelliteShown>> SkyShown(const testing::FakeUi& ui) {
-  const auto bubbles = ui.Bubbles(Control::Series1);
-  const auto bars = ui.Bars(Control::Series2);
+  const auto bubbles = ui.Bubbles(Control::SkySeries);
+  const auto bars = ui.Bars(Control::SignalSeries);
   if (bubbles.empty() && bars.empty()) return std::nullopt;
   EXPECT_EQ(bubbles.size(), 4 + bars.size());
   const std::pair<double, double> anchors[] = {{150, 150}, {150, -150}, {-150, 150}, {-150, -150}};
@@ -183,7 +212,7 @@ testing::WindowShown Shown(const testing::FakeUi& ui, const std::vector<std::str
     shown.controls.emplace_back(ui::ObjectName(c),
                                 box ? (ui.Checked(c) ? "checked" : "unchecked") : ui.Text(c));
   }
-  shown.memoFrom = MemoFrom(ui.Text(Control::Memo1), lines, count);
+  shown.memoFrom = MemoFrom(ui.Text(Control::SentenceEcho), lines, count);
   shown.sky = SkyShown(ui);
   return shown;
 }
@@ -361,12 +390,12 @@ TEST(RealLog, AgreesWithGpsd) {
     const auto path = ReplayPrefix(lines, fix.line, 64, fix.offset);
     const testing::FakeUi& ui = path->Ui();
 
-    ExpectTruncationOf(JsonNumber(report, "lat"), DegreesOf(ui.Text(Control::EdLat)));
-    ExpectTruncationOf(JsonNumber(report, "lon"), DegreesOf(ui.Text(Control::EdLon)));
+    ExpectTruncationOf(JsonNumber(report, "lat"), DegreesOf(ui.Text(Control::LatitudeBox)));
+    ExpectTruncationOf(JsonNumber(report, "lon"), DegreesOf(ui.Text(Control::LongitudeBox)));
     if (sentence.substr(3, 3) == "RMC") {
       const auto utc = JsonText(report, "time");
       ASSERT_TRUE(utc.has_value()) << report;
-      EXPECT_EQ(ui.Text(Control::EdDate) + " " + ui.Text(Control::EdTime),
+      EXPECT_EQ(ui.Text(Control::DateBox) + " " + ui.Text(Control::TimeBox),
                 LocalTextOf(*utc, fix.offset));
     }
   }

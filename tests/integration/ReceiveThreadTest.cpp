@@ -34,7 +34,7 @@ class ReceiveThread : public ::testing::Test {
   ReceiveThread() : stream_(std::make_shared<FdStream>(pty_.OpenSlave())) {}
 
   void Start() {
-    thread_ = std::make_unique<Thread1>(
+    thread_ = std::make_unique<link::ReceiveThread>(
         ui_, stream_,
         [this](std::string_view s) {
           std::lock_guard lock(mutex_);
@@ -79,7 +79,7 @@ class ReceiveThread : public ::testing::Test {
   std::mutex mutex_;
   std::vector<std::string> dispatched_;
   std::vector<std::string> lost_;
-  std::unique_ptr<Thread1> thread_;
+  std::unique_ptr<link::ReceiveThread> thread_;
 };
 
 TEST_F(ReceiveThread, BytesOnTheMasterArriveAsSentences) {
@@ -142,10 +142,10 @@ TEST_F(ReceiveThread, IdleThreadSleepsUntilBytesArrive) {
   Start();
   pty_.Write(Sentence("GPZDA,1") + "$");
   ASSERT_TRUE(WaitFor(1));
-  const long before = Wakeups("Thread1");
+  const long before = Wakeups("ReceiveThread");
   ASSERT_GE(before, 0);
   std::this_thread::sleep_for(500ms);
-  EXPECT_LE(Wakeups("Thread1") - before, 2) << "no periodic wake-up while nothing arrives";
+  EXPECT_LE(Wakeups("ReceiveThread") - before, 2) << "no periodic wake-up while nothing arrives";
   pty_.Write(Sentence("GPZDA,2") + "$");
   EXPECT_TRUE(WaitFor(2)) << "and bytes wake it at once";
 }

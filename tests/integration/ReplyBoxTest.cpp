@@ -52,7 +52,7 @@ TEST(ReplyBoxes, OpenInOrderWhileTheStreamGoesOn) {
     std::this_thread::sleep_for(5ms);
   }
   EXPECT_EQ(ReadFile(f.dir / "trip.TXT"), stream) << "logged whole while the boxes are open";
-  EXPECT_EQ(f.ui.Text(Control::EdTime), "20:27:09") << "the last report is shown";
+  EXPECT_EQ(f.ui.Text(Control::TimeBox), "20:27:09") << "the last report is shown";
   closed.set_value();
 
   std::vector<std::string> boxes;

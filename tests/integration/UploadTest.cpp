@@ -46,7 +46,7 @@ class Upload : public ::testing::Test, protected testing::ProgramFixture {
   void StartReceiver(receiver::ReceiverOptions options, const char* baud = "115200") {
     receiver_ = std::make_unique<testing::RunningReceiver>(options);
     PinCom1(receiver_->Device());
-    ui.SetText(Control::ComboBox2, baud);
+    ui.SetText(Control::BaudBox, baud);
   }
   void Click(void (session::Program::*handler)()) {
     session::RunHandler(ui, [&] { (program.get()->*handler)(); });
@@ -63,15 +63,15 @@ class Upload : public ::testing::Test, protected testing::ProgramFixture {
   }
   // Waits until a sentence has been decoded after the present moment.
   bool DecodesAgain() {
-    ui.SetText(Control::EdTime, "");
-    return RunUntil([&] { return !ui.Text(Control::EdTime).empty(); }, 5s);
+    ui.SetText(Control::TimeBox, "");
+    return RunUntil([&] { return !ui.Text(Control::TimeBox).empty(); }, 5s);
   }
   std::vector<std::string> BoxTexts() const {
     std::vector<std::string> texts;
     for (const auto& m : ui.Messages()) texts.push_back(m.text);
     return texts;
   }
-  bool Ended() const { return ui.Text(Control::Label39).starts_with("Update "); }
+  bool Ended() const { return ui.Text(Control::EpoStatusLabel).starts_with("Update "); }
   std::string LastMessage() const {
     const auto messages = ui.Messages();
     return messages.empty() ? std::string() : messages.back().text + ": " + messages.back().detail;
@@ -87,16 +87,16 @@ TEST_F(Upload, SevenDayFileReachesTheReceiver) {
   Click(&session::Program::Button1Click);
   ASSERT_TRUE(DecodesAgain());
   Click(&session::Program::Button3Click);
-  ASSERT_TRUE(RunUntil([&] { return Ended(); })) << ui.Text(Control::Label39);
+  ASSERT_TRUE(RunUntil([&] { return Ended(); })) << ui.Text(Control::EpoStatusLabel);
 
-  EXPECT_EQ(ui.Text(Control::Label39), "Update Success");
+  EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Update Success");
   EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Update completed."});
   EXPECT_EQ(ui.Messages()[0].title, "AGPS Message");
-  EXPECT_TRUE(ui.Enabled(Control::Button3));
+  EXPECT_TRUE(ui.Enabled(Control::UpdateEpoButton));
   EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO")) << "deleted after the upload";
 
   std::vector<std::string> progress;
-  for (const auto& text : ui.TextHistory(Control::Label39)) {
+  for (const auto& text : ui.TextHistory(Control::EpoStatusLabel)) {
     if (text.starts_with("Updating now... "))
       progress.push_back(text.substr(16, text.find(' ', 16) - 16));
   }
@@ -106,7 +106,7 @@ TEST_F(Upload, SevenDayFileReachesTheReceiver) {
   EXPECT_EQ(progress[2], "1");
   EXPECT_EQ(progress[149], "50");
   EXPECT_EQ(progress[298], "100");
-  EXPECT_EQ(ui.TextHistory(Control::Label39)[1],
+  EXPECT_EQ(ui.TextHistory(Control::EpoStatusLabel)[1],
             "Updating now... 0 %\nDO NOT remove the mini USB cable (connection) \nwhen updating "
             "EPO data");
 
@@ -118,17 +118,18 @@ TEST_F(Upload, SevenDayFileReachesTheReceiver) {
   const long hour = header[0] | header[1] << 8 | header[2] << 16;
   const long firstWeek = hour * 3600 / 604800, firstTow = hour * 3600 % 604800;
   const long lastHour = hour + 27 * 6;
-  ui.SetText(Control::Memo1, "");
+  ui.SetText(Control::SentenceEcho, "");
   Click(&session::Program::Button2Click);
-  ASSERT_TRUE(
-      RunUntil([&] { return ui.Text(Control::Memo1).find("$PMTK707") != std::string::npos; }, 5s));
-  const std::string memo = ui.Text(Control::Memo1);
+  ASSERT_TRUE(RunUntil(
+      [&] { return ui.Text(Control::SentenceEcho).find("$PMTK707") != std::string::npos; }, 5s));
+  const std::string memo = ui.Text(Control::SentenceEcho);
   const std::string expected = "$PMTK707,28," + std::to_string(firstWeek) + "," +
                                std::to_string(firstTow) + "," +
                                std::to_string(lastHour * 3600 / 604800) + "," +
                                std::to_string(lastHour * 3600 % 604800) + ",";
   EXPECT_NE(memo.find(expected), std::string::npos) << memo;
-  EXPECT_TRUE(ui.Text(Control::Label39).starts_with("Remained ")) << ui.Text(Control::Label39);
+  EXPECT_TRUE(ui.Text(Control::EpoStatusLabel).starts_with("Remained "))
+      << ui.Text(Control::EpoStatusLabel);
 }
 
 TEST_F(Upload, ReturnsToNmeaAtTheChosenRate) {
@@ -141,7 +142,7 @@ TEST_F(Upload, ReturnsToNmeaAtTheChosenRate) {
     ASSERT_TRUE(DecodesAgain()) << rate;
     Click(&session::Program::Button3Click);
     ASSERT_TRUE(RunUntil([&] { return Ended(); })) << rate;
-    EXPECT_EQ(ui.Text(Control::Label39), "Update Success") << rate;
+    EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Update Success") << rate;
     EXPECT_TRUE(DecodesAgain()) << rate << ": the receiver and the port agree again";
     Click(&session::Program::Button1Click);
   }
@@ -179,9 +180,9 @@ TEST_F(Upload, ReceiverFaultsEndWithTheFailureEnding) {
     ASSERT_TRUE(DecodesAgain()) << c.legend;
     Click(&session::Program::Button3Click);
     ASSERT_TRUE(RunUntil([&] { return Ended(); })) << c.legend;
-    EXPECT_EQ(ui.Text(Control::Label39), "Update Failed!") << c.legend;
+    EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Update Failed!") << c.legend;
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box}) << c.legend;
-    EXPECT_TRUE(ui.Enabled(Control::Button3)) << c.legend;
+    EXPECT_TRUE(ui.Enabled(Control::UpdateEpoButton)) << c.legend;
     EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO")) << c.legend;
     if (c.speaksAgain) {
       EXPECT_TRUE(DecodesAgain()) << c.legend << ": the receiver and the port are back in NMEA";
@@ -209,11 +210,11 @@ TEST_F(Upload, OffOrClosingTheWindowMidwayReturnsTheReceiverToNmea) {
     ASSERT_TRUE(DecodesAgain()) << legend;
     Click(&session::Program::Button3Click);
     ASSERT_TRUE(RunUntil([&] {
-      return ui.Text(Control::Label39).starts_with("Updating now... 10 %");
+      return ui.Text(Control::EpoStatusLabel).starts_with("Updating now... 10 %");
     })) << legend;
     Click(stop);
-    EXPECT_EQ(ui.Text(Control::Button1), "On") << legend;
-    EXPECT_EQ(ui.Text(Control::Label39), "Update Failed!") << legend;
+    EXPECT_EQ(ui.Text(Control::LinkButton), "On") << legend;
+    EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Update Failed!") << legend;
     EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO")) << legend;
     EXPECT_TRUE(ui.Messages().empty()) << legend;
     EXPECT_LE(Entries("/proc/self/task"), threads) << legend;
@@ -224,15 +225,16 @@ TEST_F(Upload, OffOrClosingTheWindowMidwayReturnsTheReceiverToNmea) {
     EXPECT_TRUE(DecodesAgain()) << legend;
     Click(&session::Program::Button3Click);
     ASSERT_TRUE(RunUntil([&] { return Ended(); }, 30s)) << legend;
-    EXPECT_EQ(ui.Text(Control::Label39), "Update Success") << legend;
+    EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Update Success") << legend;
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Update completed."}) << legend;
     ASSERT_TRUE(DecodesAgain()) << legend;
-    ui.SetSelectedIndex(Control::cbFix, 0);
+    ui.SetSelectedIndex(Control::FixRateBox, 0);
     ui.ScriptAnswer(ui::Answer::Yes);
     Click(&session::Program::btFixSetClick);
     EXPECT_EQ(BoxTexts().back(), "It will turn off 5HZ function,\nAre you still want to do?");
     EXPECT_TRUE(RunUntil(
-        [&] { return ui.Text(Control::Memo1).find("$PMTK001,300,3") != std::string::npos; }, 5s))
+        [&] { return ui.Text(Control::SentenceEcho).find("$PMTK001,300,3") != std::string::npos; },
+        5s))
         << legend << ": the fix rate was sent and acknowledged";
     Click(&session::Program::Button1Click);
   }
@@ -246,21 +248,22 @@ TEST_F(Upload, OffWhileTheEndingWaitsLeavesTheLinkOff) {
   Click(&session::Program::Button1Click);
   ASSERT_TRUE(DecodesAgain());
   Click(&session::Program::Button3Click);
-  ASSERT_TRUE(
-      RunUntil([&] { return ui.Text(Control::Label39).starts_with("Updating now... 100 %"); }));
+  ASSERT_TRUE(RunUntil(
+      [&] { return ui.Text(Control::EpoStatusLabel).starts_with("Updating now... 100 %"); }));
   // The last packet is out: what the thread asks of the window next belongs to its ending.
   ASSERT_TRUE(ui.WaitForQueued(1, 5s));
   Click(&session::Program::Button1Click);
   ui.DrainSynchronized();
-  EXPECT_EQ(ui.Text(Control::Button1), "On");
+  EXPECT_EQ(ui.Text(Control::LinkButton), "On");
   EXPECT_TRUE(RunUntil([&] { return Entries("/proc/self/task") <= threads; }, 2s))
       << Entries("/proc/self/task");
-  std::string reason;
-  EXPECT_TRUE(link::SerialPort::Open(receiver_->Device(), reason))
-      << "the port is free: " << reason;
+  {
+    const auto reopened = link::SerialPort::Open(receiver_->Device());  // closed again at once
+    EXPECT_TRUE(reopened) << "the port is free: " << (reopened ? "" : reopened.error().message);
+  }
   EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO"));
   Click(&session::Program::Button1Click);
-  EXPECT_EQ(ui.Text(Control::Button1), "Off") << LastMessage();
+  EXPECT_EQ(ui.Text(Control::LinkButton), "Off") << LastMessage();
   EXPECT_TRUE(DecodesAgain());
   Click(&session::Program::Button1Click);
 }
@@ -274,7 +277,7 @@ TEST_F(Upload, UpdateReopensTheDeviceTheLinkIsOn) {
   PinCom1(other.slavePath());
   Click(&session::Program::Button3Click);
   ASSERT_TRUE(RunUntil([&] { return Ended(); }));
-  EXPECT_EQ(ui.Text(Control::Label39), "Update Success");
+  EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Update Success");
   EXPECT_EQ(other.ReadFor(0ms), "") << "nothing went to the other device";
   EXPECT_TRUE(DecodesAgain()) << "the link is back on the receiver";
 }
@@ -294,11 +297,11 @@ TEST_F(Upload, DeviceGoneAtTheHandOverEndsTheUpdateAtOnce) {
   const auto started = std::chrono::steady_clock::now();
   ASSERT_TRUE(RunUntil([&] { return Ended(); }, 5s));
   EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "no waiting for the time limit";
-  EXPECT_EQ(ui.Text(Control::Label39), "Update Failed!");
+  EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Update Failed!");
   EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO"));
-  ASSERT_TRUE(RunUntil([&] { return ui.Text(Control::Button1) == "On"; }, 2s)) << "link off";
+  ASSERT_TRUE(RunUntil([&] { return ui.Text(Control::LinkButton) == "On"; }, 2s)) << "link off";
   const auto boxes = ui.Messages();
-  ASSERT_EQ(boxes.size(), 2u) << LastMessage() << " / " << ui.Text(Control::Label39);
+  ASSERT_EQ(boxes.size(), 2u) << LastMessage() << " / " << ui.Text(Control::EpoStatusLabel);
   EXPECT_EQ(boxes[0].text, "ACK Failed,Please Try Again!.");
   EXPECT_EQ(boxes[1].title, "Quelmar v2.0.17");
   EXPECT_NE(boxes[1].detail.find(device), std::string::npos) << boxes[1].detail;

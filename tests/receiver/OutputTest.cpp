@@ -196,5 +196,41 @@ TEST_F(MultiSystemOutput, GnTalkerWithGpsAndGlonassSatellites) {
   EXPECT_GE(second, 65);
 }
 
+class FourSystemOutput : public Output {
+ protected:
+  FourSystemOutput() : Output(FourSystemOptions()) {}
+  static receiver::ReceiverOptions FourSystemOptions() {
+    auto options = QuickOptions();
+    options.talker = receiver::Talker::GN;
+    options.galileo = options.beidou = true;
+    options.nmea410 = true;
+    return options;
+  }
+  std::string Talker() const override { return "$GN"; }
+};
+
+// NMEA 4.10: each GSA ends with its system id (1 to 4), each GSV message with signal id 1 after
+// whole satellite blocks.
+TEST_F(FourSystemOutput, GsaPerSystemWithIdsAndGsvOfEachSystem) {
+  AwaitFix();
+  const auto lines = host_.LinesDuring(3s);
+  std::set<std::string> addresses, systemIds;
+  for (const std::string& line : lines) {
+    const auto fields = Fields(line);
+    addresses.insert(fields[0]);
+    if (TypeOf(line) == "GSA") {
+      ASSERT_EQ(fields.size(), 19u) << line;
+      systemIds.insert(fields[18]);
+    }
+    if (TypeOf(line) == "GSV") {
+      EXPECT_EQ((fields.size() - 4) % 4, 1u) << line;
+      EXPECT_EQ(fields.back(), "1") << line;
+    }
+  }
+  for (const char* address : {"GPGSV", "GLGSV", "GAGSV", "GBGSV", "GNGSA"})
+    EXPECT_TRUE(addresses.contains(address)) << address;
+  EXPECT_EQ(systemIds, (std::set<std::string>{"1", "2", "3", "4"}));
+}
+
 }  // namespace
 }  // namespace quelmar::testing

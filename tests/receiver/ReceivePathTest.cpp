@@ -11,9 +11,9 @@
 #include "ReceiverHarness.h"
 #include "Sky.h"
 #include "Snapshot.h"
-#include "decode/Dispatcher.h"
 #include "link/FdStream.h"
 #include "link/ReceiveThread.h"
+#include "session/Program.h"
 
 namespace quelmar::testing {
 namespace {
@@ -31,8 +31,8 @@ class ReceivePath : public ::testing::Test {
     stream_ = std::make_shared<link::FdStream>(fd);
     // Sentences are decoded on the test's thread, in WaitFor: what it reads is never half-drawn.
     ui_.SetSyncMode(FakeUi::SyncMode::Queued);
-    thread_ = std::make_unique<link::Thread1>(
-        ui_, stream_, [this](std::string_view s) { dispatcher_.DispatchSentence(s); });
+    thread_ = std::make_unique<link::ReceiveThread>(
+        ui_, stream_, [this](std::string_view s) { program_.DispatchSentence(s); });
     thread_->Resume();
   }
   ~ReceivePath() override {
@@ -53,7 +53,7 @@ class ReceivePath : public ::testing::Test {
   // The UTC the window shows (the host's zone offset is 0 here).
   double ShownUtc() const {
     std::tm t{};
-    std::sscanf((ui_.Text(Control::EdDate) + " " + ui_.Text(Control::EdTime)).c_str(),
+    std::sscanf((ui_.Text(Control::DateBox) + " " + ui_.Text(Control::TimeBox)).c_str(),
                 "%d/%d/%d %d:%d:%d", &t.tm_year, &t.tm_mon, &t.tm_mday, &t.tm_hour, &t.tm_min,
                 &t.tm_sec);
     t.tm_year -= 1900;
@@ -63,44 +63,44 @@ class ReceivePath : public ::testing::Test {
 
   RunningReceiver receiver_;
   FakeUi ui_;
-  decode::ReceiverState state_;
-  decode::NmeaLog log_;
-  decode::SentenceDispatcher dispatcher_{ui_, state_, log_, decode::HostSettings{}};
+  session::Program program_{ui_, session::Platform{}};
   std::shared_ptr<link::FdStream> stream_;
-  std::unique_ptr<link::Thread1> thread_;
+  std::unique_ptr<link::ReceiveThread> thread_;
 };
 
 TEST_F(ReceivePath, DisplayTextsAfterAFix) {
   // GSA says 3D before the same fix's RMC has come with speed, date and time; an RMC from before
   // the fix may still be the last one shown.
   ASSERT_TRUE(WaitFor([&] {
-    return ui_.Text(Control::EdMode) == "3D" && ui_.Text(Control::EdSpeed) == "18.00 km/h";
+    return ui_.Text(Control::FixModeBox) == "3D" && ui_.Text(Control::SpeedBox) == "18.00 km/h";
   }));
-  EXPECT_TRUE(ui_.Text(Control::EdLat).starts_with("N 47°22'")) << ui_.Text(Control::EdLat);
-  EXPECT_TRUE(ui_.Text(Control::EdLon).starts_with("E 8°32'")) << ui_.Text(Control::EdLon);
-  EXPECT_EQ(ui_.Text(Control::EdHeight), "408.0");
-  EXPECT_EQ(ui_.Text(Control::EdSBAS), "NO Fix") << "no SBAS";
-  const double pdop = std::stod(ui_.Text(Control::EdPDOP));
+  EXPECT_TRUE(ui_.Text(Control::LatitudeBox).starts_with("N 47°22'"))
+      << ui_.Text(Control::LatitudeBox);
+  EXPECT_TRUE(ui_.Text(Control::LongitudeBox).starts_with("E 8°32'"))
+      << ui_.Text(Control::LongitudeBox);
+  EXPECT_EQ(ui_.Text(Control::AltitudeBox), "408.0");
+  EXPECT_EQ(ui_.Text(Control::SbasBox), "NO Fix") << "no SBAS";
+  const double pdop = std::stod(ui_.Text(Control::PdopBox));
   EXPECT_GT(pdop, 1);
   EXPECT_LT(pdop, 4);
   const double now =
       std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
   EXPECT_NEAR(ShownUtc(), now, 30) << "UTC from the host's clock (here four times as fast)";
-  EXPECT_EQ(ui_.Text(Control::EdDate).size(), 10u);
-  EXPECT_EQ(ui_.Text(Control::EdTime).size(), 8u);
+  EXPECT_EQ(ui_.Text(Control::DateBox).size(), 10u);
+  EXPECT_EQ(ui_.Text(Control::TimeBox).size(), 8u);
 }
 
 TEST_F(ReceivePath, SkyPlotAndSignalBarsShowTheReceiversConstellation) {
   // The sky is compared at the time shown, which the first RMC brings: wait for one of the fix.
   ASSERT_TRUE(WaitFor([&] {
-    return ui_.Text(Control::EdMode) == "3D" && ui_.Text(Control::EdSpeed) == "18.00 km/h";
+    return ui_.Text(Control::FixModeBox) == "3D" && ui_.Text(Control::SpeedBox) == "18.00 km/h";
   }));
-  ui_.SeriesClear(Control::Series1);  // drawn before the fix: wait for one drawn after it
-  ASSERT_TRUE(WaitFor([&] { return ui_.Bubbles(Control::Series1).size() > 4; }, 8s));
+  ui_.SeriesClear(Control::SkySeries);  // drawn before the fix: wait for one drawn after it
+  ASSERT_TRUE(WaitFor([&] { return ui_.Bubbles(Control::SkySeries).size() > 4; }, 8s));
   std::vector<receiver::SatelliteView> sky = receiver::SatellitesInView(ShownUtc(), {});
   receiver::MarkUsed(sky, receiver::FixMode::Fix3D);
-  const auto bubbles = ui_.Bubbles(Control::Series1);
-  const auto bars = ui_.Bars(Control::Series2);
+  const auto bubbles = ui_.Bubbles(Control::SkySeries);
+  const auto bars = ui_.Bars(Control::SignalSeries);
   ASSERT_EQ(bubbles.size(), sky.size() + 4) << "four anchors, then one per satellite";
   ASSERT_EQ(bars.size(), sky.size());
   constexpr double kDegree = 3.141592653589793 / 180;

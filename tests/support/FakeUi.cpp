@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "FormLayout.h"
+#include "ui/Version.h"
 
 namespace quelmar::testing {
 
@@ -22,29 +23,10 @@ int NumberOr(const std::map<std::string, std::string>& properties, const char* k
   return found == properties.end() ? otherwise : std::stoi(found->second);
 }
 
-// The memo's text as the window gives it back: its bytes shown as Latin-1, in UTF-8, and every
-// line break (CR LF, a lone CR or a lone LF) as CR LF.
-std::string MemoText(std::string_view bytes) {
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(bytes[i]);
-    if (byte == '\r' || byte == '\n') {
-      if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      text += "\r\n";
-    } else if (byte >= 0x80) {
-      text += static_cast<char>(0xC0 | (byte >> 6));
-      text += static_cast<char>(0x80 | (byte & 0x3F));
-    } else {
-      text += static_cast<char>(byte);
-    }
-  }
-  return text;
-}
-
 }  // namespace
 
-// The window as it starts: what the layout file gives each control, and the one timer the window
-// starts itself.
+// The window as it starts: what the layout file gives each control, and what the window adds to
+// it: the version caption from the build and the one timer it starts itself.
 FakeUi::FakeUi() {
   const auto& layout = WindowLayout();
   for (const ui::ControlInfo& info : ui::kControls) {
@@ -62,12 +44,30 @@ FakeUi::FakeUi() {
       SetSelectedIndex(info.control, NumberOr(p, "currentIndex", s.items.empty() ? -1 : 0));
     }
   }
-  At(Control::Timer1).timer = true;
+  At(Control::ProductVersion).text = ui::kVersionCaption;
+  At(Control::LoadTimer).timer = true;
+}
+
+std::string MemoTextOf(std::string_view bytes) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == '\r' || byte == '\n') {
+      if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      text += "\r\n";
+    } else if (byte >= 0x80) {
+      text += static_cast<char>(0xC0 | (byte >> 6));
+      text += static_cast<char>(0x80 | (byte & 0x3F));
+    } else {
+      text += static_cast<char>(byte);
+    }
+  }
+  return text;
 }
 
 std::string FakeUi::Text(Control c) const {
   std::lock_guard lock(mutex_);
-  return ui::KindOf(c) == ui::ControlKind::Memo ? MemoText(At(c).text) : At(c).text;
+  return ui::KindOf(c) == ui::ControlKind::Memo ? MemoTextOf(At(c).text) : At(c).text;
 }
 
 void FakeUi::SetText(Control c, std::string_view text) {
@@ -141,9 +141,20 @@ void FakeUi::SetFontColour(Control c, ui::Colour colour) {
   At(c).colour = colour;
 }
 
-void FakeUi::LoadFace(ui::Face f) {
+void FakeUi::SetAccessibleDescription(Control c, std::string_view text) {
+  std::lock_guard lock(mutex_);
+  At(c).description = text;
+}
+
+std::string FakeUi::AccessibleDescription(Control c) const {
+  std::lock_guard lock(mutex_);
+  return At(c).description;
+}
+
+Result<> FakeUi::LoadFace(ui::Face f) {
   std::lock_guard lock(mutex_);
   loadedFaces_.push_back(f);
+  return {};
 }
 
 void FakeUi::ReleaseFace(ui::Face f) {

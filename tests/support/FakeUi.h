@@ -29,6 +29,10 @@ struct Bar {
   ui::Colour colour;
 };
 
+// The memo's text as the window gives it back after these bytes were inserted: each byte shown as
+// Latin-1, in UTF-8, and every line break (CR LF, a lone CR or a lone LF) as CR LF.
+std::string MemoTextOf(std::string_view bytes);
+
 // The window for tests: every control's state in memory, message boxes recorded and answered
 // from a script, synchronised calls run on the caller's thread (one at a time, as on the one
 // user-interface thread) or queued for the test to drain. Safe to use from several threads.
@@ -50,7 +54,8 @@ class FakeUi : public ui::Ui {
   bool Visible(ui::Control c) const override;
   void SetVisible(ui::Control c, bool visible) override;
   void SetFontColour(ui::Control c, ui::Colour colour) override;
-  void LoadFace(ui::Face f) override;
+  void SetAccessibleDescription(ui::Control c, std::string_view text) override;
+  Result<> LoadFace(ui::Face f) override;
   void ReleaseFace(ui::Face f) override;
   void SetFace(ui::Control button, ui::Face f) override;
   void MemoInsertAtCaret(ui::Control memo, std::string_view bytes) override;
@@ -97,6 +102,7 @@ class FakeUi : public ui::Ui {
   std::vector<Bubble> Bubbles(ui::Control series) const;
   std::vector<Bar> Bars(ui::Control series) const;
   std::optional<ui::Colour> FontColour(ui::Control c) const;
+  std::string AccessibleDescription(ui::Control c) const;
   std::optional<ui::Face> FaceOf(ui::Control button) const;
   std::vector<ui::Face> LoadedFaces() const;
   std::vector<std::string> Calls() const;  // window operations, by name
@@ -116,6 +122,7 @@ class FakeUi : public ui::Ui {
     std::vector<std::string> items;
     std::map<int, std::string> tips;
     std::optional<ui::Colour> colour;
+    std::string description;
     std::optional<ui::Face> face;
     std::vector<Bubble> bubbles;
     std::vector<Bar> bars;

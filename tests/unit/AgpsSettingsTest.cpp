@@ -7,7 +7,6 @@
 
 #include "TempDir.h"
 #include "agps/AgpsSettings.h"
-#include "ui/Error.h"
 
 namespace quelmar::agps {
 namespace {
@@ -15,19 +14,15 @@ namespace {
 class SettingsFile : public ::testing::Test {
  protected:
   // Writes the user's file with that mode and loads it.
-  AgpsSettings Load(const std::string& text, mode_t mode = 0600) {
+  Result<AgpsSettings> Load(const std::string& text, mode_t mode = 0600) {
     { std::ofstream(file_) << text; }
     ::chmod(file_.c_str(), mode);
     return LoadAgpsSettings({file_, {}});
   }
   // The reason a file is refused with; empty when it is accepted.
   std::string Refusal(const std::string& text, mode_t mode) {
-    try {
-      Load(text, mode);
-      return {};
-    } catch (const Error& error) {
-      return error.detail();
-    }
+    const auto loaded = Load(text, mode);
+    return loaded ? std::string() : loaded.error().detail;
   }
 
   testing::TempDir dir_;
@@ -49,7 +44,7 @@ std::string ReadmeExample() {
 TEST_F(SettingsFile, TheReadmeExampleWorksAsWritten) {
   const std::string example = ReadmeExample();
   ASSERT_NE(example.find("server="), std::string::npos) << "no settings example in the README";
-  const AgpsSettings settings = Load(example);
+  const AgpsSettings settings = *Load(example);
   EXPECT_EQ(settings.server, "ftp.example.net");
   EXPECT_EQ(settings.port, 21);
   EXPECT_EQ(settings.user, "myaccount");
@@ -57,7 +52,7 @@ TEST_F(SettingsFile, TheReadmeExampleWorksAsWritten) {
 }
 
 TEST_F(SettingsFile, CommentsStartAtAHashAfterWhiteSpace) {
-  const AgpsSettings settings = Load(
+  const AgpsSettings settings = *Load(
       "# the assistance server\n"
       "   # indented comment\n"
       "server = 192.0.2.7:2121\t# a port of its own\n"

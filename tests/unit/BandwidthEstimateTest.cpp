@@ -2,14 +2,21 @@
 
 #include "FakeUi.h"
 #include "command/BandwidthEstimate.h"
+#include "view/LinkView.h"
 
 namespace quelmar::command {
 namespace {
 
 using ui::Control;
 
-constexpr Control kBoxes[8] = {Control::cbGLL, Control::cbRMC, Control::cbVTG, Control::cbGSA,
-                               Control::cbGSV, Control::cbGGA, Control::cbZDA, Control::cbMCHN};
+constexpr Control kBoxes[8] = {Control::GllRateBox, Control::RmcRateBox, Control::VtgRateBox,
+                               Control::GsaRateBox, Control::GsvRateBox, Control::GgaRateBox,
+                               Control::ZdaRateBox, Control::MchnRateBox};
+
+// What the load timer does on every tick.
+void UpdateBandwidthEstimate(ui::Ui& ui) {
+  if (const auto load = EstimateLinkLoad(ui)) view::LinkView(ui).ShowLinkLoad(*load);
+}
 
 struct Case {
   const char* legend;
@@ -33,15 +40,15 @@ TEST(BandwidthEstimate, WorkedValues) {
   };
   for (const auto& c : cases) {
     testing::FakeUi ui;
-    ui.SetText(Control::ComboBox2, c.baud);
-    ui.SetSelectedIndex(Control::cbFix, c.fixIndex);
+    ui.SetText(Control::BaudBox, c.baud);
+    ui.SetSelectedIndex(Control::FixRateBox, c.fixIndex);
     for (int i = 0; i < 8; ++i)
       ui.SetSelectedIndex(kBoxes[i], c.rates[static_cast<std::size_t>(i)]);
     UpdateBandwidthEstimate(ui);
-    EXPECT_EQ(ui.Text(Control::lbRS), c.shown) << c.legend;
-    EXPECT_EQ(ui.Text(Control::lbFix), std::to_string(c.fixIndex + 1)) << c.legend;
-    EXPECT_EQ(ui.FontColour(Control::lbRS), c.colour) << c.legend;
-    EXPECT_EQ(ui.FontColour(Control::Label40), c.colour) << c.legend;
+    EXPECT_EQ(ui.Text(Control::LoadPercent), c.shown) << c.legend;
+    EXPECT_EQ(ui.Text(Control::LoadFixRate), std::to_string(c.fixIndex + 1)) << c.legend;
+    EXPECT_EQ(ui.FontColour(Control::LoadPercent), c.colour) << c.legend;
+    EXPECT_EQ(ui.FontColour(Control::LoadPercentUnit), c.colour) << c.legend;
   }
 }
 
@@ -49,39 +56,40 @@ TEST(BandwidthEstimate, WorkedValues) {
 // same. A fix rate with no entry keeps the whole display.
 TEST(BandwidthEstimate, SettingsOutsideTheTableKeepThePreviousEstimate) {
   testing::FakeUi ui;
-  for (Control box : {Control::cbRMC, Control::cbGSA, Control::cbGSV, Control::cbGGA})
+  for (Control box :
+       {Control::RmcRateBox, Control::GsaRateBox, Control::GsvRateBox, Control::GgaRateBox})
     ui.SetSelectedIndex(box, 1);
-  ui.SetText(Control::ComboBox2, "4800");
-  ui.SetSelectedIndex(Control::cbFix, 1);
+  ui.SetText(Control::BaudBox, "4800");
+  ui.SetSelectedIndex(Control::FixRateBox, 1);
   UpdateBandwidthEstimate(ui);
-  ASSERT_EQ(ui.Text(Control::lbRS), "197.4");
+  ASSERT_EQ(ui.Text(Control::LoadPercent), "197.4");
   for (const char* baud : {"250000", "abc", ""}) {
-    ui.SetText(Control::ComboBox2, baud);
-    ui.SetSelectedIndex(Control::cbFix, 2);
+    ui.SetText(Control::BaudBox, baud);
+    ui.SetSelectedIndex(Control::FixRateBox, 2);
     UpdateBandwidthEstimate(ui);
-    EXPECT_EQ(ui.Text(Control::lbRS), "197.4") << baud;
-    EXPECT_EQ(ui.FontColour(Control::lbRS), ui::kRed) << baud;
-    EXPECT_EQ(ui.FontColour(Control::Label40), ui::kRed) << baud;
-    EXPECT_EQ(ui.Text(Control::lbFix), "3") << baud;
-    ui.SetSelectedIndex(Control::cbFix, 1);
+    EXPECT_EQ(ui.Text(Control::LoadPercent), "197.4") << baud;
+    EXPECT_EQ(ui.FontColour(Control::LoadPercent), ui::kRed) << baud;
+    EXPECT_EQ(ui.FontColour(Control::LoadPercentUnit), ui::kRed) << baud;
+    EXPECT_EQ(ui.Text(Control::LoadFixRate), "3") << baud;
+    ui.SetSelectedIndex(Control::FixRateBox, 1);
   }
-  ui.SetText(Control::ComboBox2, "4800");
-  ui.SetText(Control::cbFix, "7");
+  ui.SetText(Control::BaudBox, "4800");
+  ui.SetText(Control::FixRateBox, "7");
   UpdateBandwidthEstimate(ui);
-  EXPECT_EQ(ui.Text(Control::lbRS), "197.4");
-  EXPECT_EQ(ui.Text(Control::lbFix), "3");
+  EXPECT_EQ(ui.Text(Control::LoadPercent), "197.4");
+  EXPECT_EQ(ui.Text(Control::LoadFixRate), "3");
 }
 
 TEST(BandwidthEstimate, FixRateScalesTheEstimate) {
   testing::FakeUi ui;
-  ui.SetText(Control::ComboBox2, "38400");
-  ui.SetSelectedIndex(Control::cbGSV, 1);
+  ui.SetText(Control::BaudBox, "38400");
+  ui.SetSelectedIndex(Control::GsvRateBox, 1);
   UpdateBandwidthEstimate(ui);
-  EXPECT_EQ(ui.Text(Control::lbRS), "6.7");
-  ui.SetSelectedIndex(Control::cbFix, 2);
+  EXPECT_EQ(ui.Text(Control::LoadPercent), "6.7");
+  ui.SetSelectedIndex(Control::FixRateBox, 2);
   UpdateBandwidthEstimate(ui);
-  EXPECT_EQ(ui.Text(Control::lbFix), "3");
-  EXPECT_EQ(ui.Text(Control::lbRS), "20.1");
+  EXPECT_EQ(ui.Text(Control::LoadFixRate), "3");
+  EXPECT_EQ(ui.Text(Control::LoadPercent), "20.1");
 }
 
 }  // namespace

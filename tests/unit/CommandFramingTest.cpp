@@ -34,13 +34,31 @@ TEST(CommandFraming, Cases) {
   }
 }
 
-TEST(CommandFraming, StoredSentencesHoldTheirChecksum) {
-  for (const char* sentence : {"$PMTK101*32\r\n", "$PMTK102*31\r\n", "$PMTK103*30\r\n",
-                               "$PMTK414*33\r\n", "$PMTK400*36\r\n", "$PMTK401*37\r\n",
-                               "$PMTK605*31\r\n", "$PMTK607*33\r\n", "$PMTK127*36\r\n"}) {
-    const std::string text(sentence);
-    EXPECT_EQ(FrameCommand(text.substr(0, text.find('*'))), text);
+// Worked out here, apart from the program's framing: the exclusive-or of the characters between
+// "$" and "*", as two upper-case hexadecimal digits.
+std::string IndependentChecksum(std::string_view body) {
+  unsigned sum = 0;
+  for (unsigned char c : body) sum ^= c;
+  const char digits[] = "0123456789ABCDEF";
+  return {digits[(sum >> 4) & 0xF], digits[sum & 0xF]};
+}
+
+TEST(StoredSentences, EachHoldsItsChecksumAndLineEnd) {
+  for (std::size_t i = 0; i < protocol::kStoredSentences.size(); ++i) {
+    const auto& [id, text] = protocol::kStoredSentences[i];
+    SCOPED_TRACE(std::string(text));
+    EXPECT_EQ(static_cast<std::size_t>(id), i) << "the table is in the order of its names";
+    ASSERT_TRUE(text.starts_with('$') && text.ends_with("\r\n"));
+    const auto star = text.find('*');
+    ASSERT_EQ(star, text.size() - 5);
+    EXPECT_EQ(text.substr(star + 1, 2), IndependentChecksum(text.substr(1, star - 1)));
   }
+}
+
+TEST(StoredSentences, SendStoredWritesExactlyTheStoredBytes) {
+  RecordingPort port;
+  SendStored(port, protocol::Stored::SwitchToBinary);
+  EXPECT_EQ(port.writes, std::vector<std::string>{"$PMTK253,1,115200*00\r\n"});
 }
 
 TEST(CommandFraming, SendSentenceWritesUpToTheLineFeedOnly) {

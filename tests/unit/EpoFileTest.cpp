@@ -24,7 +24,7 @@ TEST(EpoFile, SizeRuleAndPacketCounts) {
     testing::TempDir dir;
     const auto file = EpoFile::OpenEpoFile(MakeFile(dir, size));
     ASSERT_TRUE(file) << size;
-    EXPECT_EQ(file->EpoPacketCount(), packets) << size;
+    EXPECT_EQ((*file)->EpoPacketCount(), packets) << size;
   }
   for (const std::int64_t size : {0, 59, 61, 268860}) {
     testing::TempDir dir;
@@ -43,13 +43,13 @@ TEST(EpoFile, RecordsInOrderAndZeroBlocksAtTheEnd) {
     EpoBlock a, b, c;
     int packets = 0;
     std::uint8_t firstOfLast[3] = {};
-    while (file->ReadEpoRecords(a, b, c)) {
+    while ((*file)->ReadEpoRecords(a, b, c)) {
       ++packets;
       firstOfLast[0] = a[0];
       firstOfLast[1] = b[0];
       firstOfLast[2] = c[0];
     }
-    EXPECT_EQ(packets, file->EpoPacketCount());
+    EXPECT_EQ(packets, (*file)->EpoPacketCount());
     const int records = static_cast<int>(size / 60);
     EXPECT_EQ(firstOfLast[0], 1 + (records - lastRecords) % 250);
     EXPECT_EQ(firstOfLast[1] != 0, lastRecords >= 2) << size;
@@ -77,7 +77,7 @@ TEST(GpsTime, RemainingValidity) {
   const LocalTime wednesday{2008, 11, 26, 0, 0, 0, 0};
   struct Case {
     const char* legend;
-    EpoStatus status;
+    decode::EpoStatus status;
     LocalTime now;
     float zone;
     Remaining expected;

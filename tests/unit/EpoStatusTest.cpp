@@ -7,6 +7,9 @@
 #include "Nmea.h"
 #include "agps/EpoStatusQuery.h"
 #include "decode/FieldTable.h"
+#include "decode/ReplyDecoder.h"
+#include "view/EpoView.h"
+#include "view/ReplyView.h"
 
 namespace quelmar::agps {
 namespace {
@@ -20,22 +23,23 @@ struct RecordingPort : link::PortWriter {
 
 class EpoStatus : public ::testing::Test {
  protected:
-  EpoStatus()
-      : query_(
-            ui_, port_, [this] { return now_; }, 0.0f) {
-    std::setlocale(LC_TIME, "C");
-  }
+  EpoStatus() { std::setlocale(LC_TIME, "C"); }
+  // A PMTK707 reply on its way from the decoder to the assisted-GPS status text.
   std::string Show(const std::string& body) {
     decode::FieldTable f;
     decode::SplitFields(testing::Sentence(body), f);
-    query_.ShowEpoStatus(f);
-    return ui_.Text(Control::Label39);
+    const auto reply = decode::DecodeReply(f);
+    if (!reply) return "(no reply)";
+    replies_.Show(*reply);
+    return ui_.Text(Control::EpoStatusLabel);
   }
 
   testing::FakeUi ui_;
   RecordingPort port_;
   LocalTime now_{2008, 11, 23, 12, 0, 0, 0};  // Sunday noon of GPS week 1507, zone UTC
-  EpoStatusQuery query_;
+  view::EpoView view_{ui_, [this] { return now_; }, 0.0f};
+  view::ReplyView replies_{ui_, view_};
+  EpoStatusQuery query_{ui_, port_, view_};
 };
 
 TEST_F(EpoStatus, StatusTexts) {
@@ -58,16 +62,16 @@ TEST_F(EpoStatus, StatusTexts) {
 }
 
 TEST_F(EpoStatus, QuerySendsItsThirteenBytes) {
-  query_.Button2Click();
+  query_.QueryEpoStatus();
   EXPECT_EQ(port_.writes, std::vector<std::string>{"$PMTK607*33\r\n"});
 }
 
 TEST_F(EpoStatus, ResetAsksFirst) {
-  ui_.SetText(Control::Label39, "before");
+  ui_.SetText(Control::EpoStatusLabel, "before");
   ui_.ScriptAnswer(ui::Answer::No);
-  query_.Button4Click();
+  query_.EraseEpo();
   EXPECT_TRUE(port_.writes.empty());
-  EXPECT_EQ(ui_.Text(Control::Label39), "before");
+  EXPECT_EQ(ui_.Text(Control::EpoStatusLabel), "before");
   ASSERT_EQ(ui_.Messages().size(), 1u);
   EXPECT_EQ(ui_.Messages()[0].text, "Clear The EPO Data ?");
   EXPECT_EQ(ui_.Messages()[0].title, "AGPS Message");
@@ -75,9 +79,9 @@ TEST_F(EpoStatus, ResetAsksFirst) {
   EXPECT_EQ(ui_.Messages()[0].icon, ui::Icon::None);
 
   ui_.ScriptAnswer(ui::Answer::Yes);
-  query_.Button4Click();
+  query_.EraseEpo();
   EXPECT_EQ(port_.writes, std::vector<std::string>{"$PMTK127*36\r\n"});
-  EXPECT_EQ(ui_.Text(Control::Label39), "Cleaned EPO Data ");
+  EXPECT_EQ(ui_.Text(Control::EpoStatusLabel), "Cleaned EPO Data ");
 }
 
 }  // namespace

@@ -7,9 +7,9 @@
 #include "Nmea.h"
 #include "decode/Coordinates.h"
 #include "decode/DateTime.h"
-#include "decode/NumberText.h"
 #include "decode/PositionDecoders.h"
 #include "decode/Speed.h"
+#include "text/NumberText.h"
 
 namespace quelmar::decode {
 namespace {
@@ -22,15 +22,15 @@ TEST(NumberText, DecimalNumberRule) {
       {"", true},       {"2447.0894", true}, {"12", true},   {"1.", true},  {".5", false},
       {"1.2.3", false}, {"-1.5", false},     {"1,5", false}, {" 1", false},
   };
-  for (const auto& [text, ok] : cases) EXPECT_EQ(IsDecimalNumber(text), ok) << text;
+  for (const auto& [text, ok] : cases) EXPECT_EQ(text::IsDecimalNumber(text), ok) << text;
 }
 
 TEST(NumberText, ParseDecimalWalksDigitsByPlaceValue) {
-  EXPECT_DOUBLE_EQ(*ParseDecimal("12.25"), 12.25);
-  EXPECT_DOUBLE_EQ(*ParseDecimal("0.5"), 0.5);
-  EXPECT_EQ(*ParseDecimal("1234"), 0.0) << "a text without a point gives 0";
-  EXPECT_EQ(*ParseDecimal(""), 0.0);
-  EXPECT_FALSE(ParseDecimal("99999999999.5")) << "whole part beyond 32 bits";
+  EXPECT_DOUBLE_EQ(*text::ParseDecimal("12.25"), 12.25);
+  EXPECT_DOUBLE_EQ(*text::ParseDecimal("0.5"), 0.5);
+  EXPECT_EQ(*text::ParseDecimal("1234"), 0.0) << "a text without a point gives 0";
+  EXPECT_EQ(*text::ParseDecimal(""), 0.0);
+  EXPECT_FALSE(text::ParseDecimal("99999999999.5")) << "whole part beyond 32 bits";
 }
 
 TEST(NumberText, LeadingIntegerReadsAsAtolDoes) {
@@ -38,10 +38,10 @@ TEST(NumberText, LeadingIntegerReadsAsAtolDoes) {
       {"", 0},   {"abc", 0}, {"42", 42}, {"  -7x", -7},
       {"+5", 5}, {"007", 7}, {"- 1", 0}, {"99999999999999999999999", INT64_MAX},
   };
-  for (const auto& [text, value] : cases) EXPECT_EQ(LeadingInteger(text), value) << text;
-  EXPECT_EQ(ScanIntegerAfter("Com 12", "Com"), 12);
-  EXPECT_FALSE(ScanIntegerAfter("COM3", "Com"));
-  EXPECT_FALSE(ScanIntegerAfter("Com", "Com"));
+  for (const auto& [text, value] : cases) EXPECT_EQ(text::LeadingInteger(text), value) << text;
+  EXPECT_EQ(text::ScanIntegerAfter("Com 12", "Com"), 12);
+  EXPECT_FALSE(text::ScanIntegerAfter("COM3", "Com"));
+  EXPECT_FALSE(text::ScanIntegerAfter("Com", "Com"));
 }
 
 struct CoordinateCase {
@@ -106,10 +106,10 @@ TEST(UpdateDateTime, UtcPlusStandardOffset) {
       {"month 00 is December of the year before", 0h, "000000", "010015", "2014/12/01", "00:00:00"},
   };
   for (const auto& c : cases) {
-    Display_SatInfo_st info;
+    DisplayTexts info;
     UpdateDateTime(c.time, c.date, info, HostSettings{c.offset});
-    EXPECT_EQ(info.DateText, c.dateText) << c.legend;
-    EXPECT_EQ(info.TimeText, c.timeText) << c.legend;
+    EXPECT_EQ(info.date, c.dateText) << c.legend;
+    EXPECT_EQ(info.time, c.timeText) << c.legend;
   }
 }
 
@@ -120,12 +120,12 @@ TEST(UpdateDateTime, UnreadableFieldsKeepThePreviousTexts) {
                                    {"202640.000", "1304"},
                                    {"20a640.000", "130415"},
                                    {"202640.000", "13O415"}}) {
-    Display_SatInfo_st info;
-    info.DateText = "2015/04/13";
-    info.TimeText = "20:26:39";
+    DisplayTexts info;
+    info.date = "2015/04/13";
+    info.time = "20:26:39";
     UpdateDateTime(time, date, info, HostSettings{});
-    EXPECT_EQ(info.DateText, "2015/04/13") << time << ' ' << date;
-    EXPECT_EQ(info.TimeText, "20:26:39") << time << ' ' << date;
+    EXPECT_EQ(info.date, "2015/04/13") << time << ' ' << date;
+    EXPECT_EQ(info.time, "20:26:39") << time << ' ' << date;
   }
 }
 
@@ -157,14 +157,13 @@ TEST_F(HostZone, StandardOffsetLeavesDaylightSavingOut) {
   }
   // A July fix in central Europe shows UTC+1, not the summer UTC+2.
   Use("CET-1CEST,M3.5.0,M10.5.0/3");
-  Display_SatInfo_st info;
+  DisplayTexts info;
   UpdateDateTime("120000.000", "150715", info, HostSettings{HostStandardOffset()});
-  EXPECT_EQ(info.TimeText, "13:00:00");
+  EXPECT_EQ(info.time, "13:00:00");
 }
 
 struct Decoded {
-  testing::FakeUi ui;
-  Display_SatInfo_st info;
+  DisplayTexts info;
   FieldTable fields;
   void Split(std::string_view sentence) { SplitFields(sentence, fields); }
 };
@@ -177,11 +176,11 @@ TEST(PositionDecoders, GgaTextsAndSbasIndication) {
     Decoded d;
     d.Split(Sentence(std::string("GPGGA,202640.000,4404.1306,N,12118.8515,W,") + quality +
                      ",10,0.98,-12.0,M,-19.6,M,0000,0000"));
-    DecodeGGA(d.fields, d.info, d.ui);
-    EXPECT_EQ(d.ui.Text(ui::Control::EdSBAS), shown) << quality;
-    EXPECT_EQ(d.info.LatText, "N 44°04'07.83\"");
-    EXPECT_EQ(d.info.LonText, "W 121°18'51.08\"");
-    EXPECT_EQ(d.info.HeightText, "-12.0");
+    DecodeGGA(d.fields, d.info);
+    EXPECT_EQ(d.info.sbas, shown) << quality;
+    EXPECT_EQ(d.info.latitude, "N 44°04'07.83\"");
+    EXPECT_EQ(d.info.longitude, "W 121°18'51.08\"");
+    EXPECT_EQ(d.info.altitude, "-12.0");
   }
 }
 
@@ -189,30 +188,30 @@ TEST(PositionDecoders, EmptyCoordinatesBeforeTheFirstFix) {
   const std::string noFix = " 0°00'00.00\"";
   Decoded gga, gll, rmc;
   gga.Split(Sentence("GPGGA,235947.000,,,,,0,00,,,M,0.0,M,,0000"));
-  DecodeGGA(gga.fields, gga.info, gga.ui);
+  DecodeGGA(gga.fields, gga.info);
   gll.Split(Sentence("GPGLL,,,,,,V"));
   DecodeGLL(gll.fields, gll.info);
   rmc.Split(Sentence("GPRMC,235947.000,V,,,,,0.00,0.00,050180,,,N"));
   DecodeRMC(rmc.fields, rmc.info, HostSettings{});
   for (const auto* info : {&gga.info, &gll.info, &rmc.info}) {
-    EXPECT_EQ(info->LatText, noFix);
-    EXPECT_EQ(info->LonText, noFix);
+    EXPECT_EQ(info->latitude, noFix);
+    EXPECT_EQ(info->longitude, noFix);
   }
-  EXPECT_EQ(rmc.info.SpeedText, "0 km/h");
-  EXPECT_EQ(rmc.info.DateText, "2030/01/05") << "two-digit years above 38 read as 2030";
+  EXPECT_EQ(rmc.info.speed, "0 km/h");
+  EXPECT_EQ(rmc.info.date, "2030/01/05") << "two-digit years above 38 read as 2030";
 }
 
 TEST(PositionDecoders, RmcAndVtg) {
   Decoded d;
   d.Split("$GPRMC,202643.000,A,4404.1305,N,12118.8515,W,0.02,171.47,130415,,,D*7D\r\n");
   DecodeRMC(d.fields, d.info, HostSettings{8h});
-  EXPECT_EQ(d.info.LatText, "N 44°04'07.83\"");
-  EXPECT_EQ(d.info.SpeedText, "0.037 km/h");
-  EXPECT_EQ(d.info.DateText, "2015/04/14");
-  EXPECT_EQ(d.info.TimeText, "04:26:43");
+  EXPECT_EQ(d.info.latitude, "N 44°04'07.83\"");
+  EXPECT_EQ(d.info.speed, "0.037 km/h");
+  EXPECT_EQ(d.info.date, "2015/04/14");
+  EXPECT_EQ(d.info.time, "04:26:43");
   d.Split(Sentence("GPVTG,89.68,T,,M,0.00,N,0.0,K"));
   DecodeVTG(d.fields, d.info);
-  EXPECT_EQ(d.info.SpeedText, "0.0 km/h");
+  EXPECT_EQ(d.info.speed, "0.0 km/h");
 }
 
 }  // namespace

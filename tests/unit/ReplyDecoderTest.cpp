@@ -2,8 +2,8 @@
 
 #include "FakeUi.h"
 #include "Nmea.h"
-#include "decode/Dispatcher.h"
 #include "decode/ReplyDecoder.h"
+#include "session/Program.h"
 
 namespace quelmar::decode {
 namespace {
@@ -11,25 +11,19 @@ namespace {
 using testing::Sentence;
 using ui::Control;
 
+// Replies on the whole path of a sentence: decoded, then shown in the window.
 class Replies : public ::testing::Test {
  protected:
-  Replies() : dispatcher_(ui_, state_, log_, HostSettings{}), replies_(ui_) {
-    dispatcher_.SetReplyDecoder([this](const FieldTable& f) { replies_.DecodeReply(f); });
-    replies_.SetShowEpoStatus([this](const FieldTable& f) { epoStatus_.emplace_back(f[1]); });
-  }
-  void Receive(const std::string& body) { dispatcher_.DispatchSentence(Sentence(body)); }
+  void Receive(const std::string& body) { program_.DispatchSentence(Sentence(body)); }
   std::vector<std::pair<std::string, std::string>> Boxes() const {
     std::vector<std::pair<std::string, std::string>> boxes;
     for (const auto& m : ui_.Messages()) boxes.emplace_back(m.text, m.title);
     return boxes;
   }
+  std::size_t EpoStatusTexts() const { return ui_.TextHistory(Control::EpoStatusLabel).size(); }
 
   testing::FakeUi ui_;
-  ReceiverState state_;
-  NmeaLog log_;
-  SentenceDispatcher dispatcher_;
-  ReplyDecoder replies_;
-  std::vector<std::string> epoStatus_;
+  session::Program program_{ui_, session::Platform{}};
 };
 
 TEST_F(Replies, Acknowledgements) {
@@ -76,70 +70,71 @@ TEST_F(Replies, FixIntervalSelectsTheRate) {
                                                {"200", 4},  {"100", 4}, {"", 4},    {"abc", 4}};
   for (const auto& [interval, index] : cases) {
     Receive(std::string("PMTK500,") + interval + ",0,0,0,0");
-    EXPECT_EQ(ui_.SelectedIndex(Control::cbFix), index)
+    EXPECT_EQ(ui_.SelectedIndex(Control::FixRateBox), index)
         << interval << ": other values change nothing";
   }
 }
 
 TEST_F(Replies, DgpsModeChecksOneOfTheStatusButtons) {
   Receive("PMTK501,2");
-  EXPECT_TRUE(ui_.Checked(Control::rbWAAS));
-  EXPECT_FALSE(ui_.Checked(Control::rbDisable));
+  EXPECT_TRUE(ui_.Checked(Control::DgpsStatusOn));
+  EXPECT_FALSE(ui_.Checked(Control::DgpsStatusOff));
   Receive("PMTK501,1");
-  EXPECT_TRUE(ui_.Checked(Control::rbWAAS)) << "1 changes nothing";
+  EXPECT_TRUE(ui_.Checked(Control::DgpsStatusOn)) << "1 changes nothing";
   Receive("PMTK501,");
-  EXPECT_TRUE(ui_.Checked(Control::rbDisable)) << "an empty field reads as 0";
+  EXPECT_TRUE(ui_.Checked(Control::DgpsStatusOff)) << "an empty field reads as 0";
 }
 
 TEST_F(Replies, OutputRatesGoToIndicatorsAndBoxes) {
   Receive("PMTK514,1,1,0,5,1,5,0,0,0,0,0,0,0,0,0,0,0,2,7");
   const std::tuple<Control, Control, bool, int> expected[] = {
-      {Control::CheckBox5, Control::cbGLL, true, 1},
-      {Control::CheckBox4, Control::cbRMC, true, 1},
-      {Control::CheckBox6, Control::cbVTG, false, 0},
-      {Control::CheckBox1, Control::cbGGA, true, 5},
-      {Control::CheckBox2, Control::cbGSA, true, 1},
-      {Control::CheckBox3, Control::cbGSV, true, 5},
-      {Control::CheckBox7, Control::cbZDA, true, 2},
-      {Control::CheckBox9, Control::cbMCHN, true, -1},
+      {Control::GllIndicator, Control::GllRateBox, true, 1},
+      {Control::RmcIndicator, Control::RmcRateBox, true, 1},
+      {Control::VtgIndicator, Control::VtgRateBox, false, 0},
+      {Control::GgaIndicator, Control::GgaRateBox, true, 5},
+      {Control::GsaIndicator, Control::GsaRateBox, true, 1},
+      {Control::GsvIndicator, Control::GsvRateBox, true, 5},
+      {Control::ZdaIndicator, Control::ZdaRateBox, true, 2},
+      {Control::MchnIndicator, Control::MchnRateBox, true, -1},
   };
   for (const auto& [indicator, box, checked, index] : expected) {
     EXPECT_EQ(ui_.Checked(indicator), checked) << ObjectName(indicator);
     EXPECT_EQ(ui_.SelectedIndex(box), index) << ObjectName(box);
   }
   Receive("PMTK514,0,1");
-  EXPECT_FALSE(ui_.Checked(Control::CheckBox1)) << "missing fields report the sentence as off";
-  EXPECT_EQ(ui_.SelectedIndex(Control::cbGGA), 0);
+  EXPECT_FALSE(ui_.Checked(Control::GgaIndicator)) << "missing fields report the sentence as off";
+  EXPECT_EQ(ui_.SelectedIndex(Control::GgaRateBox), 0);
   Receive("PMTK514,-1,0");
-  EXPECT_TRUE(ui_.Checked(Control::CheckBox5));
-  EXPECT_EQ(ui_.SelectedIndex(Control::cbGLL), -1);
+  EXPECT_TRUE(ui_.Checked(Control::GllIndicator));
+  EXPECT_EQ(ui_.SelectedIndex(Control::GllRateBox), -1);
 }
 
 TEST_F(Replies, FirmwareRelease) {
-  for (Control c : {Control::Button2, Control::Button3, Control::Button4}) ui_.SetEnabled(c, true);
+  for (Control c : {Control::QueryEpoButton, Control::UpdateEpoButton, Control::EraseEpoButton})
+    ui_.SetEnabled(c, true);
   Receive("PMTK705,AXN_1.30,0000,20090609,");
-  EXPECT_EQ(ui_.Text(Control::Label27), "AXN_1.30,0000,20090609,");
-  EXPECT_TRUE(ui_.Enabled(Control::Button3));
+  EXPECT_EQ(ui_.Text(Control::FirmwareLabel), "AXN_1.30,0000,20090609,");
+  EXPECT_TRUE(ui_.Enabled(Control::UpdateEpoButton));
   for (const char* release : {"M-core_1.94", "AXN", ""}) {
-    for (Control c : {Control::Button2, Control::Button3, Control::Button4})
+    for (Control c : {Control::QueryEpoButton, Control::UpdateEpoButton, Control::EraseEpoButton})
       ui_.SetEnabled(c, true);
     Receive(std::string("PMTK705,") + release + ",1,2,3");
-    for (Control c : {Control::Button2, Control::Button3, Control::Button4}) {
+    for (Control c : {Control::QueryEpoButton, Control::UpdateEpoButton, Control::EraseEpoButton}) {
       EXPECT_FALSE(ui_.Enabled(c)) << release << ' ' << ObjectName(c);
     }
-    EXPECT_EQ(ui_.Text(Control::Label27), std::string(release) + ",1,2,3");
+    EXPECT_EQ(ui_.Text(Control::FirmwareLabel), std::string(release) + ",1,2,3");
   }
 }
 
 TEST_F(Replies, EpoStatusIsHandedOnAndUnnumberedRepliesAreIgnored) {
   Receive("PMTK707,28,1507,0,1513,583200,1,2,3");
-  EXPECT_EQ(epoStatus_, std::vector<std::string>{"28"});
-  const std::string before = ui_.Text(Control::Label27);
+  EXPECT_EQ(EpoStatusTexts(), 1u);
+  const std::string before = ui_.Text(Control::FirmwareLabel);
   for (const char* body : {"PMTKCHN,21312,02001", "PMTKLOG,1,2", "PMTK999,1", "PMTK010,001"})
     Receive(body);
   EXPECT_TRUE(ui_.Messages().empty());
-  EXPECT_EQ(epoStatus_.size(), 1u);
-  EXPECT_FALSE(ui_.Checked(Control::CheckBox9));
+  EXPECT_EQ(EpoStatusTexts(), 1u);
+  EXPECT_FALSE(ui_.Checked(Control::MchnIndicator));
 }
 
 TEST_F(Replies, OneDgpsSettingRoundTripShowsOneBox) {
@@ -148,7 +143,7 @@ TEST_F(Replies, OneDgpsSettingRoundTripShowsOneBox) {
   Receive("PMTK501,2");
   Receive("PMTK001,313,3");
   EXPECT_EQ(ui_.Messages().size(), 1u);
-  EXPECT_TRUE(ui_.Checked(Control::rbWAAS));
+  EXPECT_TRUE(ui_.Checked(Control::DgpsStatusOn));
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 
 #include "FakeUi.h"
 #include "Nmea.h"
+#include "decode/Dispatcher.h"
 #include "decode/SatelliteDecoders.h"
+#include "view/SkyView.h"
 
 namespace quelmar::decode {
 namespace {
 
+using namespace std::chrono_literals;
 using testing::Sentence;
 using ui::Control;
 
@@ -19,46 +22,51 @@ TEST(FixModeText, Cases) {
 
 class Satellites : public ::testing::Test {
  protected:
-  void Decode(const std::string& sentence) {
-    SplitFields(sentence, fields_);
-    const auto address = fields_[0];
-    if (address.ends_with("GSA")) DecodeGSA(fields_, state_.SatInfo);
-    if (address.ends_with("GSV")) DecodeGSV(fields_, state_);
+  // `body` without "$" and checksum; then what the window does after every sentence: draws the
+  // sky a cycle's last message completed.
+  void Feed(std::string_view body) {
+    changes_ = dispatcher_.Dispatch(Sentence(body));
+    if (changes_ && changes_->sky) view::DrawSky(ui_, *changes_->sky, state_.used);
   }
-  void Redraw() { RedrawSatellites(state_, ui_); }
-  std::vector<testing::Bubble> Bubbles() const { return ui_.Bubbles(Control::Series1); }
-  std::vector<testing::Bar> Bars() const { return ui_.Bars(Control::Series2); }
+  bool CycleComplete() const { return changes_ && changes_->sky; }
+  std::vector<testing::Bubble> Bubbles() const { return ui_.Bubbles(Control::SkySeries); }
+  std::vector<testing::Bar> Bars() const { return ui_.Bars(Control::SignalSeries); }
+  std::vector<std::string> BarLabels() const {
+    std::vector<std::string> labels;
+    for (const auto& bar : Bars()) labels.push_back(bar.label);
+    return labels;
+  }
+  bool Used(GnssSystem system, int number) const { return state_.used.Contains({system, number}); }
 
   testing::FakeUi ui_;
   ReceiverState state_;
-  FieldTable fields_;
+  SkyCycles::Clock::time_point now_{};
+  SentenceDispatcher dispatcher_{state_, HostSettings{{}, '.', [this] { return now_; }}};
+  std::optional<Changes> changes_;
 };
 
 TEST_F(Satellites, GsaGivesModePdopAndUsedSatellites) {
-  Decode("$GPGSA,A,3,20,16,09,03,07,10,23,19,27,30,,,1.64,0.98,1.31*05\r\n");
-  EXPECT_EQ(state_.SatInfo.ModeText, "3D");
-  EXPECT_EQ(state_.SatInfo.PdopText, "1.64");
-  EXPECT_EQ(state_.SatInfo.UsedPRN[0], "20");
-  EXPECT_EQ(state_.SatInfo.UsedPRN[9], "30");
-  EXPECT_EQ(state_.SatInfo.UsedPRN[10], "");
-  EXPECT_EQ(state_.SatInfo.UsedPRN[12], "");
+  Feed("GPGSA,A,3,20,16,09,03,07,10,23,19,27,30,,,1.64,0.98,1.31");
+  EXPECT_EQ(state_.texts.fixMode, "3D");
+  EXPECT_EQ(state_.texts.pdop, "1.64");
+  EXPECT_TRUE(Used(GnssSystem::GpsSbas, 20));
+  EXPECT_TRUE(Used(GnssSystem::GpsSbas, 30));
+  EXPECT_FALSE(Used(GnssSystem::GpsSbas, 5));
 }
 
 TEST_F(Satellites, CycleCompletesOnTheLastMessage) {
-  Decode("$GPGSV,3,1,12,09,88,089,31,07,60,281,44,23,55,123,33,10,44,274,32*78\r\n");
-  EXPECT_FALSE(state_.SatTableComplete);
-  EXPECT_EQ(state_.SatInfo.SatPRN[7], "07");
-  EXPECT_EQ(state_.SatInfo.SatElev[9], "88");
-  EXPECT_EQ(state_.SatInfo.SatAzim[23], "123");
-  EXPECT_EQ(state_.SatInfo.SatSNR[10], "32");
-  Decode("$GPGSV,3,3,12,19,13,123,27,03,07,176,19,05,05,328,13,47,,,*41\r\n");
-  EXPECT_TRUE(state_.SatTableComplete) << "out of order, but its number equals its total";
-  EXPECT_EQ(state_.SatInfo.SatPRN[47], "47");
+  Feed("GPGSV,3,1,12,09,88,089,31,07,60,281,44,23,55,123,33,10,44,274,32");
+  EXPECT_FALSE(CycleComplete());
+  Feed("GPGSV,3,3,12,19,13,123,27,03,07,176,19,05,05,328,13,47,,,");
+  ASSERT_TRUE(CycleComplete()) << "out of order, but its number equals its total";
+  EXPECT_EQ(BarLabels(),
+            (std::vector<std::string>{"03", "05", "07", "09", "10", "19", "23", "47"}));
+  Feed("GPGSV,1,1,01,06,10,300,28");
+  EXPECT_EQ(BarLabels(), std::vector<std::string>{"06"}) << "the next cycle starts empty";
 }
 
 TEST_F(Satellites, PositionsFollowElevationAndAzimuth) {
-  Decode(Sentence("GPGSV,1,1,04,01,90,123,40,02,00,090,41,03,45,180,42,04,,,43"));
-  Redraw();
+  Feed("GPGSV,1,1,04,01,90,123,40,02,00,090,41,03,45,180,42,04,,,43");
   const auto bubbles = Bubbles();
   ASSERT_EQ(bubbles.size(), 8u);
   const std::pair<double, double> expected[] = {{0, 0}, {100, 0}, {0, -70.710678}, {0, 100}};
@@ -70,9 +78,8 @@ TEST_F(Satellites, PositionsFollowElevationAndAzimuth) {
 }
 
 TEST_F(Satellites, AnchorsComeFirstThenOneBarAndBubblePerPrnAscending) {
-  Decode(Sentence("GPGSA,A,3,05,12,,,,,,,,,,,2.0,1.0,1.7"));
-  Decode(Sentence("GPGSV,1,1,03,12,30,045,,09,60,200,35,05,10,300,28"));
-  Redraw();
+  Feed("GPGSA,A,3,05,12,,,,,,,,,,,2.0,1.0,1.7");
+  Feed("GPGSV,1,1,03,12,30,045,,09,60,200,35,05,10,300,28");
   const auto bubbles = Bubbles();
   ASSERT_EQ(bubbles.size(), 7u);
   const std::pair<double, double> anchors[] = {{150, 150}, {150, -150}, {-150, 150}, {-150, -150}};
@@ -97,44 +104,166 @@ TEST_F(Satellites, AnchorsComeFirstThenOneBarAndBubblePerPrnAscending) {
   }
 }
 
-TEST_F(Satellites, UsedPrnsCompareAsText) {
-  Decode(Sentence("GPGSA,A,3,7,,,,,,,,,,,,2.0,1.0,1.7"));
-  EXPECT_EQ(SatColour("07", state_.SatInfo), ui::kSilver);
-  EXPECT_EQ(SatColour("7", state_.SatInfo), ui::kBlue);
-}
-
-TEST_F(Satellites, RedrawEmptiesTheDrawnTablesButKeepsUsedPrns) {
-  Decode(Sentence("GPGSA,A,3,05,,,,,,,,,,,,2.0,1.0,1.7"));
-  Decode(Sentence("GPGSV,1,1,01,05,10,300,28"));
-  Redraw();
-  EXPECT_FALSE(state_.SatTableComplete);
-  EXPECT_EQ(state_.SatInfo.SatPRN[5], "");
-  EXPECT_EQ(state_.SatInfo.SatSNR[5], "");
-  EXPECT_EQ(state_.SatInfo.UsedPRN[0], "05");
-  // The next cycle lacks 05: it disappears.
-  Decode(Sentence("GPGSV,1,1,01,06,10,300,28"));
-  Redraw();
-  ASSERT_EQ(Bars().size(), 1u);
-  EXPECT_EQ(Bars()[0].label, "06");
+TEST_F(Satellites, UsedComparesSystemAndNumberNotText) {
+  Feed("GNGSA,A,3,7,65,,,,,,,,,,,2.0,1.0,1.7");
+  Feed("GNGSV,1,1,03,07,10,300,28,65,20,100,30,01,30,100,30");
+  ASSERT_EQ(Bars().size(), 3u);
+  EXPECT_EQ(Bars()[0].label, "01");
+  EXPECT_EQ(Bars()[0].colour, ui::kSilver);
+  EXPECT_EQ(Bars()[1].label, "07");
+  EXPECT_EQ(Bars()[1].colour, ui::kBlue) << "7 and 07 are one satellite";
+  EXPECT_EQ(Bars()[2].label, "R01");
+  EXPECT_EQ(Bars()[2].colour, ui::kBlue) << "65 and R01 too";
 }
 
 TEST_F(Satellites, EmptyCycleLeavesOnlyTheAnchors) {
   for (const char* body : {"GPGSV,1,1,00", "GPGSV,,,00"}) {
-    Decode(Sentence("GPGSV,1,1,01,05,10,300,28"));
-    Redraw();
-    Decode(Sentence(body));
-    EXPECT_TRUE(state_.SatTableComplete) << body;
-    Redraw();
+    Feed("GPGSV,1,1,01,05,10,300,28");
+    Feed(body);
+    EXPECT_TRUE(CycleComplete()) << body;
     EXPECT_EQ(Bubbles().size(), 4u) << body;
     EXPECT_TRUE(Bars().empty()) << body;
+    EXPECT_EQ(ui_.AccessibleDescription(Control::SkyChart), "No satellite in view");
   }
 }
 
-TEST_F(Satellites, PrnsBeyondTheTablesAreSkipped) {
-  Decode(Sentence("GPGSV,1,1,04,63,10,100,20,64,10,100,20,193,40,200,30,-5,10,10,10"));
-  Redraw();
-  ASSERT_EQ(Bars().size(), 1u);
-  EXPECT_EQ(Bars()[0].label, "63");
+// One GSV block under a talker: the label it gets, or nothing when the number is in no range.
+TEST_F(Satellites, TalkerAndNumberRangeNameTheSatellite) {
+  struct Case {
+    const char* legend;
+    const char* talker;
+    const char* number;
+    const char* label;  // null: skipped
+  };
+  const Case cases[] = {
+      {"GPS as received", "GP", "07", "07"},
+      {"GPS without a leading zero", "GP", "7", "7"},
+      {"SBAS 33-64", "GP", "64", "64"},
+      {"SBAS by PRN", "GP", "120", "120"},
+      {"SBAS by PRN, last", "GP", "158", "158"},
+      {"between SBAS and QZSS", "GP", "159", nullptr},
+      {"GLONASS under GP, as older receivers send it", "GP", "65", "R01"},
+      {"GLONASS first", "GL", "65", "R01"},
+      {"GLONASS last", "GL", "96", "R32"},
+      {"GLONASS names no GPS number", "GL", "05", nullptr},
+      {"past GLONASS", "GN", "97", nullptr},
+      {"Galileo under GA", "GA", "01", "E01"},
+      {"Galileo under GA, last", "GA", "36", "E36"},
+      {"past Galileo under GA", "GA", "37", nullptr},
+      {"Galileo by range", "GN", "301", "E01"},
+      {"Galileo by range, last", "GN", "336", "E36"},
+      {"BeiDou under GB", "GB", "63", "C63"},
+      {"BeiDou under BD", "BD", "01", "C01"},
+      {"BeiDou 201-263", "GN", "201", "C01"},
+      {"BeiDou 401-463", "GN", "463", "C63"},
+      {"past BeiDou", "GN", "464", nullptr},
+      {"QZSS by range", "GN", "193", "J01"},
+      {"201 and 202 are BeiDou's unless QZSS is named", "GN", "202", "C02"},
+      {"QZSS under GQ", "GQ", "202", "J10"},
+      {"QZSS under PQ", "PQ", "01", "J01"},
+      {"GPS under GN", "GN", "32", "32"},
+      {"zero", "GN", "00", nullptr},
+      {"negative", "GP", "-5", nullptr},
+      {"beyond 64 bits", "GN", "99999999999999999999", nullptr},
+      {"not a number", "GN", "XX", nullptr},
+      {"unknown talker: by range", "II", "70", "R06"},
+  };
+  for (const Case& c : cases) {
+    Feed(std::string(c.talker) + "GSV,1,1,01," + c.number + ",10,100,30");
+    ASSERT_TRUE(CycleComplete()) << c.legend;
+    if (c.label == nullptr) {
+      EXPECT_TRUE(BarLabels().empty()) << c.legend;
+    } else {
+      EXPECT_EQ(BarLabels(), std::vector<std::string>{c.label}) << c.legend;
+    }
+    now_ += 10s;  // each case alone in the sky
+  }
+}
+
+TEST_F(Satellites, EachSystemsLatestCycleIsShownInSystemOrder) {
+  Feed("GPGSA,A,3,12,,,,,,,,,,,,2.0,1.0,1.7");
+  Feed("GPGSV,1,1,02,12,30,045,40,03,60,200,35");
+  Feed("GLGSV,1,1,02,80,10,100,30,66,20,200,31");
+  Feed("GAGSV,1,1,01,05,10,100,30");
+  Feed("BDGSV,1,1,01,14,10,100,30");
+  Feed("GQGSV,1,1,01,194,10,100,30");
+  EXPECT_EQ(BarLabels(), (std::vector<std::string>{"03", "12", "R02", "R16", "E05", "C14", "J02"}));
+  EXPECT_EQ(Bubbles().size(), 4u + 7u);
+  // A new GPS cycle replaces the GPS satellites only.
+  Feed("GPGSV,1,1,01,21,30,045,40");
+  EXPECT_EQ(BarLabels(), (std::vector<std::string>{"21", "R02", "R16", "E05", "C14", "J02"}));
+  // A cycle in progress is not drawn.
+  Feed("GLGSV,2,1,05,70,10,100,30,71,10,100,30,72,10,100,30,73,10,100,30");
+  EXPECT_FALSE(CycleComplete());
+}
+
+TEST_F(Satellites, ASilentSystemDropsOutAfterThreeSeconds) {
+  Feed("GLGSV,1,1,01,66,20,200,31");
+  now_ += 3s;
+  Feed("GPGSV,1,1,01,12,30,045,40");
+  EXPECT_EQ(BarLabels(), (std::vector<std::string>{"12", "R02"})) << "3 s: still there";
+  now_ += 1ms;
+  Feed("GPGSV,1,1,01,12,30,045,40");
+  EXPECT_EQ(BarLabels(), std::vector<std::string>{"12"});
+}
+
+TEST_F(Satellites, SignalsOfOneSatelliteAreOneBarWithTheStrongest) {
+  // NMEA 4.10: the signal id after the blocks, never read as a satellite.
+  Feed("GAGSV,1,1,02,36,76,149,45,09,47,142,50,7");
+  Feed("GAGSV,1,1,01,36,76,149,51,1");
+  ASSERT_EQ(BarLabels(), (std::vector<std::string>{"E09", "E36"}));
+  EXPECT_EQ(Bars()[1].value, 51);
+  Feed("GAGSV,1,1,02,36,76,149,40,09,47,142,50,7");
+  EXPECT_EQ(Bars()[1].value, 51) << "signal 1 still the stronger";
+  // A block padded out with empty fields, then the signal id in field 20.
+  Feed("GPGSV,1,1,01,36,19,156,51,,,,,,,,,,,,,1");
+  EXPECT_EQ(BarLabels(), (std::vector<std::string>{"36", "E09", "E36"}));
+}
+
+TEST_F(Satellites, UsedSetIsTheUnionOfTheGsaOfOneFix) {
+  Feed("GNGSA,A,3,11,12,,,,,,,,,,,1.1,0.6,0.9");
+  Feed("GNGSA,A,2,87,78,,,,,,,,,,,9.9,0.6,0.9");
+  EXPECT_TRUE(Used(GnssSystem::GpsSbas, 11));
+  EXPECT_TRUE(Used(GnssSystem::Glonass, 23)) << "87 is R23";
+  EXPECT_EQ(state_.texts.fixMode, "3D") << "from the first GSA of the fix";
+  EXPECT_EQ(state_.texts.pdop, "1.1");
+  // A position sentence ends the fix: the next GSA starts a new set.
+  Feed("GPRMC,203452.000,A,4215.07755,N,08811.88588,W,0.1,0.0,160326,,,D");
+  Feed("GNGSA,A,2,12,,,,,,,,,,,,2.5,0.6,0.9");
+  EXPECT_FALSE(Used(GnssSystem::GpsSbas, 11));
+  EXPECT_FALSE(Used(GnssSystem::Glonass, 23));
+  EXPECT_EQ(state_.texts.fixMode, "2D");
+  // So does a GSA of a system already in the fix, as a GPS-only receiver sends one per fix.
+  Feed("GPGSA,A,3,05,,,,,,,,,,,,3.0,0.6,0.9");
+  EXPECT_FALSE(Used(GnssSystem::GpsSbas, 12));
+  EXPECT_EQ(state_.texts.pdop, "3.0");
+}
+
+TEST_F(Satellites, GsaSystemIdNamesTheSystemOfSmallNumbers) {
+  Feed("GNGSA,A,3,68,69,,,,,,,,,,,1.5,1.3,1.0,2");
+  Feed("GNGSA,A,3,04,36,,,,,,,,,,,1.5,1.3,1.0,3");
+  EXPECT_TRUE(Used(GnssSystem::Glonass, 4));
+  EXPECT_TRUE(Used(GnssSystem::Galileo, 4));
+  EXPECT_TRUE(Used(GnssSystem::Galileo, 36));
+  EXPECT_FALSE(Used(GnssSystem::GpsSbas, 4));
+  // A receiver that puts a DOP in field 18: the talker decides.
+  Feed("GPRMC,203452.000,A,4215.07755,N,08811.88588,W,0.1,0.0,160326,,,D");
+  Feed("GPGSA,A,3,25,,,,,,,,,,,,5.1,1.3,4.9,3.3");
+  Feed("BDGSA,A,3,02,,,,,,,,,,,,5.1,1.3,4.9,3.3");
+  EXPECT_TRUE(Used(GnssSystem::GpsSbas, 25));
+  EXPECT_TRUE(Used(GnssSystem::Beidou, 2));
+  EXPECT_FALSE(Used(GnssSystem::Galileo, 25));
+}
+
+TEST_F(Satellites, BothChartsDescribeTheSkyInBarOrder) {
+  Feed("GNGSA,A,3,07,66,,,,,,,,,,,2.0,1.0,1.7");
+  Feed("GLGSV,1,1,01,66,20,200,31");
+  Feed("GPGSV,1,1,02,12,30,045,,07,90,,44");
+  const std::string expected =
+      "07: elevation 90, azimuth 0, SNR 44, used; 12: elevation 30, azimuth 45, SNR 0, not used; "
+      "R02: elevation 20, azimuth 200, SNR 31, used";
+  EXPECT_EQ(ui_.AccessibleDescription(Control::SkyChart), expected);
+  EXPECT_EQ(ui_.AccessibleDescription(Control::SignalChart), expected);
 }
 
 }  // namespace

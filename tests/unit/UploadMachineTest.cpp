@@ -67,11 +67,14 @@ class Upload : public ::testing::Test {
     {
       std::ofstream(path, std::ios::binary) << std::string(static_cast<std::size_t>(size), '\x5A');
     }
-    machine_ = std::make_unique<UploadMachine>(EpoFile::OpenEpoFile(path), now_, 10s);
+    machine_ = std::make_unique<UploadMachine>(*EpoFile::OpenEpoFile(path), now_, 10s);
   }
-  UploadMachine::Step Round() { return machine_->Round(now_); }
+  UploadMachine::Action Round() { return machine_->Step(UploadMachine::Tick{now_}); }
   std::optional<UploadMachine::Finish> Receive(const Bytes& bytes) {
-    return machine_->Received(bytes, now_);
+    const auto action = machine_->Step(UploadMachine::BytesRead{bytes, now_});
+    EXPECT_FALSE(std::holds_alternative<UploadMachine::Send>(action)) << "sent on a read";
+    if (const auto* finish = std::get_if<UploadMachine::Finish>(&action)) return *finish;
+    return std::nullopt;
   }
   std::optional<UploadMachine::Send> Sent() {
     const auto step = Round();
@@ -85,7 +88,7 @@ class Upload : public ::testing::Test {
   }
   void Switch() {
     ASSERT_FALSE(Receive(kSwitchAck));
-    ASSERT_TRUE(machine_->State().BinaryMode);
+    ASSERT_NE(machine_->State(), UploadState::Switching);
   }
 
   testing::TempDir dir_;
@@ -98,16 +101,16 @@ TEST_F(Upload, SwitchingWaitsForTheFirstBinaryOutput) {
   EXPECT_FALSE(Sent()) << "nothing before the receiver speaks binary";
   for (const char* nmea : {"$GPGGA,202640.000,4404.1306,N*6C\r\n", "$PMTK001,253,3*35\r\n"}) {
     EXPECT_FALSE(Receive(Text(nmea)));
-    EXPECT_TRUE(machine_->State().AwaitingSwitch) << nmea;
+    EXPECT_EQ(machine_->State(), UploadState::Switching) << nmea;
   }
   // An NMEA sentence before the acknowledgement in the same read: all of it is dropped.
   Bytes mixed = Text("$GPRMC,1*00\r\n");
   mixed.insert(mixed.end(), kSwitchAck.begin(), kSwitchAck.end());
   EXPECT_FALSE(Receive(mixed));
-  EXPECT_FALSE(machine_->State().BinaryMode);
+  EXPECT_EQ(machine_->State(), UploadState::Switching);
   Switch();
-  EXPECT_EQ(machine_->State().UploadState, UploadStage::Ready);
-  EXPECT_EQ(machine_->State().FailureCountdown, 10);
+  EXPECT_EQ(machine_->State(), UploadState::Ready);
+  EXPECT_EQ(machine_->FailureCountdown(), 10);
 }
 
 TEST_F(Upload, SevenDayFileGoesOutPacketByPacketWithProgress) {
@@ -131,6 +134,9 @@ TEST_F(Upload, SevenDayFileGoesOutPacketByPacketWithProgress) {
   ASSERT_TRUE(finish);
   EXPECT_TRUE(finish->success);
   EXPECT_EQ(finish->message, "Update completed.");
+  EXPECT_EQ(machine_->State(), UploadState::Ended);
+  EXPECT_FALSE(Receive(EpoAcknowledgement(298, 0))) << "an ended upload takes no more events";
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(Round()));
 }
 
 TEST_F(Upload, BadAcknowledgementsEndTheUpload) {
@@ -161,7 +167,7 @@ TEST_F(Upload, AcceptedAcknowledgementOfPacketZero) {
   Switch();
   ASSERT_TRUE(Sent());
   EXPECT_FALSE(Receive({0x04, 0x24, 0x0C, 0x00, 0x02, 0x00, 0x00, 0x00, 0x01, 0x0F, 0x0D, 0x0A}));
-  EXPECT_EQ(machine_->State().UploadState, UploadStage::Ready);
+  EXPECT_EQ(machine_->State(), UploadState::Ready);
 }
 
 TEST_F(Upload, TenPacketsOfAnotherLengthMakeItFail) {
@@ -180,7 +186,7 @@ TEST_F(Upload, TenPacketsOfAnotherLengthMakeItFail) {
 TEST_F(Upload, RefusedSwitchStopsSendingUntilTheTimeLimit) {
   Start(53760);
   EXPECT_FALSE(Receive({0x04, 0x24, 0x0C, 0x00, 0x01, 0x00, 0xFD, 0x00, 0x02, 0xF2, 0x0D, 0x0A}));
-  EXPECT_EQ(machine_->State().UploadState, UploadStage::Stopped);
+  EXPECT_EQ(machine_->State(), UploadState::Stopped);
   EXPECT_FALSE(Sent());
   now_ += 10s;
   EXPECT_FALSE(Finished()) << "binary output was seen just now";

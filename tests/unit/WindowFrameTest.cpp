@@ -8,6 +8,10 @@ namespace {
 
 using ui::Control;
 using ui::Face;
+using view::MouseButton;
+using view::TabEvent;
+using view::TabFace;
+using view::View;
 
 TEST(TabFace, EveryEventForEitherTabAndEitherSelection) {
   struct Row {
@@ -43,10 +47,10 @@ TEST(TabFace, EveryEventForEitherTabAndEitherSelection) {
 
 TEST(FormCreate, EmptiesTheMemoAndLoadsTheFacesInOrder) {
   testing::FakeUi ui;
-  ui.MemoInsertAtCaret(Control::Memo1, "$GPGGA\r\n");
+  ui.MemoInsertAtCaret(Control::SentenceEcho, "$GPGGA\r\n");
   Program program(ui, Platform{});
   program.FormCreate();
-  EXPECT_EQ(ui.Text(Control::Memo1), "");
+  EXPECT_EQ(ui.Text(Control::SentenceEcho), "");
   const std::vector<Face> order = {Face::START, Face::START1, Face::MINI,  Face::MINI1,
                                    Face::SSS01, Face::SSS02,  Face::SSS03, Face::SSS04,
                                    Face::SSS05, Face::SSS06,  Face::SSS07, Face::SSS08};
@@ -69,50 +73,50 @@ TEST_F(Frame, TabClicksSelectTheViewAndSetBothFaces) {
   EXPECT_EQ(program_.Frame().SelectedView(), View::Status);
   program_.bsSkinSpeedButton4Click();
   EXPECT_EQ(program_.Frame().SelectedView(), View::Setup);
-  EXPECT_FALSE(ui_.Visible(Control::Panel2));
-  EXPECT_TRUE(ui_.Visible(Control::Panel3));
-  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton3), Face::SSS01);
-  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton4), Face::SSS04);
+  EXPECT_FALSE(ui_.Visible(Control::StatusPanel));
+  EXPECT_TRUE(ui_.Visible(Control::SetupPanel));
+  EXPECT_EQ(FaceOf(Control::StatusTab), Face::SSS01);
+  EXPECT_EQ(FaceOf(Control::SetupTab), Face::SSS04);
 
   program_.bsSkinSpeedButton3Click();
   program_.bsSkinSpeedButton3Click();  // the view already shown: the same steps again
   EXPECT_EQ(program_.Frame().SelectedView(), View::Status);
-  EXPECT_TRUE(ui_.Visible(Control::Panel2));
-  EXPECT_FALSE(ui_.Visible(Control::Panel3));
-  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton3), Face::SSS02);
-  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton4), Face::SSS03);
+  EXPECT_TRUE(ui_.Visible(Control::StatusPanel));
+  EXPECT_FALSE(ui_.Visible(Control::SetupPanel));
+  EXPECT_EQ(FaceOf(Control::StatusTab), Face::SSS02);
+  EXPECT_EQ(FaceOf(Control::SetupTab), Face::SSS03);
 }
 
 TEST_F(Frame, HoverAndPressFollowTheSelectedView) {
   program_.bsSkinSpeedButton3MouseEnter();
-  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton3), Face::SSS07);
+  EXPECT_EQ(FaceOf(Control::StatusTab), Face::SSS07);
   program_.bsSkinSpeedButton3MouseLeave();
-  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton3), Face::SSS02);
+  EXPECT_EQ(FaceOf(Control::StatusTab), Face::SSS02);
   program_.bsSkinSpeedButton4MouseEnter();
-  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton4), Face::SSS06);
+  EXPECT_EQ(FaceOf(Control::SetupTab), Face::SSS06);
 
   // Pressed, then released off the tab: no click, so the view stays.
   program_.bsSkinSpeedButton4MouseDown();
-  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton4), Face::SSS04);
+  EXPECT_EQ(FaceOf(Control::SetupTab), Face::SSS04);
   program_.bsSkinSpeedButton4MouseUp();
-  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton4), Face::SSS03);
+  EXPECT_EQ(FaceOf(Control::SetupTab), Face::SSS03);
   EXPECT_EQ(program_.Frame().SelectedView(), View::Status);
 }
 
 TEST_F(Frame, TitleButtonsShowHotFacesAndAct) {
   program_.bsSkinSpeedButton1MouseMove();
-  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton1), Face::START1);
+  EXPECT_EQ(FaceOf(Control::CloseButton), Face::START1);
   program_.bsSkinSpeedButton1MouseLeave();
-  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton1), Face::START);
+  EXPECT_EQ(FaceOf(Control::CloseButton), Face::START);
   program_.bsSkinSpeedButton1MouseDown();
-  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton1), Face::START1);
+  EXPECT_EQ(FaceOf(Control::CloseButton), Face::START1);
 
   program_.bsSkinSpeedButton2MouseDown();
-  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton2), Face::MINI1);
+  EXPECT_EQ(FaceOf(Control::MinimiseButton), Face::MINI1);
   program_.bsSkinSpeedButton2MouseLeave();
-  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton2), Face::MINI);
+  EXPECT_EQ(FaceOf(Control::MinimiseButton), Face::MINI);
   program_.bsSkinSpeedButton2MouseMove();
-  EXPECT_EQ(FaceOf(Control::bsSkinSpeedButton2), Face::MINI1);
+  EXPECT_EQ(FaceOf(Control::MinimiseButton), Face::MINI1);
 
   program_.bsSkinSpeedButton2Click();
   program_.bsSkinSpeedButton1Click();

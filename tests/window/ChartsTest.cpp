@@ -9,6 +9,7 @@
 using namespace quelmar;
 using testing::Sentence;
 using testing::Window;
+using ui::Control;
 
 namespace {
 
@@ -37,7 +38,7 @@ class ChartsTest : public QObject {
   void skyPlotDrawsEachSatelliteInItsColourOnTheHorizonRing() {
     Window w;
     FeedCycle(w);
-    auto& sky = w.Get<window::SkyPlot>("Chart1");
+    auto& sky = w.Get<window::SkyPlot>(Control::SkyChart);
     QCOMPARE(sky.Bubbles().size(), std::size_t{4 + 3});
     // The anchors stretch the scale to -150..150, so the corners are theirs and the horizon
     // lies at 100/150 of the half-size.
@@ -61,7 +62,7 @@ class ChartsTest : public QObject {
   void signalBarsStandInPrnOrderInTheirColours() {
     Window w;
     FeedCycle(w);
-    auto& bars = w.Get<window::SignalBars>("Chart2");
+    auto& bars = w.Get<window::SignalBars>(Control::SignalChart);
     QCOMPARE(bars.Bars().size(), std::size_t{3});
     QCOMPARE(bars.Bars()[0].label, QStringLiteral("05"));
     QCOMPARE(bars.Bars()[2].value, 38.0);
@@ -79,8 +80,8 @@ class ChartsTest : public QObject {
     Window w;
     FeedCycle(w);
     w.Feed(Sentence("GPGSV,1,1,00"));
-    QCOMPARE(w.Get<window::SkyPlot>("Chart1").Bubbles().size(), std::size_t{4});
-    QVERIFY(w.Get<window::SignalBars>("Chart2").Bars().empty());
+    QCOMPARE(w.Get<window::SkyPlot>(Control::SkyChart).Bubbles().size(), std::size_t{4});
+    QVERIFY(w.Get<window::SignalBars>(Control::SignalChart).Bars().empty());
   }
 };
 

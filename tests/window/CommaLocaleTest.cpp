@@ -11,6 +11,7 @@
 #include "WindowFixture.h"
 
 using namespace quelmar;
+using testing::Find;
 using ui::Control;
 
 class CommaLocaleTest : public QObject {
@@ -26,21 +27,22 @@ class CommaLocaleTest : public QObject {
   }
 
   void estimateHasAPointWhileTheSpeedHasTheComma() {
-    window::TForm1 form;
+    window::MainWindow form;
     session::Platform platform;
     platform.host.decimalSeparator = window::UserDecimalSeparator();
     session::Program program(form.Ui(), platform);
     form.Attach(program);
     ui::Ui& ui = form.Ui();
-    ui.SetText(Control::ComboBox2, "4800");
-    for (Control box : {Control::cbRMC, Control::cbGSA, Control::cbGSV, Control::cbGGA})
+    ui.SetText(Control::BaudBox, "4800");
+    for (Control box :
+         {Control::RmcRateBox, Control::GsaRateBox, Control::GsvRateBox, Control::GgaRateBox})
       ui.SetSelectedIndex(box, 1);
     program.Timer1Timer();
-    QCOMPARE(form.findChild<QLabel*>("lbRS")->text(), QStringLiteral("98.7"));
+    QCOMPARE(Find<QLabel>(form, Control::LoadPercent)->text(), QStringLiteral("98.7"));
 
-    program.Dispatcher().DispatchSentence(
+    program.DispatchSentence(
         testing::Sentence("GPRMC,081836,A,3751.65,S,14507.36,E,10.3,360.0,130998,011.3,E"));
-    QCOMPARE(form.findChild<QLineEdit*>("EdSpeed")->text(), QStringLiteral("19,07 km/h"));
+    QCOMPARE(Find<QLineEdit>(form, Control::SpeedBox)->text(), QStringLiteral("19,07 km/h"));
   }
 };
 

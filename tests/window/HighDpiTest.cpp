@@ -13,6 +13,7 @@
 using namespace quelmar;
 using testing::Sentence;
 using testing::Window;
+using ui::Control;
 using window::FaceButton;
 
 namespace {
@@ -73,20 +74,23 @@ class HighDpiTest : public QObject {
 
   void everyPictureComesFromItsTwiceAsSharpDrawing() {
     Window w;
-    const std::pair<const char*, const char*> backgrounds[] = {
-        {"Image4", ":/pictures/title.png"},       {"Image1", ":/pictures/toolbar.png"},
-        {"Image2", ":/pictures/status.png"},      {"Image3", ":/pictures/setup.png"},
-        {"Image7", ":/pictures/dgps-status.png"}, {"Image8", ":/pictures/dgps-setting.png"},
+    const std::pair<Control, const char*> backgrounds[] = {
+        {Control::TitleBarPicture, ":/pictures/title.png"},
+        {Control::ToolBarPicture, ":/pictures/toolbar.png"},
+        {Control::StatusPanelPicture, ":/pictures/status.png"},
+        {Control::SetupPanelPicture, ":/pictures/setup.png"},
+        {Control::DgpsStatusPicture, ":/pictures/dgps-status.png"},
+        {Control::DgpsChoicePicture, ":/pictures/dgps-setting.png"},
     };
     for (const auto& [label, path] : backgrounds)
-      QVERIFY2(Sharp(w.Get<QLabel>(label).pixmap(), path), label);
-    QVERIFY(Sharp(w.Get<window::SkyPlot>("Chart1").background(), ":/pictures/sky.png"));
+      QVERIFY2(Sharp(w.Get<QLabel>(label).pixmap(), path), ui::ObjectName(label).data());
+    QVERIFY(Sharp(w.Get<window::SkyPlot>(Control::SkyChart).background(), ":/pictures/sky.png"));
 
     // Every face as the buttons show it, from the pictures FormCreate loaded.
-    auto& button = w.Get<FaceButton>("bsSkinSpeedButton3");
+    auto& button = w.Get<FaceButton>(Control::StatusTab);
     for (std::size_t i = 0; i < ui::kFaceNames.size(); ++i) {
       const auto face = static_cast<ui::Face>(i);
-      w.form.Ui().SetFace(ui::Control::bsSkinSpeedButton3, face);
+      w.form.Ui().SetFace(ui::Control::StatusTab, face);
       const QString name = QString::fromLatin1(ui::FaceName(face).data());
       QVERIFY2(Sharp(button.face(), ":/faces/" + name + ".png"), qPrintable(name));
     }
@@ -98,8 +102,9 @@ class HighDpiTest : public QObject {
     Window w;
     w.Feed(Sentence("GPGSA,A,3,05,12,,,,,,,,,,,1.80,1.00,1.50"));
     w.Feed(Sentence("GPGSV,1,1,03,05,40,090,45,09,70,200,20,12,10,270,38"));
-    for (const char* name : {"Chart1", "Chart2"}) {
-      auto& chart = w.Get<QWidget>(name);
+    for (Control c : {Control::SkyChart, Control::SignalChart}) {
+      const char* name = ui::ObjectName(c).data();
+      auto& chart = w.Get<QWidget>(c);
       const QImage twice = chart.grab().toImage();
       QCOMPARE(twice.size(), chart.size() * 2);
       const QImage once = RenderAt(chart, 1);

@@ -12,9 +12,21 @@
 using namespace quelmar;
 using testing::ShowsFace;
 using testing::Window;
+using ui::Control;
 using window::FaceButton;
 
 namespace {
+
+// Object names, as the focus chain reports the controls.
+QString Name(Control c) {
+  return QString::fromLatin1(ui::ObjectName(c).data());
+}
+
+QStringList Names(std::initializer_list<Control> controls) {
+  QStringList names;
+  for (Control c : controls) names << Name(c);
+  return names;
+}
 
 QString FocusName() {
   QWidget* focus = QApplication::focusWidget();
@@ -48,8 +60,8 @@ void EnableCommands(Window& w) {
   for (auto* button : w.form.findChildren<QPushButton*>()) button->setEnabled(true);
 }
 
-const QStringList kFrame{"bsSkinSpeedButton2", "bsSkinSpeedButton1", "bsSkinSpeedButton3",
-                         "bsSkinSpeedButton4"};
+const QStringList kFrame =
+    Names({Control::MinimiseButton, Control::CloseButton, Control::StatusTab, Control::SetupTab});
 
 }  // namespace
 
@@ -63,23 +75,36 @@ class KeyboardTest : public QObject {
     QTest::addColumn<bool>("linkOn");
     QTest::addColumn<bool>("setup");
     QTest::addColumn<QStringList>("order");
-    const QStringList position{"EdDate", "EdLat",   "EdMode", "EdSBAS",   "EdTime",
-                               "EdLon",  "EdSpeed", "EdPDOP", "EdHeight", "Edit1"};
+    const QStringList position =
+        Names({Control::DateBox, Control::LatitudeBox, Control::FixModeBox, Control::SbasBox,
+               Control::TimeBox, Control::LongitudeBox, Control::SpeedBox, Control::PdopBox,
+               Control::AltitudeBox, Control::FixTimeBox});
     // At start the Setup view lies under the Status view: Tab never reaches its controls. A
     // group of radio buttons is one stop, as Qt makes it.
     QTest::newRow("Status view at start")
         << false << false
-        << QStringList{"ComboBox2", "ComboBox1", "Button1", "Memo1"} + position + kFrame;
+        << Names({Control::BaudBox, Control::PortBox, Control::LinkButton, Control::SentenceEcho}) +
+               position + kFrame;
     QTest::newRow("Status view, link on")
         << true << false
-        << QStringList{"ComboBox2", "ComboBox1", "Button1", "Memo1", "hot", "warm", "cold"} +
+        << Names({Control::BaudBox, Control::PortBox, Control::LinkButton, Control::SentenceEcho,
+                  Control::HotRestartButton, Control::WarmRestartButton,
+                  Control::ColdRestartButton}) +
                position + kFrame;
     QTest::newRow("Setup view, link on")
         << true << true
-        << QStringList{"cbGLL",      "cbRMC",    "cbVTG",     "cbGGA",      "cbGSA",     "cbGSV",
-                       "cbZDA",      "cbMCHN",   "btDefault", "btNAQuery",  "btConfirm", "cbFix",
-                       "btFixQuery", "btFixSet", "btDGQuery", "rbsbenable", "btDGPSSet", "Button2",
-                       "Button3",    "Button4",  "StartLog",  "StopLog",    "btVerQuery"} +
+        << Names({Control::GllRateBox,          Control::RmcRateBox,
+                  Control::VtgRateBox,          Control::GgaRateBox,
+                  Control::GsaRateBox,          Control::GsvRateBox,
+                  Control::ZdaRateBox,          Control::MchnRateBox,
+                  Control::DefaultOutputButton, Control::QueryOutputButton,
+                  Control::ConfirmOutputButton, Control::FixRateBox,
+                  Control::QueryFixRateButton,  Control::SetFixRateButton,
+                  Control::QueryDgpsButton,     Control::DgpsChoiceOn,
+                  Control::SetDgpsButton,       Control::QueryEpoButton,
+                  Control::UpdateEpoButton,     Control::EraseEpoButton,
+                  Control::StartLogButton,      Control::StopLogButton,
+                  Control::QueryFirmwareButton}) +
                kFrame;
   }
 
@@ -89,7 +114,7 @@ class KeyboardTest : public QObject {
     QFETCH(QStringList, order);
     Window w;
     if (linkOn) EnableCommands(w);
-    if (setup) w.Get<FaceButton>("bsSkinSpeedButton4").click();
+    if (setup) w.Get<FaceButton>(Control::SetupTab).click();
     QVERIFY(Activate(w));
     // The focus starts on the view's first control, and Shift+Tab goes the same way back.
     w.Get<QWidget>(order.first().toStdString()).setFocus();
@@ -102,17 +127,17 @@ class KeyboardTest : public QObject {
   void theFocusStartsOnTheFirstControlOfTheStatusView() {
     Window w;
     QVERIFY(Activate(w));
-    QCOMPARE(FocusName(), QStringLiteral("ComboBox2"));
+    QCOMPARE(FocusName(), Name(Control::BaudBox));
   }
 
   void ctrlTabShowsTheOtherViewFromAnyControl_data() {
     QTest::addColumn<QString>("focus");
     QTest::addColumn<int>("modifiers");
-    QTest::newRow("edit, Ctrl+Tab") << "EdDate" << int(Qt::ControlModifier);
-    QTest::newRow("port box, Ctrl+Tab") << "ComboBox1" << int(Qt::ControlModifier);
-    QTest::newRow("memo, Ctrl+Tab") << "Memo1" << int(Qt::ControlModifier);
+    QTest::newRow("edit, Ctrl+Tab") << Name(Control::DateBox) << int(Qt::ControlModifier);
+    QTest::newRow("port box, Ctrl+Tab") << Name(Control::PortBox) << int(Qt::ControlModifier);
+    QTest::newRow("memo, Ctrl+Tab") << Name(Control::SentenceEcho) << int(Qt::ControlModifier);
     QTest::newRow("tab, Ctrl+Shift+Tab")
-        << "bsSkinSpeedButton3" << int(Qt::ControlModifier | Qt::ShiftModifier);
+        << Name(Control::StatusTab) << int(Qt::ControlModifier | Qt::ShiftModifier);
   }
 
   void ctrlTabShowsTheOtherViewFromAnyControl() {
@@ -123,20 +148,20 @@ class KeyboardTest : public QObject {
     Window w;
     QVERIFY(Activate(w));
     w.Get<QWidget>(focus.toStdString()).setFocus();
-    auto& status = w.Get<FaceButton>("bsSkinSpeedButton3");
-    auto& setup = w.Get<FaceButton>("bsSkinSpeedButton4");
+    auto& status = w.Get<FaceButton>(Control::StatusTab);
+    auto& setup = w.Get<FaceButton>(Control::SetupTab);
 
     Press(key, keys);
-    QVERIFY(w.Get<QWidget>("Panel3").isVisible());
-    QVERIFY(w.Get<QWidget>("Panel2").isHidden());
+    QVERIFY(w.Get<QWidget>(Control::SetupPanel).isVisible());
+    QVERIFY(w.Get<QWidget>(Control::StatusPanel).isHidden());
     QVERIFY(ShowsFace(status, "SSS01") && ShowsFace(setup, "SSS04"));
-    QCOMPARE(FocusName(), QStringLiteral("cbGLL"));
+    QCOMPARE(FocusName(), Name(Control::GllRateBox));
 
     Press(key, keys);
-    QVERIFY(w.Get<QWidget>("Panel2").isVisible());
-    QVERIFY(w.Get<QWidget>("Panel3").isHidden());
+    QVERIFY(w.Get<QWidget>(Control::StatusPanel).isVisible());
+    QVERIFY(w.Get<QWidget>(Control::SetupPanel).isHidden());
     QVERIFY(ShowsFace(status, "SSS02") && ShowsFace(setup, "SSS03"));
-    QCOMPARE(FocusName(), QStringLiteral("ComboBox2"));
+    QCOMPARE(FocusName(), Name(Control::BaudBox));
   }
 
   void altF4ClosesTheWindowAsItsCloseButtonDoes() {
@@ -145,8 +170,8 @@ class KeyboardTest : public QObject {
     Press(Qt::Key_F4, Qt::AltModifier);
     QVERIFY(!w.form.isVisible());
     // Closing ran FormDestroy: the faces are released.
-    w.form.Ui().SetFace(ui::Control::bsSkinSpeedButton3, ui::Face::SSS01);
-    QVERIFY(w.Get<FaceButton>("bsSkinSpeedButton3").face().isNull());
+    w.form.Ui().SetFace(ui::Control::StatusTab, ui::Face::SSS01);
+    QVERIFY(w.Get<FaceButton>(Control::StatusTab).face().isNull());
   }
 
   void escapeClosesEveryBox_data() {
@@ -181,7 +206,7 @@ class KeyboardTest : public QObject {
       QTest::keyClick(&dialog, Qt::Key_Escape);
       escaped = dialog.isHidden();
     });
-    QCOMPARE(w.form.Ui().ShowSaveDialog(ui::Control::SaveDialog1), std::nullopt);
+    QCOMPARE(w.form.Ui().ShowSaveDialog(ui::Control::LogFileDialog), std::nullopt);
     QVERIFY(escaped);
   }
 
@@ -207,18 +232,20 @@ class KeyboardTest : public QObject {
   void spaceOnAFaceButtonDoesWhatItsClickDoes() {
     Window w;
     QVERIFY(Activate(w));
-    w.Get<FaceButton>("bsSkinSpeedButton4").setFocus(Qt::TabFocusReason);
+    w.Get<FaceButton>(Control::SetupTab).setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Space);
-    QVERIFY(w.Get<QWidget>("Panel3").isVisible() && w.Get<QWidget>("Panel2").isHidden());
-    w.Get<FaceButton>("bsSkinSpeedButton3").setFocus(Qt::TabFocusReason);
+    QVERIFY(w.Get<QWidget>(Control::SetupPanel).isVisible() &&
+            w.Get<QWidget>(Control::StatusPanel).isHidden());
+    w.Get<FaceButton>(Control::StatusTab).setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Space);
-    QVERIFY(w.Get<QWidget>("Panel2").isVisible() && w.Get<QWidget>("Panel3").isHidden());
-    w.Get<FaceButton>("bsSkinSpeedButton2").setFocus(Qt::TabFocusReason);
+    QVERIFY(w.Get<QWidget>(Control::StatusPanel).isVisible() &&
+            w.Get<QWidget>(Control::SetupPanel).isHidden());
+    w.Get<FaceButton>(Control::MinimiseButton).setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Space);
     QTRY_VERIFY(w.form.isMinimized());
     w.form.showNormal();
     QVERIFY(Activate(w));
-    w.Get<FaceButton>("bsSkinSpeedButton1").setFocus(Qt::TabFocusReason);
+    w.Get<FaceButton>(Control::CloseButton).setFocus(Qt::TabFocusReason);
     Press(Qt::Key_Space);
     QVERIFY(!w.form.isVisible());
   }
@@ -227,8 +254,8 @@ class KeyboardTest : public QObject {
   void aFocusedFaceButtonShowsARing_data() {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QPoint>("ring");  // a point of the inner ring, in the button
-    QTest::newRow("Setup tab") << "bsSkinSpeedButton4" << QPoint(30, 2);
-    QTest::newRow("close") << "bsSkinSpeedButton1" << QPoint(1, 7);
+    QTest::newRow("Setup tab") << Name(Control::SetupTab) << QPoint(30, 2);
+    QTest::newRow("close") << Name(Control::CloseButton) << QPoint(1, 7);
   }
 
   void aFocusedFaceButtonShowsARing() {
@@ -244,7 +271,7 @@ class KeyboardTest : public QObject {
     QVERIFY(!light());
     face.setFocus(Qt::TabFocusReason);
     QVERIFY(light());
-    w.Get<QWidget>("EdDate").setFocus(Qt::TabFocusReason);
+    w.Get<QWidget>(Control::DateBox).setFocus(Qt::TabFocusReason);
     QVERIFY(!light());
   }
 };

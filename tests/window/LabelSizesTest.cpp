@@ -17,6 +17,7 @@
 using namespace quelmar;
 using testing::Sentence;
 using testing::Window;
+using ui::Control;
 
 namespace {
 
@@ -45,7 +46,7 @@ class LabelSizesTest : public QObject {
   // Every text of the download, the upload and the status query shows whole, above the buttons.
   void assistedDataStatusShowsItsLongestTextsWhole() {
     Window w;
-    auto& status = w.Get<QLabel>("Label39");
+    auto& status = w.Get<QLabel>(Control::EpoStatusLabel);
     QStringList texts = {
         QStringLiteral("Downloading EPO File...\r\n"),
         QStringLiteral("Updating now... 100 %\nDO NOT remove the mini USB cable (connection) "
@@ -70,28 +71,30 @@ class LabelSizesTest : public QObject {
           status.contentsRect(), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, text);
       QVERIFY2(needed.width() <= status.width(), qPrintable(text));
     }
-    QVERIFY(status.geometry().bottom() < w.Get<QPushButton>("Button2").geometry().top());
+    QVERIFY(status.geometry().bottom() <
+            w.Get<QPushButton>(Control::QueryEpoButton).geometry().top());
   }
 
   // The largest estimate any setting gives, and "999.9", fit before the "%".
   void estimateHasRoomBeforeItsPercentSign() {
     Window w;
     w.ChooseLargestLoad();
-    const auto& estimate = w.Get<QLabel>("lbRS");
+    const auto& estimate = w.Get<QLabel>(Control::LoadPercent);
     QCOMPARE(estimate.text(), QStringLiteral("862.0"));
     const bool allOn[8] = {true, true, true, true, true, true, true, true};
     for (long long baud : {4800, 9600, 14400, 19200, 38400, 57600, 115200})
       QVERIFY(*command::LinkLoadPercent(baud, allOn, 5.0f) < 999.95f);
     for (const QString& text : {estimate.text(), QStringLiteral("999.9")})
       QVERIFY2(TextWidth(estimate, text) <= estimate.width(), qPrintable(text));
-    QVERIFY(estimate.geometry().right() < w.Get<QLabel>("Label40").geometry().left());
+    QVERIFY(estimate.geometry().right() <
+            w.Get<QLabel>(Control::LoadPercentUnit).geometry().left());
   }
 
   // The virtual receiver's release shows whole; a longer one ends in "…" and its tooltip holds
   // all of it.
   void firmwareTextShowsWholeOrInItsTooltip() {
     Window w;
-    auto& version = w.Get<window::ElidedLabel>("Label27");
+    auto& version = w.Get<window::ElidedLabel>(Control::FirmwareLabel);
     w.Feed(Sentence("PMTK705,AXN_2.31_3339_13101700,5632,VR3339,1.0"));
     QCOMPARE(version.ShownText(), QStringLiteral("AXN_2.31_3339_13101700,5632,VR3339,1.0"));
     QVERIFY(TextWidth(version, version.text()) <= version.width());
@@ -110,21 +113,22 @@ class LabelSizesTest : public QObject {
   // Each caption of the DGPS rows ends clear of the radio button that follows it.
   void dgpsCaptionsKeepClearOfTheNextButton() {
     Window w;
-    const std::pair<const char*, const char*> rows[] = {
-        {"captionCurrentStatus", "rbWAAS"},
-        {"captionStatusEnable", "rbDisable"},
-        {"captionSetting", "rbsbenable"},
-        {"captionSettingEnable", "rbsbdisable"},
+    const std::pair<const char*, Control> rows[] = {
+        {"captionCurrentStatus", Control::DgpsStatusOn},
+        {"captionStatusEnable", Control::DgpsStatusOff},
+        {"captionSetting", Control::DgpsChoiceOn},
+        {"captionSettingEnable", Control::DgpsChoiceOff},
     };
-    for (const auto& [captionName, buttonName] : rows) {
+    for (const auto& [captionName, button] : rows) {
       const auto& caption = w.Get<QLabel>(captionName);
       const int textEnd = caption.x() + TextWidth(caption, caption.text());
       QVERIFY2(TextWidth(caption, caption.text()) <= caption.width(), captionName);
-      QVERIFY2(textEnd + 6 <= w.Get<QRadioButton>(buttonName).x(), captionName);
+      QVERIFY2(textEnd + 6 <= w.Get<QRadioButton>(button).x(), captionName);
     }
     for (const char* name : {"captionStatusDisable", "captionSettingDisable"}) {
       const auto& caption = w.Get<QLabel>(name);
-      QVERIFY2(caption.geometry().right() < w.Get<QWidget>("Panel5").width() - 6, name);
+      QVERIFY2(caption.geometry().right() < w.Get<QWidget>(Control::DgpsStatusPanel).width() - 6,
+               name);
     }
   }
 
@@ -133,15 +137,16 @@ class LabelSizesTest : public QObject {
   void statusBoxesSitEvenlyInTheirPane() {
     Window w;
     const QImage picture(QStringLiteral(":/pictures/status.png"));
-    const auto& date = w.Get<QLineEdit>("EdDate");
+    const auto& date = w.Get<QLineEdit>(Control::DateBox);
     const int row = date.y() + date.height() / 2;
     const int left = BorderColumn(picture, row, 0, date.x());
     const int right = BorderColumn(picture, row, picture.width() / 2 + 40, picture.width() / 2);
     QVERIFY(left >= 0 && right > left);
     const int leftGap = date.x() - left - 1;
     QVERIFY(leftGap > 0);
-    for (const char* name : {"EdSBAS", "EdSpeed", "EdHeight", "Edit1"}) {
-      const auto& box = w.Get<QLineEdit>(name);
+    for (Control c :
+         {Control::SbasBox, Control::SpeedBox, Control::AltitudeBox, Control::FixTimeBox}) {
+      const auto& box = w.Get<QLineEdit>(c);
       QCOMPARE(BorderColumn(picture, box.y() + box.height() / 2, picture.width() / 2 + 40,
                             picture.width() / 2),
                right);

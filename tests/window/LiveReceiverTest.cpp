@@ -26,6 +26,8 @@
 
 using namespace quelmar;
 using namespace std::chrono_literals;
+using testing::Find;
+using ui::Control;
 
 namespace {
 
@@ -50,19 +52,19 @@ class LiveReceiverTest : public QObject {
 
  private slots:
   void onShowsTheLiveStateAndTheQueriesFillTheSetupView() {
-    window::TForm1 form;
+    window::MainWindow form;
     session::Program program(form.Ui(), platform_);
     form.Attach(program);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto& button1 = *form.findChild<QPushButton*>("Button1");
+    auto& button1 = *Find<QPushButton>(form, Control::LinkButton);
     QTest::mouseClick(&button1, Qt::LeftButton);
     QCOMPARE(button1.text(), QStringLiteral("Off"));
 
-    auto text = [&](const char* name) { return form.findChild<QLineEdit*>(name)->text(); };
-    QTRY_COMPARE_WITH_TIMEOUT(text("EdMode"), QStringLiteral("3D"), 10000);
+    auto text = [&](Control c) { return Find<QLineEdit>(form, c)->text(); };
+    QTRY_COMPARE_WITH_TIMEOUT(text(Control::FixModeBox), QStringLiteral("3D"), 10000);
     // A satellite cycle drawn after the fix shows the satellites in use in blue.
-    const auto& bubbles = form.findChild<window::SkyPlot*>("Chart1")->Bubbles();
+    const auto& bubbles = Find<window::SkyPlot>(form, Control::SkyChart)->Bubbles();
     const auto inUse = [&] {
       return std::count_if(bubbles.begin(), bubbles.end(),
                            [](const auto& b) { return b.colour == QColor(0, 0, 255); });
@@ -70,14 +72,15 @@ class LiveReceiverTest : public QObject {
     QTRY_VERIFY_WITH_TIMEOUT(inUse() >= 4, 15000);
     QVERIFY(bubbles.size() > 8);
     // The fix's RMC follows its satellite cycle.
-    QTRY_COMPARE_WITH_TIMEOUT(text("EdSpeed"), QStringLiteral("18.00 km/h"), 5000);
-    QVERIFY(text("EdLat").startsWith(QStringLiteral("N 47\u00B0")));
-    QVERIFY(!text("EdDate").isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(text(Control::SpeedBox), QStringLiteral("18.00 km/h"), 5000);
+    QVERIFY(text(Control::LatitudeBox).startsWith(QStringLiteral("N 47\u00B0")));
+    QVERIFY(!text(Control::DateBox).isEmpty());
     // The four queries go out one to 2.5 s after On; their replies reach the Setup view.
-    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QLabel*>("Label27")->text().startsWith("AXN_"), 5000);
-    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QCheckBox*>("CheckBox1")->isChecked(), 5000);
-    QCOMPARE(form.findChild<QComboBox*>("cbGGA")->currentText(), QStringLiteral("1"));
-    QVERIFY(form.findChild<QPushButton*>("Button3")->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QLabel>(form, Control::FirmwareLabel)->text().startsWith("AXN_"),
+                             5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QCheckBox>(form, Control::GgaIndicator)->isChecked(), 5000);
+    QCOMPARE(Find<QComboBox>(form, Control::GgaRateBox)->currentText(), QStringLiteral("1"));
+    QVERIFY(Find<QPushButton>(form, Control::UpdateEpoButton)->isEnabled());
 
     if (const QByteArray shots = qgetenv("QUELMAR_SCREENSHOTS"); !shots.isEmpty()) {
       QVERIFY(QDir().mkpath(QString::fromLocal8Bit(shots)));
@@ -86,14 +89,14 @@ class LiveReceiverTest : public QObject {
 
     // A setting's acknowledgement opens its box without holding anything: the receiver's
     // reports go on being shown while it is open, and Off can still be clicked.
-    form.findChild<QComboBox*>("cbFix")->setCurrentIndex(4);
-    QTest::mouseClick(form.findChild<QPushButton*>("btFixSet"), Qt::LeftButton);
+    Find<QComboBox>(form, Control::FixRateBox)->setCurrentIndex(4);
+    QTest::mouseClick(Find<QPushButton>(form, Control::SetFixRateButton), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(testing::OpenDialog<QMessageBox>() != nullptr, 5000);
     QMessageBox& box = *testing::OpenDialog<QMessageBox>();
     QCOMPARE(box.text(), QStringLiteral("Set Successful!"));
     QCOMPARE(box.windowTitle(), QStringLiteral("Send ok"));
-    const QString shownAtOpen = text("EdTime");
-    QTRY_VERIFY_WITH_TIMEOUT(text("EdTime") != shownAtOpen, 3000);
+    const QString shownAtOpen = text(Control::TimeBox);
+    QTRY_VERIFY_WITH_TIMEOUT(text(Control::TimeBox) != shownAtOpen, 3000);
     QVERIFY(box.isVisible());
     QTest::mouseClick(&button1, Qt::LeftButton);
     box.button(QMessageBox::Ok)->click();
@@ -103,54 +106,57 @@ class LiveReceiverTest : public QObject {
 
   // Every command button of both views, each with the receiver's real answer.
   void everyCommandGetsItsAnswer() {
-    window::TForm1 form;
+    window::MainWindow form;
     session::Program program(form.Ui(), platform_);
     form.Attach(program);
     form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&form));
-    auto button = [&](const char* name) { return form.findChild<QPushButton*>(name); };
-    auto memo = [&] { return form.findChild<QPlainTextEdit*>("Memo1")->toPlainText(); };
-    auto combo = [&](const char* name) { return form.findChild<QComboBox*>(name); };
-    auto label39 = [&] { return form.findChild<QLabel*>("Label39")->text(); };
-    QTest::mouseClick(button("Button1"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QLabel*>("Label27")->text().startsWith("AXN_"), 8000);
-    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QRadioButton*>("rbDisable")->isChecked(), 3000);
+    auto button = [&](Control c) { return Find<QPushButton>(form, c); };
+    auto memo = [&] { return Find<QPlainTextEdit>(form, Control::SentenceEcho)->toPlainText(); };
+    auto combo = [&](Control c) { return Find<QComboBox>(form, c); };
+    auto epoStatus = [&] { return Find<QLabel>(form, Control::EpoStatusLabel)->text(); };
+    QTest::mouseClick(button(Control::LinkButton), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QLabel>(form, Control::FirmwareLabel)->text().startsWith("AXN_"),
+                             8000);
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QRadioButton>(form, Control::DgpsStatusOff)->isChecked(), 3000);
 
     // Queries: their replies appear in the echo.
-    const std::pair<const char*, const char*> queries[] = {{"btNAQuery", "$PMTK514,"},
-                                                           {"btFixQuery", "$PMTK500,"},
-                                                           {"btDGQuery", "$PMTK501,"},
-                                                           {"btVerQuery", "$PMTK705,"},
-                                                           {"Button2", "$PMTK707,"}};
+    const std::pair<Control, const char*> queries[] = {{Control::QueryOutputButton, "$PMTK514,"},
+                                                       {Control::QueryFixRateButton, "$PMTK500,"},
+                                                       {Control::QueryDgpsButton, "$PMTK501,"},
+                                                       {Control::QueryFirmwareButton, "$PMTK705,"},
+                                                       {Control::QueryEpoButton, "$PMTK707,"}};
     for (const auto& [name, reply] : queries) {
-      form.findChild<QPlainTextEdit*>("Memo1")->clear();
+      Find<QPlainTextEdit>(form, Control::SentenceEcho)->clear();
       QTest::mouseClick(button(name), Qt::LeftButton);
-      QTRY_VERIFY2_WITH_TIMEOUT(memo().contains(reply), name, 5000);
+      QTRY_VERIFY2_WITH_TIMEOUT(memo().contains(reply), ui::ObjectName(name).data(), 5000);
     }
-    QCOMPARE(label39(), QStringLiteral("NO EPO Data!"));
+    QCOMPARE(epoStatus(), QStringLiteral("NO EPO Data!"));
 
     // Settings: each acknowledged in one box, and read back.
-    combo("cbGLL")->setCurrentIndex(1);
-    ClickAnswering(*button("btConfirm"), {"Set Successful!"});
-    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QCheckBox*>("CheckBox5")->isChecked(), 5000);
-    ClickAnswering(*button("btDefault"), {"Set Successful!"});
-    QTRY_COMPARE_WITH_TIMEOUT(combo("cbGLL")->currentIndex(), 0, 5000);
-    combo("cbFix")->setCurrentIndex(1);
-    ClickAnswering(*button("btFixSet"),
+    combo(Control::GllRateBox)->setCurrentIndex(1);
+    ClickAnswering(*button(Control::ConfirmOutputButton), {"Set Successful!"});
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QCheckBox>(form, Control::GllIndicator)->isChecked(), 5000);
+    ClickAnswering(*button(Control::DefaultOutputButton), {"Set Successful!"});
+    QTRY_COMPARE_WITH_TIMEOUT(combo(Control::GllRateBox)->currentIndex(), 0, 5000);
+    combo(Control::FixRateBox)->setCurrentIndex(1);
+    ClickAnswering(*button(Control::SetFixRateButton),
                    {"It will turn off 5HZ function,\nAre you still want to do?", "Set Successful!"},
                    QMessageBox::Yes);
-    form.findChild<QRadioButton*>("rbsbenable")->setChecked(true);
-    ClickAnswering(*button("btDGPSSet"), {"Set Successful!"});
-    QTRY_VERIFY_WITH_TIMEOUT(form.findChild<QRadioButton*>("rbWAAS")->isChecked(), 5000);
-    ClickAnswering(*button("Button4"), {"Clear The EPO Data ?", "Set Successful!"},
+    Find<QRadioButton>(form, Control::DgpsChoiceOn)->setChecked(true);
+    ClickAnswering(*button(Control::SetDgpsButton), {"Set Successful!"});
+    QTRY_VERIFY_WITH_TIMEOUT(Find<QRadioButton>(form, Control::DgpsStatusOn)->isChecked(), 5000);
+    ClickAnswering(*button(Control::EraseEpoButton), {"Clear The EPO Data ?", "Set Successful!"},
                    QMessageBox::Yes);
-    QCOMPARE(label39(), QStringLiteral("Cleaned EPO Data "));
+    QCOMPARE(epoStatus(), QStringLiteral("Cleaned EPO Data "));
 
     // Restarts: the status view starts over and the receiver prints its start-up lines.
-    for (const char* restart : {"hot", "warm", "cold"}) {
+    for (Control restart :
+         {Control::HotRestartButton, Control::WarmRestartButton, Control::ColdRestartButton}) {
       QTest::mouseClick(button(restart), Qt::LeftButton);
-      QCOMPARE(form.findChild<QLineEdit*>("Edit1")->text(), QStringLiteral("0"));
-      QTRY_VERIFY2_WITH_TIMEOUT(memo().contains("$PMTK010,001"), restart, 5000);
+      QCOMPARE(Find<QLineEdit>(form, Control::FixTimeBox)->text(), QStringLiteral("0"));
+      QTRY_VERIFY2_WITH_TIMEOUT(memo().contains("$PMTK010,001"), ui::ObjectName(restart).data(),
+                                5000);
     }
 
     // The log: the chosen name plus ".TXT", filled while it runs.
@@ -159,12 +165,12 @@ class LiveReceiverTest : public QObject {
       dialog.findChild<QLineEdit*>("fileNameEdit")->setText(chosen);
       static_cast<QDialog&>(dialog).accept();
     });
-    QTest::mouseClick(button("StartLog"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(button("StopLog")->isEnabled(), 5000);
-    QTest::mouseClick(button("StopLog"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(button("StartLog")->isEnabled(), 5000);
+    QTest::mouseClick(button(Control::StartLogButton), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(button(Control::StopLogButton)->isEnabled(), 5000);
+    QTest::mouseClick(button(Control::StopLogButton), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(button(Control::StartLogButton)->isEnabled(), 5000);
     QVERIFY(std::filesystem::file_size(dir_.path() / "trip.TXT") > 0);
-    QTest::mouseClick(button("Button1"), Qt::LeftButton);
+    QTest::mouseClick(button(Control::LinkButton), Qt::LeftButton);
     form.close();
   }
 

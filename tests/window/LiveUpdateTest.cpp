@@ -23,6 +23,8 @@
 
 using namespace quelmar;
 using namespace std::chrono_literals;
+using testing::Find;
+using ui::Control;
 namespace fs = std::filesystem;
 
 namespace {
@@ -34,12 +36,10 @@ struct LiveWindow {
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) qFatal("the window was never shown");
   }
-  QPushButton& Button(const char* name) { return *form.findChild<QPushButton*>(name); }
-  void Click(const char* name) {
-    QTest::mouseClick(form.findChild<QWidget*>(QString::fromLatin1(name)), Qt::LeftButton);
-  }
-  QString Label39() { return form.findChild<QLabel*>("Label39")->text(); }
-  QString Edit(const char* name) { return form.findChild<QLineEdit*>(name)->text(); }
+  QPushButton& Button(Control c) { return *Find<QPushButton>(form, c); }
+  void Click(Control c) { QTest::mouseClick(Find<QWidget>(form, c), Qt::LeftButton); }
+  QString EpoStatus() { return Find<QLabel>(form, Control::EpoStatusLabel)->text(); }
+  QString Edit(Control c) { return Find<QLineEdit>(form, c)->text(); }
   void Screenshot(const char* name) {
     const QByteArray shots = qgetenv("QUELMAR_SCREENSHOTS");
     if (shots.isEmpty()) return;
@@ -52,7 +52,7 @@ struct LiveWindow {
         .save(dir.filePath(QString::fromLatin1(name)));
   }
 
-  window::TForm1 form;
+  window::MainWindow form;
   session::Program program;
 };
 
@@ -82,22 +82,22 @@ class LiveUpdateTest : public QObject {
     testing::AssistanceServer server(served_.path(), {"--rate", "3000"});
     server.WriteSettings(dir_.path() / "agps.conf");
     LiveWindow w(platform_);
-    w.Click("Button1");
-    QTRY_VERIFY_WITH_TIMEOUT(!w.Edit("EdTime").isEmpty(), 5000);
-    w.Click("bsSkinSpeedButton4");
-    w.Click("Button3");
-    QCOMPARE(w.Label39(), QStringLiteral("Downloading EPO File...\r\n"));
-    QVERIFY(!w.Button("Button3").isEnabled());
+    w.Click(Control::LinkButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.Edit(Control::TimeBox).isEmpty(), 5000);
+    w.Click(Control::SetupTab);
+    w.Click(Control::UpdateEpoButton);
+    QCOMPARE(w.EpoStatus(), QStringLiteral("Downloading EPO File...\r\n"));
+    QVERIFY(!w.Button(Control::UpdateEpoButton).isEnabled());
     // The window goes on painting and taking clicks while the file arrives.
-    const QString before = w.Edit("EdTime");
-    QTRY_VERIFY_WITH_TIMEOUT(w.Edit("EdTime") != before, 3000);
+    const QString before = w.Edit(Control::TimeBox);
+    QTRY_VERIFY_WITH_TIMEOUT(w.Edit(Control::TimeBox) != before, 3000);
     QTRY_VERIFY_WITH_TIMEOUT(fs::exists(dir_.path() / "MTK7d.EPO.part"), 3000);
     w.Screenshot("update-downloading.png");
-    w.Click("bsSkinSpeedButton3");
-    QVERIFY(w.form.findChild<QWidget*>("Panel2")->isVisible());
+    w.Click(Control::StatusTab);
+    QVERIFY(Find<QWidget>(w.form, Control::StatusPanel)->isVisible());
 
-    w.Click("Button1");  // Off
-    QCOMPARE(w.Label39(), QString());
+    w.Click(Control::LinkButton);  // Off
+    QCOMPARE(w.EpoStatus(), QString());
     QTRY_VERIFY_WITH_TIMEOUT(!fs::exists(dir_.path() / "MTK7d.EPO.part"), 3000);
     QTest::qWait(200);
     QVERIFY(!fs::exists(dir_.path() / "MTK7d.EPO"));
@@ -114,34 +114,36 @@ class LiveUpdateTest : public QObject {
     testing::AssistanceServer server(served_.path());
     server.WriteSettings(dir_.path() / "agps.conf");
     LiveWindow w(platform_);
-    w.Click("Button1");
-    QTRY_VERIFY_WITH_TIMEOUT(w.form.findChild<QLabel*>("Label27")->text().startsWith("AXN_"), 8000);
-    w.Click("Button3");
-    QTRY_VERIFY_WITH_TIMEOUT(w.Label39().startsWith("Updating now... 10 %"), 20000);
-    w.Click("Button1");  // Off
-    QCOMPARE(w.Label39(), QStringLiteral("Update Failed!"));
+    w.Click(Control::LinkButton);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        Find<QLabel>(w.form, Control::FirmwareLabel)->text().startsWith("AXN_"), 8000);
+    w.Click(Control::UpdateEpoButton);
+    QTRY_VERIFY_WITH_TIMEOUT(w.EpoStatus().startsWith("Updating now... 10 %"), 20000);
+    w.Click(Control::LinkButton);  // Off
+    QCOMPARE(w.EpoStatus(), QStringLiteral("Update Failed!"));
     QVERIFY(!fs::exists(dir_.path() / "MTK7d.EPO"));
 
-    w.Click("Button1");
-    w.form.findChild<QLineEdit*>("EdTime")->clear();
-    QTRY_VERIFY2_WITH_TIMEOUT(!w.Edit("EdTime").isEmpty(), "the receiver speaks NMEA", 5000);
+    w.Click(Control::LinkButton);
+    Find<QLineEdit>(w.form, Control::TimeBox)->clear();
+    QTRY_VERIFY2_WITH_TIMEOUT(!w.Edit(Control::TimeBox).isEmpty(), "the receiver speaks NMEA",
+                              5000);
     QString ending;
     testing::AnswerNextBox([&](QMessageBox& box) { ending = box.text(); }, QMessageBox::Ok, 30s);
-    w.Click("Button3");
+    w.Click(Control::UpdateEpoButton);
     QTRY_COMPARE_WITH_TIMEOUT(ending, QStringLiteral("Update completed."), 30000);
-    QTRY_COMPARE(w.Label39(), QStringLiteral("Update Success"));
+    QTRY_COMPARE(w.EpoStatus(), QStringLiteral("Update Success"));
 
-    w.form.findChild<QComboBox*>("cbFix")->setCurrentIndex(0);
+    Find<QComboBox>(w.form, Control::FixRateBox)->setCurrentIndex(0);
     bool asked = false;
     testing::AnswerNextBox(
         [&](QMessageBox& box) { asked = box.isVisible() && box.text().startsWith("It will"); },
         QMessageBox::Yes);
-    w.Click("btFixSet");
+    w.Click(Control::SetFixRateButton);
     QVERIFY(asked);
     QTRY_VERIFY_WITH_TIMEOUT(testing::OpenDialog<QMessageBox>() != nullptr, 5000);
     QCOMPARE(testing::OpenDialog<QMessageBox>()->text(), QStringLiteral("Set Successful!"));
     testing::OpenDialog<QMessageBox>()->button(QMessageBox::Ok)->click();
-    w.Click("Button1");
+    w.Click(Control::LinkButton);
   }
 
   void unpluggedReceiverSwitchesTheLinkOff() {
@@ -150,14 +152,14 @@ class LiveUpdateTest : public QObject {
     testing::RunningReceiver receiver(options);
     Pin(receiver);
     LiveWindow w(platform_);
-    w.Click("Button1");
+    w.Click(Control::LinkButton);
     QTRY_VERIFY_WITH_TIMEOUT(testing::OpenDialog<QMessageBox>() != nullptr, 8000);
     QMessageBox& box = *testing::OpenDialog<QMessageBox>();
     QCOMPARE(box.text(), QStringLiteral("The receiver was disconnected."));
     QCOMPARE(box.windowHandle()->transientParent(), w.form.windowHandle());
     QVERIFY(box.detailedText().startsWith(QString::fromStdString(receiver.Device())));
-    QCOMPARE(w.Button("Button1").text(), QStringLiteral("On"));
-    QVERIFY(!w.Button("btFixSet").isEnabled());
+    QCOMPARE(w.Button(Control::LinkButton).text(), QStringLiteral("On"));
+    QVERIFY(!w.Button(Control::SetFixRateButton).isEnabled());
     w.Screenshot("receiver-disconnected.png");
     box.button(QMessageBox::Ok)->click();
   }

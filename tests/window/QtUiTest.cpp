@@ -25,44 +25,46 @@ class QtUiTest : public QObject {
   void memoCountsLinesAndCrLfLikeTheProgram() {
     Window w;
     ui::Ui& ui = w.form.Ui();
-    QCOMPARE(ui.MemoLineCount(Control::Memo1), 0);
-    QCOMPARE(ui.MemoLength(Control::Memo1), 0);
-    ui.MemoInsertAtCaret(Control::Memo1, "a\r\nb\r\n");
-    QCOMPARE(ui.MemoLineCount(Control::Memo1), 2);
-    QCOMPARE(ui.MemoLength(Control::Memo1), 6);
-    QCOMPARE(w.Get<QPlainTextEdit>("Memo1").toPlainText(), QStringLiteral("a\nb\n"));
-    ui.MemoInsertAtCaret(Control::Memo1, "cd");
-    QCOMPARE(ui.MemoLineCount(Control::Memo1), 3);
-    QCOMPARE(ui.MemoLength(Control::Memo1), 8);
-    QCOMPARE(ui.Text(Control::Memo1), "a\r\nb\r\ncd");
-    ui.SetText(Control::Memo1, "");
-    QCOMPARE(ui.MemoLineCount(Control::Memo1), 0);
+    QCOMPARE(ui.MemoLineCount(Control::SentenceEcho), 0);
+    QCOMPARE(ui.MemoLength(Control::SentenceEcho), 0);
+    ui.MemoInsertAtCaret(Control::SentenceEcho, "a\r\nb\r\n");
+    QCOMPARE(ui.MemoLineCount(Control::SentenceEcho), 2);
+    QCOMPARE(ui.MemoLength(Control::SentenceEcho), 6);
+    QCOMPARE(w.Get<QPlainTextEdit>(Control::SentenceEcho).toPlainText(), QStringLiteral("a\nb\n"));
+    ui.MemoInsertAtCaret(Control::SentenceEcho, "cd");
+    QCOMPARE(ui.MemoLineCount(Control::SentenceEcho), 3);
+    QCOMPARE(ui.MemoLength(Control::SentenceEcho), 8);
+    QCOMPARE(ui.Text(Control::SentenceEcho), "a\r\nb\r\ncd");
+    ui.SetText(Control::SentenceEcho, "");
+    QCOMPARE(ui.MemoLineCount(Control::SentenceEcho), 0);
   }
 
   void memoShowsBytesAsLatin1() {
     Window w;
-    w.form.Ui().MemoInsertAtCaret(Control::Memo1, std::string_view("\xB0\xFF\x01", 3));
-    QCOMPARE(w.Get<QPlainTextEdit>("Memo1").toPlainText(), QString::fromLatin1("\xB0\xFF\x01", 3));
-    QCOMPARE(w.form.Ui().MemoLength(Control::Memo1), 3);
+    w.form.Ui().MemoInsertAtCaret(Control::SentenceEcho, std::string_view("\xB0\xFF\x01", 3));
+    QCOMPARE(w.Get<QPlainTextEdit>(Control::SentenceEcho).toPlainText(),
+             QString::fromLatin1("\xB0\xFF\x01", 3));
+    QCOMPARE(w.form.Ui().MemoLength(Control::SentenceEcho), 3);
   }
 
   void memoInsertsAtTheCaretInPlaceOfTheSelection() {
     Window w;
-    auto& memo = w.Get<QPlainTextEdit>("Memo1");
-    w.form.Ui().MemoInsertAtCaret(Control::Memo1, "one two\r\n");
+    auto& memo = w.Get<QPlainTextEdit>(Control::SentenceEcho);
+    w.form.Ui().MemoInsertAtCaret(Control::SentenceEcho, "one two\r\n");
     QTextCursor select = memo.textCursor();
     select.setPosition(4);
     select.setPosition(7, QTextCursor::KeepAnchor);
     memo.setTextCursor(select);
-    w.form.Ui().MemoInsertAtCaret(Control::Memo1, "2");
+    w.form.Ui().MemoInsertAtCaret(Control::SentenceEcho, "2");
     QCOMPARE(memo.toPlainText(), QStringLiteral("one 2\n"));
   }
 
   void memoFollowsTheEndWhileTheCaretIsThere() {
     Window w;
-    for (int i = 0; i < 40; ++i) w.form.Ui().MemoInsertAtCaret(Control::Memo1, "$GPGGA,line\r\n");
+    for (int i = 0; i < 40; ++i)
+      w.form.Ui().MemoInsertAtCaret(Control::SentenceEcho, "$GPGGA,line\r\n");
     QApplication::processEvents();
-    const QScrollBar& bar = *w.Get<QPlainTextEdit>("Memo1").verticalScrollBar();
+    const QScrollBar& bar = *w.Get<QPlainTextEdit>(Control::SentenceEcho).verticalScrollBar();
     QVERIFY(bar.maximum() > 0);
     QCOMPARE(bar.value(), bar.maximum());
   }
@@ -70,79 +72,80 @@ class QtUiTest : public QObject {
   void comboSelectionFollowsItsText() {
     Window w;
     ui::Ui& ui = w.form.Ui();
-    QCOMPARE(ui.SelectedIndex(Control::ComboBox2), 5);
-    ui.SetText(Control::ComboBox2, "57600");  // typed over: no entry
-    QCOMPARE(ui.Text(Control::ComboBox2), "57600");
-    QCOMPARE(ui.SelectedIndex(Control::ComboBox2), -1);
-    ui.SetText(Control::ComboBox2, "9600");
-    QCOMPARE(ui.SelectedIndex(Control::ComboBox2), 1);
-    QCOMPARE(w.Get<QComboBox>("ComboBox2").currentIndex(), 1);
+    QCOMPARE(ui.SelectedIndex(Control::BaudBox), 5);
+    ui.SetText(Control::BaudBox, "57600");  // typed over: no entry
+    QCOMPARE(ui.Text(Control::BaudBox), "57600");
+    QCOMPARE(ui.SelectedIndex(Control::BaudBox), -1);
+    ui.SetText(Control::BaudBox, "9600");
+    QCOMPARE(ui.SelectedIndex(Control::BaudBox), 1);
+    QCOMPARE(w.Get<QComboBox>(Control::BaudBox).currentIndex(), 1);
 
-    QLineEdit& typed = *w.Get<QComboBox>("cbFix").lineEdit();
+    QLineEdit& typed = *w.Get<QComboBox>(Control::FixRateBox).lineEdit();
     typed.selectAll();
     QTest::keyClicks(&typed, "7");  // the user types over "1"
-    QCOMPARE(ui.Text(Control::cbFix), "7");
-    QCOMPARE(ui.SelectedIndex(Control::cbFix), -1);
+    QCOMPARE(ui.Text(Control::FixRateBox), "7");
+    QCOMPARE(ui.SelectedIndex(Control::FixRateBox), -1);
 
-    ui.SetSelectedIndex(Control::cbGSV, 4);
-    QCOMPARE(ui.Text(Control::cbGSV), "4");
-    ui.SetSelectedIndex(Control::cbGSV, -1);
-    QCOMPARE(ui.Text(Control::cbGSV), "");
-    QCOMPARE(ui.SelectedIndex(Control::cbGSV), -1);
-    ui.SetSelectedIndex(Control::cbGSV, 6);  // beyond the entries: none selected
-    QCOMPARE(ui.SelectedIndex(Control::cbGSV), -1);
+    ui.SetSelectedIndex(Control::GsvRateBox, 4);
+    QCOMPARE(ui.Text(Control::GsvRateBox), "4");
+    ui.SetSelectedIndex(Control::GsvRateBox, -1);
+    QCOMPARE(ui.Text(Control::GsvRateBox), "");
+    QCOMPARE(ui.SelectedIndex(Control::GsvRateBox), -1);
+    ui.SetSelectedIndex(Control::GsvRateBox, 6);  // beyond the entries: none selected
+    QCOMPARE(ui.SelectedIndex(Control::GsvRateBox), -1);
   }
 
   void textsAreUtf8() {
     Window w;
-    w.form.Ui().SetText(Control::EdLat, "N 24\u00B047'05.36\"");
-    QCOMPARE(w.Get<QLineEdit>("EdLat").text(), QStringLiteral("N 24\u00B047'05.36\""));
-    QCOMPARE(w.form.Ui().Text(Control::TntLabel1), "\u00B0");
+    w.form.Ui().SetText(Control::LatitudeBox, "N 24\u00B047'05.36\"");
+    QCOMPARE(w.Get<QLineEdit>(Control::LatitudeBox).text(), QStringLiteral("N 24\u00B047'05.36\""));
+    QCOMPARE(w.form.Ui().Text(Control::DegreeSign), "\u00B0");
   }
 
   void smallerOperations() {
     Window w;
     ui::Ui& ui = w.form.Ui();
-    ui.SetItemToolTip(Control::ComboBox1, 2, "/dev/ttyUSB0 (CP2102)");
-    ui.SetItemToolTip(Control::ComboBox1, 500, "out of range: ignored");
-    QCOMPARE(w.Get<QComboBox>("ComboBox1").itemData(2, Qt::ToolTipRole).toString(),
+    ui.SetItemToolTip(Control::PortBox, 2, "/dev/ttyUSB0 (CP2102)");
+    ui.SetItemToolTip(Control::PortBox, 500, "out of range: ignored");
+    QCOMPARE(w.Get<QComboBox>(Control::PortBox).itemData(2, Qt::ToolTipRole).toString(),
              QStringLiteral("/dev/ttyUSB0 (CP2102)"));
-    ui.SetFontColour(Control::lbRS, ui::kRed);
-    QCOMPARE(w.Get<QLabel>("lbRS").palette().color(QPalette::WindowText), QColor(Qt::red));
-    ui.SetChecked(Control::rbsbenable, true);
-    QVERIFY(!ui.Checked(Control::rbsbdisable));
-    QVERIFY(ui.Checked(Control::rbDisable));  // the other group keeps its choice
-    ui.SetVisible(Control::Panel3, false);
-    QVERIFY(!ui.Visible(Control::Panel3));
-    QVERIFY_THROWS_EXCEPTION(std::logic_error, ui.SetChecked(Control::Label2, true));
-    QVERIFY_THROWS_EXCEPTION(std::logic_error, ui.Text(Control::Timer1));
+    ui.SetFontColour(Control::LoadPercent, ui::kRed);
+    QCOMPARE(w.Get<QLabel>(Control::LoadPercent).palette().color(QPalette::WindowText),
+             QColor(Qt::red));
+    ui.SetChecked(Control::DgpsChoiceOn, true);
+    QVERIFY(!ui.Checked(Control::DgpsChoiceOff));
+    QVERIFY(ui.Checked(Control::DgpsStatusOff));  // the other group keeps its choice
+    ui.SetVisible(Control::SetupPanel, false);
+    QVERIFY(!ui.Visible(Control::SetupPanel));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, ui.SetChecked(Control::PortPrompt, true));
+    QVERIFY_THROWS_EXCEPTION(std::logic_error, ui.Text(Control::LoadTimer));
   }
 
   // Switching on a timer that runs keeps its rhythm: the tick it was heading for still comes.
   void switchingOnARunningTimerKeepsItsRhythm() {
     Window w;
     ui::Ui& ui = w.form.Ui();
-    auto& timer = w.Get<QTimer>("Timer2");
-    ui.SetTimerEnabled(Control::Timer2, true);
-    QVERIFY(ui.TimerEnabled(Control::Timer2));
+    auto& timer = w.Get<QTimer>(Control::QueryTimer);
+    ui.SetTimerEnabled(Control::QueryTimer, true);
+    QVERIFY(ui.TimerEnabled(Control::QueryTimer));
     const int remaining = timer.remainingTime();
     QTest::qWait(100);
-    ui.SetTimerEnabled(Control::Timer2, true);
+    ui.SetTimerEnabled(Control::QueryTimer, true);
     QVERIFY(timer.remainingTime() < remaining);
-    ui.SetTimerEnabled(Control::Timer2, false);
-    QVERIFY(!ui.TimerEnabled(Control::Timer2));
+    ui.SetTimerEnabled(Control::QueryTimer, false);
+    QVERIFY(!ui.TimerEnabled(Control::QueryTimer));
   }
 
   void facesAreLoadedByNameAndReleased() {
     Window w;
     ui::Ui& ui = w.form.Ui();
-    ui.SetFace(Control::bsSkinSpeedButton4, ui::Face::SSS08);
-    QVERIFY(testing::ShowsFace(w.Get<window::FaceButton>("bsSkinSpeedButton4"), "SSS08"));
+    ui.SetFace(Control::SetupTab, ui::Face::SSS08);
+    QVERIFY(testing::ShowsFace(w.Get<window::FaceButton>(Control::SetupTab), "SSS08"));
     ui.ReleaseFace(ui::Face::SSS08);
     // The button keeps its copy; a released face gives nothing more.
-    QVERIFY(testing::ShowsFace(w.Get<window::FaceButton>("bsSkinSpeedButton4"), "SSS08"));
-    ui.SetFace(Control::bsSkinSpeedButton3, ui::Face::SSS08);
-    QVERIFY(w.Get<window::FaceButton>("bsSkinSpeedButton3").face().isNull());
+    QVERIFY(testing::ShowsFace(w.Get<window::FaceButton>(Control::SetupTab), "SSS08"));
+    ui.SetFace(Control::StatusTab, ui::Face::SSS08);
+    QVERIFY(w.Get<window::FaceButton>(Control::StatusTab).face().isNull());
   }
 
   void saveDialogOffersTxtAndRemembersTheName() {
@@ -160,13 +163,13 @@ class QtUiTest : public QObject {
       });
     };
     answer(chosen);
-    QCOMPARE(w.form.Ui().ShowSaveDialog(Control::SaveDialog1), chosen.toStdString());
+    QCOMPARE(w.form.Ui().ShowSaveDialog(Control::LogFileDialog), chosen.toStdString());
     QCOMPARE(filterShown, QStringLiteral("*.txt"));
     answer(chosen);
-    w.form.Ui().ShowSaveDialog(Control::SaveDialog1);
+    w.form.Ui().ShowSaveDialog(Control::LogFileDialog);
     QCOMPARE(offered, chosen);
     testing::WhenOpen<QFileDialog>([](QFileDialog& dialog) { dialog.reject(); });
-    QCOMPARE(w.form.Ui().ShowSaveDialog(Control::SaveDialog1), std::nullopt);
+    QCOMPARE(w.form.Ui().ShowSaveDialog(Control::LogFileDialog), std::nullopt);
     // The name is remembered in memory only: the configuration folder stays empty.
     const QDir config(qEnvironmentVariable("XDG_CONFIG_HOME"));
     QCOMPARE(config.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

@@ -13,6 +13,7 @@ using namespace quelmar;
 using testing::OpenDialog;
 using testing::Sentence;
 using testing::Window;
+using ui::Control;
 
 namespace {
 
@@ -39,7 +40,7 @@ class QueuedBoxesTest : public QObject {
     w.Feed(Sentence("PMTK001,320,2"));
     w.Feed(Sentence("PMTK001,300,3"));
     w.Feed(Sentence("GPGGA,202640.000,4404.1306,N,12118.8515,W,2,10,0.98,1127.7,M,-19.6,M,,"));
-    QCOMPARE(w.Get<QLineEdit>("EdHeight").text(), QStringLiteral("1127.7"));
+    QCOMPARE(w.Get<QLineEdit>(Control::AltitudeBox).text(), QStringLiteral("1127.7"));
     QTRY_COMPARE(OpenBoxes(), QStringList{"Set Failed!"});
 
     QMessageBox* box = OpenDialog<QMessageBox>();
@@ -48,8 +49,8 @@ class QueuedBoxesTest : public QObject {
     QVERIFY(box->windowHandle() != nullptr);
     QCOMPARE(box->windowHandle()->transientParent(), w.form.windowHandle());
     QVERIFY(QGuiApplication::modalWindow() == nullptr);
-    QTest::mouseClick(&w.Get<window::FaceButton>("bsSkinSpeedButton4"), Qt::LeftButton);
-    QVERIFY2(w.Get<QWidget>("Panel2").isHidden(), "the main window stays usable");
+    QTest::mouseClick(&w.Get<window::FaceButton>(Control::SetupTab), Qt::LeftButton);
+    QVERIFY2(w.Get<QWidget>(Control::StatusPanel).isHidden(), "the main window stays usable");
 
     box->button(QMessageBox::Ok)->click();
     QTRY_COMPARE(OpenBoxes(), QStringList{"Set Successful!"});

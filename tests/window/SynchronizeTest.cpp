@@ -13,6 +13,7 @@
 using namespace quelmar;
 using namespace std::chrono_literals;
 using testing::Window;
+using ui::Control;
 
 namespace {
 
@@ -124,8 +125,8 @@ class SynchronizeTest : public QObject {
           [&](std::stop_token stop) { w.form.Ui().Synchronize([&] { log.Add("second"); }, stop); });
       QTimer::singleShot(200, &box, [&] {
         whileOpen = log.Entries();
-        QTest::mouseClick(&w.Get<window::FaceButton>("bsSkinSpeedButton4"), Qt::LeftButton);
-        windowUsable = w.Get<QWidget>("Panel2").isHidden();
+        QTest::mouseClick(&w.Get<window::FaceButton>(Control::SetupTab), Qt::LeftButton);
+        windowUsable = w.Get<QWidget>(Control::StatusPanel).isHidden();
         box.button(QMessageBox::Ok)->click();
       });
     });

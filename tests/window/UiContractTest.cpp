@@ -8,7 +8,7 @@
 
 #include "FakeUi.h"
 #include "window/Application.h"
-#include "window/Form1.h"
+#include "window/MainWindow.h"
 
 using namespace quelmar;
 using ui::Control;
@@ -85,47 +85,49 @@ struct Operation {
 
 // Every operation the logic uses on a control's state, with the cases where toolkits differ.
 const Operation kOperations[] = {
-    {"a combo box typed over", [](ui::Ui& u) { u.SetText(Control::ComboBox2, "57600"); }},
-    {"a combo box given an entry's text", [](ui::Ui& u) { u.SetText(Control::ComboBox2, "9600"); }},
-    {"an entry chosen by number", [](ui::Ui& u) { u.SetSelectedIndex(Control::cbGSV, 4); }},
-    {"a number beyond the entries", [](ui::Ui& u) { u.SetSelectedIndex(Control::cbGSV, 6); }},
-    {"no entry", [](ui::Ui& u) { u.SetSelectedIndex(Control::cbFix, -1); }},
-    {"a radio button checked", [](ui::Ui& u) { u.SetChecked(Control::rbsbenable, true); }},
-    {"one of the other group", [](ui::Ui& u) { u.SetChecked(Control::rbWAAS, true); }},
+    {"a combo box typed over", [](ui::Ui& u) { u.SetText(Control::BaudBox, "57600"); }},
+    {"a combo box given an entry's text", [](ui::Ui& u) { u.SetText(Control::BaudBox, "9600"); }},
+    {"an entry chosen by number", [](ui::Ui& u) { u.SetSelectedIndex(Control::GsvRateBox, 4); }},
+    {"a number beyond the entries", [](ui::Ui& u) { u.SetSelectedIndex(Control::GsvRateBox, 6); }},
+    {"no entry", [](ui::Ui& u) { u.SetSelectedIndex(Control::FixRateBox, -1); }},
+    {"a radio button checked", [](ui::Ui& u) { u.SetChecked(Control::DgpsChoiceOn, true); }},
+    {"one of the other group", [](ui::Ui& u) { u.SetChecked(Control::DgpsStatusOn, true); }},
     {"a check box checked and unchecked",
      [](ui::Ui& u) {
-       u.SetChecked(Control::CheckBox9, true);
-       u.SetChecked(Control::CheckBox3, true);
-       u.SetChecked(Control::CheckBox3, false);
+       u.SetChecked(Control::MchnIndicator, true);
+       u.SetChecked(Control::GsvIndicator, true);
+       u.SetChecked(Control::GsvIndicator, false);
      }},
     {"buttons enabled and disabled",
      [](ui::Ui& u) {
-       u.SetEnabled(Control::btConfirm, true);
-       u.SetEnabled(Control::Button1, false);
+       u.SetEnabled(Control::ConfirmOutputButton, true);
+       u.SetEnabled(Control::LinkButton, false);
      }},
-    {"a view hidden", [](ui::Ui& u) { u.SetVisible(Control::Panel3, false); }},
+    {"a view hidden", [](ui::Ui& u) { u.SetVisible(Control::SetupPanel, false); }},
     {"memo: lines with CR LF",
-     [](ui::Ui& u) { u.MemoInsertAtCaret(Control::Memo1, "a\r\nb\r\n"); }},
-    {"memo: an unfinished line", [](ui::Ui& u) { u.MemoInsertAtCaret(Control::Memo1, "cd"); }},
+     [](ui::Ui& u) { u.MemoInsertAtCaret(Control::SentenceEcho, "a\r\nb\r\n"); }},
+    {"memo: an unfinished line",
+     [](ui::Ui& u) { u.MemoInsertAtCaret(Control::SentenceEcho, "cd"); }},
     {"memo: a lone LF and a lone CR",
-     [](ui::Ui& u) { u.MemoInsertAtCaret(Control::Memo1, "e\nf\rg"); }},
-    {"memo: 8-bit bytes", [](ui::Ui& u) { u.MemoInsertAtCaret(Control::Memo1, "\xB0\xFF\r\n"); }},
-    {"memo cleared", [](ui::Ui& u) { u.SetText(Control::Memo1, ""); }},
+     [](ui::Ui& u) { u.MemoInsertAtCaret(Control::SentenceEcho, "e\nf\rg"); }},
+    {"memo: 8-bit bytes",
+     [](ui::Ui& u) { u.MemoInsertAtCaret(Control::SentenceEcho, "\xB0\xFF\r\n"); }},
+    {"memo cleared", [](ui::Ui& u) { u.SetText(Control::SentenceEcho, ""); }},
     {"a text with the degree sign",
-     [](ui::Ui& u) { u.SetText(Control::EdLat, "N 24\u00B047'05.36\""); }},
+     [](ui::Ui& u) { u.SetText(Control::LatitudeBox, "N 24\u00B047'05.36\""); }},
     {"a label over two lines",
-     [](ui::Ui& u) { u.SetText(Control::Label39, "Updating now... 1 %\nDO NOT remove"); }},
-    {"a caption", [](ui::Ui& u) { u.SetText(Control::Button1, "Off"); }},
+     [](ui::Ui& u) { u.SetText(Control::EpoStatusLabel, "Updating now... 1 %\nDO NOT remove"); }},
+    {"a caption", [](ui::Ui& u) { u.SetText(Control::LinkButton, "Off"); }},
     {"timers switched",
      [](ui::Ui& u) {
-       u.SetTimerEnabled(Control::Timer2, true);
-       u.SetTimerEnabled(Control::Timer1, false);
+       u.SetTimerEnabled(Control::QueryTimer, true);
+       u.SetTimerEnabled(Control::LoadTimer, false);
      }},
 };
 
 // The window as main() builds it, before the program attaches: the toolkit's own start state.
 struct RealWindow {
-  window::TForm1 form;
+  window::MainWindow form;
   RealWindow() {
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) qFatal("the window was never shown");

@@ -7,11 +7,12 @@
 
 #include "WindowFixture.h"
 #include "session/ErrorDisplay.h"
-#include "ui/Error.h"
+#include "ui/Result.h"
 #include "window/PressWatcher.h"
 
 using namespace quelmar;
 using testing::Window;
+using ui::Control;
 
 namespace {
 
@@ -61,15 +62,16 @@ class WaylandTest : public QObject {
     QCOMPARE(w.form.windowHandle()->frameMargins(), QMargins());
     QCOMPARE(w.form.windowTitle(), QStringLiteral("Quelmar v2.0.17"));
     // It draws and answers as on X11.
-    QTest::mouseClick(&w.Get<window::FaceButton>("bsSkinSpeedButton4"), Qt::LeftButton);
-    QVERIFY(w.Get<QWidget>("Panel3").isVisible() && w.Get<QWidget>("Panel2").isHidden());
+    QTest::mouseClick(&w.Get<window::FaceButton>(Control::SetupTab), Qt::LeftButton);
+    QVERIFY(w.Get<QWidget>(Control::SetupPanel).isVisible() &&
+            w.Get<QWidget>(Control::StatusPanel).isHidden());
   }
 
   // A press made up inside the program carries no press of the compositor's to start a move
   // from: the window stays where it is, and nothing complains.
   void aMadeUpPressOnTheTitleBarRunsWithoutError() {
     Window w;
-    auto& title = w.Get<QWidget>("Image6");
+    auto& title = w.Get<QWidget>(Control::DragArea);
     QTest::mousePress(&title, Qt::LeftButton, {}, QPoint(100, 15));
     QTest::mouseRelease(&title, Qt::LeftButton, {}, QPoint(100, 15));
     QTest::qWait(100);
@@ -81,7 +83,7 @@ class WaylandTest : public QObject {
     if (!qEnvironmentVariableIsSet("QUELMAR_WESTON_POINTER"))
       QSKIP("this compositor has no pointer (on-weston --pointer gives it one)");
     Window w;
-    auto* drag = w.Get<QWidget>("Image6").findChild<window::PressWatcher*>();
+    auto* drag = w.Get<QWidget>(Control::DragArea).findChild<window::PressWatcher*>();
     QVERIFY(drag != nullptr);
     QSignalSpy pressed(drag, &window::PressWatcher::pressed);
     bool moving = false;
@@ -93,7 +95,7 @@ class WaylandTest : public QObject {
     // The compositor puts the window in place a moment after showing it: point at the title bar
     // until it is under the pointer.
     const QPoint at = OnTheDisplay(w.form, QPoint(100, 15));
-    auto& title = w.Get<QWidget>("Image6");
+    auto& title = w.Get<QWidget>(Control::DragArea);
     for (int step = 0; step < 50 && !title.underMouse(); ++step) {
       QVERIFY(Pointer({"mousemove", QString::number(at.x() + step % 2), QString::number(at.y())}));
       QTest::qWait(100);
@@ -117,7 +119,7 @@ class WaylandTest : public QObject {
       title = box.windowTitle();
       text = box.text();
     });
-    session::RunHandler(w.form.Ui(), [] { throw Error("Open ComPort failed."); });
+    session::ShowFailure(w.form.Ui(), {"Open ComPort failed.", ""});
     QVERIFY(shown);
     QCOMPARE(title, QStringLiteral("Quelmar v2.0.17"));
     QCOMPARE(text, QStringLiteral("Open ComPort failed."));

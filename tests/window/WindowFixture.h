@@ -13,7 +13,7 @@
 #include "session/Program.h"
 #include "window/Application.h"
 #include "window/FaceButton.h"
-#include "window/Form1.h"
+#include "window/MainWindow.h"
 
 namespace quelmar::testing {
 
@@ -22,7 +22,7 @@ using namespace std::chrono_literals;
 // The real window and program, shown, as main() builds them but with the test's platform: UTC
 // and a decimal point.
 struct Window {
-  window::TForm1 form;
+  window::MainWindow form;
   session::Program program{form.Ui(), session::Platform{}};
 
   Window() {
@@ -31,6 +31,10 @@ struct Window {
     if (!QTest::qWaitForWindowExposed(&form)) qFatal("the window was never shown");
   }
 
+  template <class Widget>
+  Widget& Get(ui::Control c) {
+    return Get<Widget>(ui::ObjectName(c));
+  }
   template <class Widget>
   Widget& Get(std::string_view name) {
     auto* widget = form.findChild<Widget*>(
@@ -41,21 +45,30 @@ struct Window {
     return *widget;
   }
 
-  void Feed(std::string_view sentence) { program.Dispatcher().DispatchSentence(sentence); }
+  void Feed(std::string_view sentence) { program.DispatchSentence(sentence); }
 
   // The settings of the largest link-load estimate the table gives (4800 baud, 5 Hz, every
   // sentence on), shown as the next timer tick shows them.
   void ChooseLargestLoad() {
     ui::Ui& ui = form.Ui();
-    ui.SetText(ui::Control::ComboBox2, "4800");
-    ui.SetSelectedIndex(ui::Control::cbFix, 4);
+    ui.SetText(ui::Control::BaudBox, "4800");
+    ui.SetSelectedIndex(ui::Control::FixRateBox, 4);
     for (ui::Control box :
-         {ui::Control::cbGLL, ui::Control::cbRMC, ui::Control::cbVTG, ui::Control::cbGSA,
-          ui::Control::cbGSV, ui::Control::cbGGA, ui::Control::cbZDA, ui::Control::cbMCHN})
+         {ui::Control::GllRateBox, ui::Control::RmcRateBox, ui::Control::VtgRateBox,
+          ui::Control::GsaRateBox, ui::Control::GsvRateBox, ui::Control::GgaRateBox,
+          ui::Control::ZdaRateBox, ui::Control::MchnRateBox})
       ui.SetSelectedIndex(box, 1);
     program.Timer1Timer();
   }
 };
+
+// The control in the window, as a Widget; nothing when it is not one.
+template <class Widget>
+Widget* Find(const QWidget& form, ui::Control c) {
+  const auto name = ui::ObjectName(c);
+  return form.findChild<Widget*>(
+      QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+}
 
 // Whether the button shows the stored face of that name.
 inline bool ShowsFace(const window::FaceButton& button, const char* face) {

@@ -10,11 +10,13 @@
 
 #include "WindowFixture.h"
 #include "session/ErrorDisplay.h"
-#include "ui/Error.h"
+
+Q_DECLARE_METATYPE(quelmar::ui::Control)
 
 using namespace quelmar;
 using testing::ShowsFace;
 using testing::Window;
+using ui::Control;
 using window::FaceButton;
 
 namespace {
@@ -52,41 +54,41 @@ class WindowInputTest : public QObject {
   void initTestCase() { window::PrepareApplication(); }
 
   void enterClicksTheDefaultButton_data() {
-    QTest::addColumn<QString>("focus");
+    QTest::addColumn<Control>("focus");
     QTest::addColumn<bool>("clicksConfirm");
-    QTest::newRow("rate box") << "cbGLL" << true;
-    QTest::newRow("port box") << "ComboBox1" << true;
-    QTest::newRow("edit") << "EdDate" << true;
-    QTest::newRow("radio button") << "rbsbenable" << true;
-    QTest::newRow("push button") << "Button1" << false;
-    QTest::newRow("memo") << "Memo1" << false;
+    QTest::newRow("rate box") << Control::GllRateBox << true;
+    QTest::newRow("port box") << Control::PortBox << true;
+    QTest::newRow("edit") << Control::DateBox << true;
+    QTest::newRow("radio button") << Control::DgpsChoiceOn << true;
+    QTest::newRow("push button") << Control::LinkButton << false;
+    QTest::newRow("memo") << Control::SentenceEcho << false;
   }
 
   void enterClicksTheDefaultButton() {
-    QFETCH(QString, focus);
+    QFETCH(Control, focus);
     QFETCH(bool, clicksConfirm);
     Window w;
-    auto& confirm = w.Get<QPushButton>("btConfirm");
+    auto& confirm = w.Get<QPushButton>(Control::ConfirmOutputButton);
     confirm.setEnabled(true);
     QSignalSpy confirmed(&confirm, &QPushButton::clicked);
-    QVERIFY(PressOn(w, w.Get<QWidget>(focus.toStdString())));
+    QVERIFY(PressOn(w, w.Get<QWidget>(focus)));
     QCOMPARE(confirmed.count(), clicksConfirm ? 1 : 0);
   }
 
   void enterClicksNothingWhileTheDefaultButtonIsDisabledOrHidden() {
     Window w;
-    auto& confirm = w.Get<QPushButton>("btConfirm");
+    auto& confirm = w.Get<QPushButton>(Control::ConfirmOutputButton);
     QSignalSpy confirmed(&confirm, &QPushButton::clicked);
-    QVERIFY(PressOn(w, w.Get<QComboBox>("cbFix"), Qt::Key_Enter));
+    QVERIFY(PressOn(w, w.Get<QComboBox>(Control::FixRateBox), Qt::Key_Enter));
     confirm.setEnabled(true);
-    w.Get<QWidget>("Panel3").hide();
-    QVERIFY(PressOn(w, w.Get<QComboBox>("ComboBox2")));
+    w.Get<QWidget>(Control::SetupPanel).hide();
+    QVERIFY(PressOn(w, w.Get<QComboBox>(Control::BaudBox)));
     QCOMPARE(confirmed.count(), 0);
   }
 
   void aFocusedPushButtonTakesEnterItself() {
     Window w;
-    auto& query = w.Get<QPushButton>("btNAQuery");
+    auto& query = w.Get<QPushButton>(Control::QueryOutputButton);
     query.setEnabled(true);
     QSignalSpy queried(&query, &QPushButton::clicked);
     QVERIFY(PressOn(w, query));
@@ -95,24 +97,24 @@ class WindowInputTest : public QObject {
 
   void tabClicksSwitchTheViews() {
     Window w;
-    auto& status = w.Get<FaceButton>("bsSkinSpeedButton3");
-    auto& setup = w.Get<FaceButton>("bsSkinSpeedButton4");
+    auto& status = w.Get<FaceButton>(Control::StatusTab);
+    auto& setup = w.Get<FaceButton>(Control::SetupTab);
     QTest::mouseClick(&setup, Qt::LeftButton);
-    QVERIFY(w.Get<QWidget>("Panel2").isHidden());
-    QVERIFY(w.Get<QWidget>("Panel3").isVisible());
+    QVERIFY(w.Get<QWidget>(Control::StatusPanel).isHidden());
+    QVERIFY(w.Get<QWidget>(Control::SetupPanel).isVisible());
     QVERIFY(ShowsFace(status, "SSS01"));
     QVERIFY(ShowsFace(setup, "SSS04"));
     QTest::mouseClick(&status, Qt::LeftButton);
-    QVERIFY(w.Get<QWidget>("Panel2").isVisible());
-    QVERIFY(w.Get<QWidget>("Panel3").isHidden());
+    QVERIFY(w.Get<QWidget>(Control::StatusPanel).isVisible());
+    QVERIFY(w.Get<QWidget>(Control::SetupPanel).isHidden());
     QVERIFY(ShowsFace(status, "SSS02"));
     QVERIFY(ShowsFace(setup, "SSS03"));
   }
 
   void tabFacesFollowTheMouse() {
     Window w;
-    auto& status = w.Get<FaceButton>("bsSkinSpeedButton3");
-    auto& setup = w.Get<FaceButton>("bsSkinSpeedButton4");
+    auto& status = w.Get<FaceButton>(Control::StatusTab);
+    auto& setup = w.Get<FaceButton>(Control::SetupTab);
     Enter(status);
     QVERIFY(ShowsFace(status, "SSS07"));
     Leave(status);
@@ -127,20 +129,21 @@ class WindowInputTest : public QObject {
     QVERIFY(ShowsFace(setup, "SSS04"));
     QTest::mouseRelease(&setup, Qt::LeftButton, {}, QPoint(200, 10));
     QVERIFY(ShowsFace(setup, "SSS03"));
-    QVERIFY(w.Get<QWidget>("Panel3").isVisible() && w.Get<QWidget>("Panel2").isVisible());
+    QVERIFY(w.Get<QWidget>(Control::SetupPanel).isVisible() &&
+            w.Get<QWidget>(Control::StatusPanel).isVisible());
 
     // A right-button click shows the pressed face and selects nothing.
     QTest::mousePress(&setup, Qt::RightButton);
     QVERIFY(ShowsFace(setup, "SSS04"));
     QTest::mouseRelease(&setup, Qt::RightButton);
     QVERIFY(ShowsFace(setup, "SSS03"));
-    QVERIFY(w.Get<QWidget>("Panel2").isVisible());
+    QVERIFY(w.Get<QWidget>(Control::StatusPanel).isVisible());
   }
 
   void titleButtonsLightUpMinimiseAndClose() {
     Window w;
-    auto& minimise = w.Get<FaceButton>("bsSkinSpeedButton2");
-    auto& close = w.Get<FaceButton>("bsSkinSpeedButton1");
+    auto& minimise = w.Get<FaceButton>(Control::MinimiseButton);
+    auto& close = w.Get<FaceButton>(Control::CloseButton);
     QTest::mouseMove(&close, QPoint(10, 5));
     QTRY_VERIFY(ShowsFace(close, "START1"));
     Leave(close);
@@ -156,8 +159,8 @@ class WindowInputTest : public QObject {
     QTest::mouseClick(&close, Qt::LeftButton);
     QVERIFY(!w.form.isVisible());
     // Closing ran FormDestroy: the faces are released.
-    w.form.Ui().SetFace(ui::Control::bsSkinSpeedButton3, ui::Face::SSS01);
-    QVERIFY(w.Get<FaceButton>("bsSkinSpeedButton3").face().isNull());
+    w.form.Ui().SetFace(ui::Control::StatusTab, ui::Face::SSS01);
+    QVERIFY(w.Get<FaceButton>(Control::StatusTab).face().isNull());
   }
 
   // Typed as a user types, ended with Enter, then On: the text stays as typed and is what On reads.
@@ -181,7 +184,7 @@ class WindowInputTest : public QObject {
     QFETCH(QString, error);
     QFETCH(QString, detail);
     Window w;
-    auto& port = w.Get<QComboBox>("ComboBox1");
+    auto& port = w.Get<QComboBox>(Control::PortBox);
     QVERIFY(PressOn(w, port, Qt::Key_End));
     QTest::keyClick(port.lineEdit(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(port.lineEdit(), typed);
@@ -192,21 +195,21 @@ class WindowInputTest : public QObject {
       shown = box.text();
       shownDetail = box.detailedText();
     });
-    QTest::mouseClick(&w.Get<QPushButton>("Button1"), Qt::LeftButton);
+    QTest::mouseClick(&w.Get<QPushButton>(Control::LinkButton), Qt::LeftButton);
     QCOMPARE(shown, error);
     QVERIFY2(detail.isEmpty() || shownDetail.startsWith(detail), qPrintable(shownDetail));
     QCOMPARE(port.currentText(), typed);
-    QCOMPARE(w.Get<QPushButton>("Button1").text(), QStringLiteral("On"));
+    QCOMPARE(w.Get<QPushButton>(Control::LinkButton).text(), QStringLiteral("On"));
   }
 
   void typedBaudTextStaysAsTyped() {
     Window w;
-    auto& baud = w.Get<QComboBox>("ComboBox2");
+    auto& baud = w.Get<QComboBox>(Control::BaudBox);
     QVERIFY(PressOn(w, baud, Qt::Key_End));
     QTest::keyClick(baud.lineEdit(), Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(baud.lineEdit(), "1");
     QTest::keyClick(baud.lineEdit(), Qt::Key_Return);
-    QCOMPARE(w.form.Ui().Text(ui::Control::ComboBox2), "1");
+    QCOMPARE(w.form.Ui().Text(ui::Control::BaudBox), "1");
   }
 
   void aHandlerErrorIsShownAndTheWindowGoesOn() {
@@ -221,9 +224,7 @@ class WindowInputTest : public QObject {
       icon = box.icon();
       owner = box.parentWidget();
     });
-    session::RunHandler(w.form.Ui(), [] {
-      throw Error("Open ComPort failed.", "/dev/ttyUSB0: Permission denied");
-    });
+    session::ShowFailure(w.form.Ui(), {"Open ComPort failed.", "/dev/ttyUSB0: Permission denied"});
     QCOMPARE(title, QStringLiteral("Quelmar v2.0.17"));
     QCOMPARE(text, QStringLiteral("Open ComPort failed."));
     QCOMPARE(detail, QStringLiteral("/dev/ttyUSB0: Permission denied"));
@@ -231,9 +232,9 @@ class WindowInputTest : public QObject {
     QCOMPARE(owner, &w.form);
 
     // Whatever the failed handler did stays done, and every control works as before.
-    QTest::mouseClick(&w.Get<FaceButton>("bsSkinSpeedButton4"), Qt::LeftButton);
-    QVERIFY(w.Get<QWidget>("Panel3").isVisible());
-    QVERIFY(w.Get<QWidget>("Panel2").isHidden());
+    QTest::mouseClick(&w.Get<FaceButton>(Control::SetupTab), Qt::LeftButton);
+    QVERIFY(w.Get<QWidget>(Control::SetupPanel).isVisible());
+    QVERIFY(w.Get<QWidget>(Control::StatusPanel).isHidden());
   }
 };
 

@@ -15,6 +15,7 @@
 
 using namespace quelmar;
 using testing::Window;
+using ui::Control;
 
 namespace {
 
@@ -45,8 +46,8 @@ class WindowLayoutTest : public QObject {
 
   void aMissingControlIsNamed() {
     Window w;
-    delete &w.Get<QPushButton>("btConfirm");
-    delete &w.Get<QLabel>("Label39");
+    delete &w.Get<QPushButton>(Control::ConfirmOutputButton);
+    delete &w.Get<QLabel>(Control::EpoStatusLabel);
     QCOMPARE(window::ControlProblems(w.form),
              (std::vector<std::string>{"btConfirm: missing", "Label39: missing"}));
   }
@@ -58,53 +59,59 @@ class WindowLayoutTest : public QObject {
     QCOMPARE(w.form.minimumSize(), w.form.maximumSize());
     QCOMPARE(w.form.windowTitle(), QStringLiteral("Quelmar v2.0.17"));
     // The degree sign lies below the client area, never seen.
-    const auto& degree = w.Get<QLabel>("TntLabel1");
+    const auto& degree = w.Get<QLabel>(Control::DegreeSign);
     QCOMPARE(degree.text(), QStringLiteral("\u00B0"));
     QCOMPARE(degree.geometry().topLeft(), QPoint(104, 488));
   }
 
   void statusViewIsSeenWithItsTabSelected() {
     Window w;
-    QVERIFY(!w.Get<QWidget>("Panel2").isHidden());
-    QVERIFY(!w.Get<QWidget>("Panel3").isHidden());
+    QVERIFY(!w.Get<QWidget>(Control::StatusPanel).isHidden());
+    QVERIFY(!w.Get<QWidget>(Control::SetupPanel).isHidden());
     // Both views are there; the Status view lies on top.
     QWidget* seen = w.form.childAt(300, 300);
     QVERIFY(seen != nullptr);
-    QVERIFY(w.Get<QWidget>("Panel2").isAncestorOf(seen));
-    QVERIFY(testing::ShowsFace(w.Get<window::FaceButton>("bsSkinSpeedButton3"), "SSS02"));
-    QVERIFY(testing::ShowsFace(w.Get<window::FaceButton>("bsSkinSpeedButton4"), "SSS03"));
-    QVERIFY(testing::ShowsFace(w.Get<window::FaceButton>("bsSkinSpeedButton1"), "START"));
-    QVERIFY(testing::ShowsFace(w.Get<window::FaceButton>("bsSkinSpeedButton2"), "MINI"));
+    QVERIFY(w.Get<QWidget>(Control::StatusPanel).isAncestorOf(seen));
+    QVERIFY(testing::ShowsFace(w.Get<window::FaceButton>(Control::StatusTab), "SSS02"));
+    QVERIFY(testing::ShowsFace(w.Get<window::FaceButton>(Control::SetupTab), "SSS03"));
+    QVERIFY(testing::ShowsFace(w.Get<window::FaceButton>(Control::CloseButton), "START"));
+    QVERIFY(testing::ShowsFace(w.Get<window::FaceButton>(Control::MinimiseButton), "MINI"));
   }
 
   void linkIsOffWithItsControls() {
     Window w;
-    QCOMPARE(w.Get<QPlainTextEdit>("Memo1").toPlainText(), QString());
-    QCOMPARE(w.Get<QLineEdit>("Edit1").text(), QStringLiteral("0"));
-    QCOMPARE(w.Get<QPushButton>("Button1").text(), QStringLiteral("On"));
-    QVERIFY(w.Get<QPushButton>("Button1").isEnabled());
-    for (const char* name : {"hot", "warm", "cold", "btDefault", "btNAQuery", "btConfirm",
-                             "btFixQuery", "btFixSet", "btDGQuery", "btDGPSSet", "Button2",
-                             "Button3", "Button4", "StartLog", "StopLog", "btVerQuery"}) {
-      QVERIFY2(!w.Get<QPushButton>(name).isEnabled(), name);
+    QCOMPARE(w.Get<QPlainTextEdit>(Control::SentenceEcho).toPlainText(), QString());
+    QCOMPARE(w.Get<QLineEdit>(Control::FixTimeBox).text(), QStringLiteral("0"));
+    QCOMPARE(w.Get<QPushButton>(Control::LinkButton).text(), QStringLiteral("On"));
+    QVERIFY(w.Get<QPushButton>(Control::LinkButton).isEnabled());
+    for (Control c :
+         {Control::HotRestartButton, Control::WarmRestartButton, Control::ColdRestartButton,
+          Control::DefaultOutputButton, Control::QueryOutputButton, Control::ConfirmOutputButton,
+          Control::QueryFixRateButton, Control::SetFixRateButton, Control::QueryDgpsButton,
+          Control::SetDgpsButton, Control::QueryEpoButton, Control::UpdateEpoButton,
+          Control::EraseEpoButton, Control::StartLogButton, Control::StopLogButton,
+          Control::QueryFirmwareButton}) {
+      QVERIFY2(!w.Get<QPushButton>(c).isEnabled(), ui::ObjectName(c).data());
     }
-    for (const char* name : {"CheckBox1", "CheckBox2", "CheckBox3", "CheckBox4", "CheckBox5",
-                             "CheckBox6", "CheckBox7", "CheckBox9"}) {
-      QVERIFY2(!w.Get<QCheckBox>(name).isEnabled() && !w.Get<QCheckBox>(name).isChecked(), name);
+    for (Control c : {Control::GgaIndicator, Control::GsaIndicator, Control::GsvIndicator,
+                      Control::RmcIndicator, Control::GllIndicator, Control::VtgIndicator,
+                      Control::ZdaIndicator, Control::MchnIndicator}) {
+      QVERIFY2(!w.Get<QCheckBox>(c).isEnabled() && !w.Get<QCheckBox>(c).isChecked(),
+               ui::ObjectName(c).data());
     }
-    QVERIFY(w.Get<QPushButton>("btConfirm").isDefault());
-    QVERIFY(w.Get<QTimer>("Timer1").isActive());
-    QVERIFY(!w.Get<QTimer>("Timer2").isActive());
-    QVERIFY(!w.Get<QTimer>("Timer3").isActive());
-    QCOMPARE(w.Get<QTimer>("Timer1").interval(), 200);
-    QCOMPARE(w.Get<QTimer>("Timer2").interval(), 500);
-    QCOMPARE(w.Get<QTimer>("Timer3").interval(), 1000);
+    QVERIFY(w.Get<QPushButton>(Control::ConfirmOutputButton).isDefault());
+    QVERIFY(w.Get<QTimer>(Control::LoadTimer).isActive());
+    QVERIFY(!w.Get<QTimer>(Control::QueryTimer).isActive());
+    QVERIFY(!w.Get<QTimer>(Control::FixTimeTimer).isActive());
+    QCOMPARE(w.Get<QTimer>(Control::LoadTimer).interval(), 200);
+    QCOMPARE(w.Get<QTimer>(Control::QueryTimer).interval(), 500);
+    QCOMPARE(w.Get<QTimer>(Control::FixTimeTimer).interval(), 1000);
   }
 
   void portAndBaudBoxesListTheirEntriesAndTakeTypedText() {
     Window w;
-    const auto& port = w.Get<QComboBox>("ComboBox1");
-    const auto& baud = w.Get<QComboBox>("ComboBox2");
+    const auto& port = w.Get<QComboBox>(Control::PortBox);
+    const auto& baud = w.Get<QComboBox>(Control::BaudBox);
     QCOMPARE(Entries(port), Numbered("Com", 1, 99));
     QCOMPARE(port.currentText(), QStringLiteral("Com1"));
     QCOMPARE(Entries(baud), QStringList({"4800", "9600", "14400", "19200", "38400", "115200"}));
@@ -129,32 +136,34 @@ class WindowLayoutTest : public QObject {
       box->hidePopup();
       QCOMPARE(box->width(), closedWidth);
     }
-    QCOMPARE(w.Get<QComboBox>("ComboBox1").width(), 57);
+    QCOMPARE(w.Get<QComboBox>(Control::PortBox).width(), 57);
   }
 
   void setupViewStartsAtItsDefaults() {
     Window w;
-    for (const char* name :
-         {"cbGLL", "cbRMC", "cbVTG", "cbGGA", "cbGSA", "cbGSV", "cbZDA", "cbMCHN"}) {
-      const auto& box = w.Get<QComboBox>(name);
+    for (Control c :
+         {Control::GllRateBox, Control::RmcRateBox, Control::VtgRateBox, Control::GgaRateBox,
+          Control::GsaRateBox, Control::GsvRateBox, Control::ZdaRateBox, Control::MchnRateBox}) {
+      const auto& box = w.Get<QComboBox>(c);
       QCOMPARE(Entries(box), Numbered("", 0, 5));
       QCOMPARE(box.currentText(), QStringLiteral("0"));
-      QVERIFY2(box.isEnabled(), name);
+      QVERIFY2(box.isEnabled(), ui::ObjectName(c).data());
     }
-    QCOMPARE(Entries(w.Get<QComboBox>("cbFix")), Numbered("", 1, 5));
-    QCOMPARE(w.Get<QComboBox>("cbFix").currentText(), QStringLiteral("1"));
-    QVERIFY(w.Get<QRadioButton>("rbDisable").isChecked());
-    QVERIFY(!w.Get<QRadioButton>("rbWAAS").isChecked());
-    QVERIFY(!w.Get<QRadioButton>("rbWAAS").isEnabled() &&
-            !w.Get<QRadioButton>("rbDisable").isEnabled());
-    QVERIFY(w.Get<QRadioButton>("rbsbdisable").isChecked());
-    QVERIFY(!w.Get<QRadioButton>("rbsbenable").isChecked());
-    QVERIFY(w.Get<QRadioButton>("rbsbenable").isEnabled() &&
-            w.Get<QRadioButton>("rbsbdisable").isEnabled());
-    QCOMPARE(w.Get<QLabel>("lbFix").text(), QStringLiteral("1"));
-    QCOMPARE(w.Get<QLabel>("lbRS").text(), QStringLiteral("0.0"));
-    QCOMPARE(w.Get<QLabel>("Label24").text(), QStringLiteral("Version 2.0.17  Spet. 6th 2010"));
-    QCOMPARE(w.Get<QLabel>("Label2").text(), QStringLiteral("Please choose\uFF1A"));
+    QCOMPARE(Entries(w.Get<QComboBox>(Control::FixRateBox)), Numbered("", 1, 5));
+    QCOMPARE(w.Get<QComboBox>(Control::FixRateBox).currentText(), QStringLiteral("1"));
+    QVERIFY(w.Get<QRadioButton>(Control::DgpsStatusOff).isChecked());
+    QVERIFY(!w.Get<QRadioButton>(Control::DgpsStatusOn).isChecked());
+    QVERIFY(!w.Get<QRadioButton>(Control::DgpsStatusOn).isEnabled() &&
+            !w.Get<QRadioButton>(Control::DgpsStatusOff).isEnabled());
+    QVERIFY(w.Get<QRadioButton>(Control::DgpsChoiceOff).isChecked());
+    QVERIFY(!w.Get<QRadioButton>(Control::DgpsChoiceOn).isChecked());
+    QVERIFY(w.Get<QRadioButton>(Control::DgpsChoiceOn).isEnabled() &&
+            w.Get<QRadioButton>(Control::DgpsChoiceOff).isEnabled());
+    QCOMPARE(w.Get<QLabel>(Control::LoadFixRate).text(), QStringLiteral("1"));
+    QCOMPARE(w.Get<QLabel>(Control::LoadPercent).text(), QStringLiteral("0.0"));
+    QCOMPARE(w.Get<QLabel>(Control::ProductVersion).text(),
+             QStringLiteral("Version 2.0.17  Spet. 6th 2010"));
+    QCOMPARE(w.Get<QLabel>(Control::PortPrompt).text(), QStringLiteral("Please choose\uFF1A"));
   }
 
   // Each picture has the size its place in the window asks for.

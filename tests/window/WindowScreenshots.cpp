@@ -1,6 +1,7 @@
 // Renders the window to PNG files beside the build, for a person to look at: both views with a
 // recorded receiver's sentences fed through the real dispatcher, the Setup view holding the
-// longest texts its labels take, and the port box's list opened at its two-digit entries. On a
+// longest texts its labels take, the port box's list opened at its two-digit entries, and the
+// Status view of a four-system receiver. On a
 // screen of two device pixels to each pixel the names end in -2x (status-2x.png).
 #include <QAbstractItemView>
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QScreen>
 #include <QTest>
 #include <cstdio>
+#include <limits>
 
 #include "Nmea.h"
 #include "WindowFixture.h"
@@ -19,20 +21,23 @@ namespace {
 using quelmar::testing::Sentence;
 using quelmar::ui::Control;
 
-// The first complete satellite cycle of the recording and the sentences around it.
-constexpr int kSentences = 24;
+// The first complete satellite cycle of the GPS recording and the sentences around it.
+constexpr int kGpsSentences = 24;
 
-bool FeedRecording(quelmar::testing::Window& window, const QString& path) {
-  QFile log(path);
+// Feeds the receiver lines of a file in the test data, at most `count` of them; false when fewer
+// were there.
+bool FeedRecording(quelmar::testing::Window& window, const QDir& data, const char* name,
+                   int count = std::numeric_limits<int>::max()) {
+  QFile log(data.filePath(QString::fromLatin1(name)));
   if (!log.open(QIODevice::ReadOnly)) return false;
   int fed = 0;
-  while (!log.atEnd() && fed < kSentences) {
+  while (!log.atEnd() && fed < count) {
     const QByteArray line = log.readLine().trimmed();
     if (line.isEmpty() || line.startsWith('#')) continue;
     window.Feed((line + "\r\n").toStdString());
     ++fed;
   }
-  return fed == kSentences;
+  return count == std::numeric_limits<int>::max() ? fed > 0 : fed == count;
 }
 
 bool Save(const QPixmap& picture, const QDir& directory, const char* name) {
@@ -54,14 +59,14 @@ void ShowLongestTexts(quelmar::testing::Window& window) {
   window.ChooseLargestLoad();
   window.Feed(Sentence("PMTK705,AXN_2.31_3339_13101700,5632,VR3339,1.0"));
   window.form.Ui().SetText(
-      Control::Label39,
+      Control::EpoStatusLabel,
       "Updating now... 100 %\nDO NOT remove the mini USB cable (connection) \nwhen updating "
       "EPO data");
 }
 
 // The port box's list opened and scrolled to Com10, as it shows on the screen.
 bool SavePortList(quelmar::testing::Window& window, const QDir& directory) {
-  auto& port = window.Get<QComboBox>("ComboBox1");
+  auto& port = window.Get<QComboBox>(Control::PortBox);
   port.showPopup();
   port.view()->scrollTo(port.model()->index(9, 0), QAbstractItemView::PositionAtTop);
   QTest::qWait(200);
@@ -82,18 +87,23 @@ int main(int argc, char** argv) {
   quelmar::window::PrepareApplication();
   const QDir output(QString::fromLocal8Bit(argv[1]));
   if (!output.mkpath(".")) return 1;
+  const QDir data(QString::fromLocal8Bit(argv[2]));
   quelmar::testing::Window window;
-  if (!FeedRecording(window, QDir(QString::fromLocal8Bit(argv[2])).filePath("mt3339.log"))) {
+  if (!FeedRecording(window, data, "mt3339.log", kGpsSentences)) {
     std::fprintf(stderr, "cannot read the recording\n");
     return 1;
   }
   if (!SaveWindow(window.form, output, "status")) return 1;
   if (!SavePortList(window, output)) return 1;
-  QTest::mouseClick(&window.Get<quelmar::window::FaceButton>("bsSkinSpeedButton4"), Qt::LeftButton);
+  QTest::mouseClick(&window.Get<quelmar::window::FaceButton>(Control::SetupTab), Qt::LeftButton);
   if (!SaveWindow(window.form, output, "setup")) return 1;
   ShowLongestTexts(window);
   if (!SaveWindow(window.form, output, "setup-longest-texts")) return 1;
   // An incomplete upload's status: three lines, the longest of the status texts.
   window.Feed(Sentence("PMTK707,27,2290,0,2293,583200"));
-  return SaveWindow(window.form, output, "setup-epo-status") ? 0 : 1;
+  if (!SaveWindow(window.form, output, "setup-epo-status")) return 1;
+  // A receiver of four systems: 24 satellites, their labels on two rows.
+  quelmar::testing::Window modern;
+  if (!FeedRecording(modern, data, "four-systems.nmea")) return 1;
+  return SaveWindow(modern.form, output, "status-four-systems") ? 0 : 1;
 }

@@ -9,7 +9,6 @@
 #include "Nmea.h"
 #include "WindowFixture.h"
 #include "session/ErrorDisplay.h"
-#include "ui/Error.h"
 
 using namespace quelmar;
 using testing::Sentence;
@@ -67,13 +66,13 @@ class WindowTitlesTest : public QObject {
     const Open acknowledged = [](Window& w) { w.Feed(Sentence("PMTK001,314,3")); };
     const Open refused = [](Window& w) { w.Feed(Sentence("PMTK001,314,2")); };
     const Open fixRateSet = [](Window& w) {
-      w.form.Ui().SetText(ui::Control::Button1, "Off");  // as while the link is on
+      w.form.Ui().SetText(ui::Control::LinkButton, "Off");  // as while the link is on
       w.program.btFixSetClick();
     };
     const Open updateWhileOff = [](Window& w) { w.program.Button3Click(); };
     const Open erase = [](Window& w) { w.program.Button4Click(); };
     const Open handlerError = [](Window& w) {
-      session::RunHandler(w.form.Ui(), [] { throw Error("Open ComPort failed."); });
+      session::ShowFailure(w.form.Ui(), {"Open ComPort failed.", ""});
     };
     const QString fiveHertz =
         QStringLiteral("It will turn off 5HZ function,\nAre you still want to do?");

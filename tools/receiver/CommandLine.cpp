@@ -62,6 +62,27 @@ Talker TalkerOf(std::string_view text) {
   throw std::invalid_argument("--talker: GP or GN");
 }
 
+// GPS and any of GLONASS, GALILEO, BEIDOU; more than GPS means the GN talker.
+void SystemsOf(std::string_view text, ReceiverOptions& receiver) {
+  bool gps = false;
+  bool glonass = false;
+  for (std::string_view name : Split(text, ',')) {
+    if (name == "GPS") {
+      gps = true;
+    } else if (name == "GLONASS") {
+      glonass = true;
+    } else if (name == "GALILEO") {
+      receiver.galileo = true;
+    } else if (name == "BEIDOU") {
+      receiver.beidou = true;
+    } else {
+      throw std::invalid_argument("--systems: GPS and any of GLONASS, GALILEO, BEIDOU");
+    }
+  }
+  if (!gps) throw std::invalid_argument("--systems: GPS is always on");
+  if (glonass || receiver.galileo || receiver.beidou) receiver.talker = Talker::GN;
+}
+
 int Packet(std::string_view text, const char* name) {
   return Whole(text, name, 0, 65534);
 }
@@ -101,6 +122,14 @@ constexpr std::array kOptions{
                 [](auto, auto& l) { l.receiver.pace = true; }},
     OptionEntry{"talker", "GP|GN", "GP (GPS only, default) or GN (GPS and GLONASS)",
                 [](auto v, auto& l) { l.receiver.talker = TalkerOf(v); }},
+    OptionEntry{"systems", "GPS[,GLONASS][,GALILEO][,BEIDOU]",
+                "the systems in the sky; more than GPS sends the GN talker, one GSA per system",
+                [](auto v, auto& l) { SystemsOf(v, l.receiver); }},
+    OptionEntry{"nmea", "4.10", "GSA ends with its system id, GSV with its signal id",
+                [](auto v, auto& l) {
+                  if (v != "4.10") throw std::invalid_argument("--nmea: only 4.10");
+                  l.receiver.nmea410 = true;
+                }},
     OptionEntry{"start", "LAT,LON[,ALT]", "start position in degrees (and metres)",
                 [](auto v, auto& l) { StartAt(v, l.receiver.course.start); }},
     OptionEntry{"speed", "KMH", "speed over ground in km/h; default 18",

@@ -125,7 +125,8 @@ std::string Zda(const FixSnapshot& fix, std::string_view talker) {
 }
 
 // $GPGSA,A,3,20,16,09,03,07,10,23,19,27,30,,,1.64,0.98,1.31*05
-std::string Gsa(const FixSnapshot& fix, std::string_view talker, GnssSystem system) {
+std::string Gsa(const FixSnapshot& fix, std::string_view talker, GnssSystem system,
+                std::optional<int> systemId) {
   const int type = fix.mode == FixMode::Fix3D ? 3 : fix.mode == FixMode::Fix2D ? 2 : 1;
   std::string body = Printf("%.2sGSA,A,%d", talker.data(), type);
   int listed = 0;
@@ -141,12 +142,13 @@ std::string Gsa(const FixSnapshot& fix, std::string_view talker, GnssSystem syst
   } else {
     body += ",,,";
   }
+  if (systemId) body += Printf(",%d", *systemId);
   return FrameSentence(body);
 }
 
 // $GPGSV,3,1,12,09,88,089,31,07,60,281,44,23,55,123,33,10,44,274,32*78
 std::vector<std::string> GsvCycle(const std::vector<SatelliteView>& satellites,
-                                  std::string_view talker) {
+                                  std::string_view talker, std::optional<int> signalId) {
   const int count = static_cast<int>(satellites.size());
   const int total = std::max(1, (count + kSatellitesPerGsv - 1) / kSatellitesPerGsv);
   std::vector<std::string> cycle;
@@ -158,6 +160,7 @@ std::vector<std::string> GsvCycle(const std::vector<SatelliteView>& satellites,
       body += Printf(",%02d,%s,%s,%s", s.prn, Optional(s.elevation, "%02d").c_str(),
                      Optional(s.azimuth, "%03d").c_str(), Optional(s.snr, "%02d").c_str());
     }
+    if (signalId) body += Printf(",%d", *signalId);
     cycle.push_back(FrameSentence(body));
   }
   return cycle;

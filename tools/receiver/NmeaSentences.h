@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,11 +17,14 @@ std::string Gll(const FixSnapshot& fix, std::string_view talker);
 std::string Rmc(const FixSnapshot& fix, std::string_view talker);
 std::string Vtg(const FixSnapshot& fix, std::string_view talker);
 std::string Zda(const FixSnapshot& fix, std::string_view talker);
-// One GSA for the satellites of `system` used in the fix.
-std::string Gsa(const FixSnapshot& fix, std::string_view talker, GnssSystem system);
+// One GSA for the satellites of `system` used in the fix, NMEA 4.10's system id last if given.
+std::string Gsa(const FixSnapshot& fix, std::string_view talker, GnssSystem system,
+                std::optional<int> systemId = std::nullopt);
 // A whole GSV cycle for `satellites`, four to a message; one empty message when there are none.
+// NMEA 4.10's signal id ends each message if given.
 std::vector<std::string> GsvCycle(const std::vector<SatelliteView>& satellites,
-                                  std::string_view talker);
+                                  std::string_view talker,
+                                  std::optional<int> signalId = std::nullopt);
 // PMTKCHN: the state of all 32 channels, PRN, SNR and status (2 tracking, 1 searching).
 std::string ChannelStatus(const FixSnapshot& fix);
 

@@ -29,6 +29,9 @@ struct ReceiverOptions {
   unsigned baud = 115200;  // the receiver's own line rate
   bool pace = false;       // bytes leave at the line's speed
   Talker talker = Talker::GP;
+  bool galileo = false;  // with GN: Galileo satellites too
+  bool beidou = false;   // with GN: BeiDou satellites too
+  bool nmea410 = false;  // GSA's system id and GSV's signal id, as NMEA 4.10 has them
   Course course{{47.3769, 8.5417, 408.0}, 18.0, 60.0};
   std::string release = "AXN_2.31_3339_13101700";
   FixTimes fixTimes;

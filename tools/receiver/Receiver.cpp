@@ -103,7 +103,8 @@ void Receiver::ScheduleFix(std::int64_t epochMs, double now) {
 void Receiver::FixEpoch(double now) {
   const FixSnapshot fix = Snapshot(nextFix_, static_cast<double>(epochMs_) / 1000);
   if (protocol_ == Protocol::Nmea) {
-    for (std::string& s : EpochSentences(fix, settings_.rates, fixIndex_, options_.talker)) {
+    for (std::string& s :
+         EpochSentences(fix, settings_.rates, fixIndex_, {options_.talker, options_.nmea410})) {
       SendText(std::move(s));
     }
   } else {
@@ -120,8 +121,10 @@ FixSnapshot Receiver::Snapshot(double at, double utc) const {
   FixSnapshot fix;
   fix.utc = utc;
   fix.mode = fix_.ModeAt(at);
-  const SkyConditions sky{settings_.sbas, options_.talker == Talker::GN, fix_.AcquiredShare(at),
-                          fix_.SkyKnown(at)};
+  const bool gn = options_.talker == Talker::GN;
+  const SkyConditions sky{settings_.sbas,         gn,
+                          fix_.AcquiredShare(at), fix_.SkyKnown(at),
+                          options_.galileo && gn, options_.beidou && gn};
   fix.satellites = SatellitesInView(fix.utc, sky);
   MarkUsed(fix.satellites, fix.mode);
   fix.dop = DilutionOfPrecision(fix.satellites, fix.mode == FixMode::Fix2D);

@@ -43,6 +43,16 @@ constexpr std::array kOrbits{
     Orbit{81, GnssSystem::Glonass, 39, 14, 24500, 9, -0.0018, 3.7},
     Orbit{82, GnssSystem::Glonass, 8, 2, 18500, 95, 0.0011, 4.4},
     Orbit{88, GnssSystem::Glonass, 57, 9, 27500, 226, 0.0017, 5.1},
+    Orbit{3, GnssSystem::Galileo, 44, 12, 25000, 76, 0.0019, 0.4},
+    Orbit{8, GnssSystem::Galileo, 21, 8, 23000, 203, -0.0013, 1.9},
+    Orbit{13, GnssSystem::Galileo, 68, 10, 28000, 301, 0.0021, 2.8},
+    Orbit{24, GnssSystem::Galileo, 9, 2, 19000, 48, 0.0010, 3.6},
+    Orbit{30, GnssSystem::Galileo, 35, 11, 26500, 141, -0.0017, 4.9},
+    Orbit{6, GnssSystem::Beidou, 36, 0, 1, 165, 0, 0.8},  // geostationary, as C01-C05 are
+    Orbit{14, GnssSystem::Beidou, 55, 14, 27000, 23, 0.0016, 1.6},
+    Orbit{19, GnssSystem::Beidou, 72, 9, 29500, 246, -0.0020, 2.5},
+    Orbit{27, GnssSystem::Beidou, 18, 6, 22500, 318, 0.0014, 3.3},
+    Orbit{33, GnssSystem::Beidou, 27, 10, 24500, 89, -0.0012, 4.1},
 };
 
 constexpr int kTrackingElevation = 10;
@@ -71,6 +81,10 @@ bool Wanted(const Orbit& orbit, const SkyConditions& conditions) {
       return conditions.sbas;
     case GnssSystem::Glonass:
       return conditions.glonass;
+    case GnssSystem::Galileo:
+      return conditions.galileo;
+    case GnssSystem::Beidou:
+      return conditions.beidou;
   }
   return false;
 }

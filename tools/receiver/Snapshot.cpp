@@ -1,5 +1,7 @@
 #include "Snapshot.h"
 
+#include <map>
+
 #include <algorithm>
 
 namespace quelmar::receiver {
@@ -29,10 +31,9 @@ void MarkUsed(std::vector<SatelliteView>& satellites, FixMode mode) {
       candidates[i]->used = true;
     return;
   }
-  int gps = 0;
-  int glonass = 0;
+  std::map<GnssSystem, int> counts;
   for (SatelliteView* s : candidates) {
-    int& count = s->system == GnssSystem::Gps ? gps : glonass;
+    int& count = counts[s->system];
     if (count < kUsedPerSystem) {
       s->used = true;
       ++count;

@@ -1,4 +1,4 @@
-#include "decode/NumberText.h"
+#include "text/NumberText.h"
 
 #include <charconv>
 #include <clocale>
@@ -8,7 +8,7 @@
 
 #include <locale.h>
 
-namespace quelmar::decode {
+namespace quelmar::text {
 namespace {
 
 bool IsSpace(char c) {
@@ -106,4 +106,4 @@ double LeadingDouble(std::string_view text) {
   return strtod_l(terminated.c_str(), nullptr, cLocale);
 }
 
-}  // namespace quelmar::decode
+}  // namespace quelmar::text

@@ -18,12 +18,12 @@ namespace quelmar::window {
 
 // The main window: the borderless frame built from Form1.ui, its components without a place on
 // screen, and the binding of every widget event to its handler in the program.
-class TForm1 : public QWidget {
+class MainWindow : public QWidget {
   Q_OBJECT
 
  public:
-  explicit TForm1(QWidget* parent = nullptr);
-  ~TForm1() override;
+  explicit MainWindow(QWidget* parent = nullptr);
+  ~MainWindow() override;
 
   // The operations of the logic over this window's controls.
   QtUi& Ui() { return *ui_; }
@@ -41,6 +41,10 @@ class TForm1 : public QWidget {
 
  private:
   void ConnectHandlers();
+  void ConnectFrame();
+  void ConnectCommands();
+  template <class Sender, class Signal>
+  void Bind(Sender* sender, Signal signal, void (session::Program::*handler)());
   // Runs a handler of the program the way every event does: an escaping error goes to the box.
   void Run(void (session::Program::*handler)());
 

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "ui/Result.h"
 #include "ui/Ui.h"
 
-namespace quelmar::session {
+namespace quelmar::view {
 
 enum class View { Status, Setup };
 enum class TabEvent { Enter, Leave, Press, Release };
@@ -20,12 +21,13 @@ class WindowFrame {
   explicit WindowFrame(ui::Ui& ui);
 
   // The twelve faces, in the order of the face list; the window keeps them until released.
-  void LoadFaces();
+  // Stops at the first face that cannot be loaded.
+  Result<> LoadFaces();
   void ReleaseFaces();
 
   // Shows the view, hides the other and gives both tabs the faces that say so.
   void SelectView(View view);
-  View SelectedView() const { return SelectedView_; }
+  View SelectedView() const { return selectedView_; }
   void OnTab(View tab, TabEvent event);
 
   // A title-bar button is hot while the mouse moves over it or a button is pressed on it.
@@ -38,7 +40,7 @@ class WindowFrame {
 
  private:
   ui::Ui& ui_;
-  View SelectedView_ = View::Status;
+  View selectedView_ = View::Status;
 };
 
-}  // namespace quelmar::session
+}  // namespace quelmar::view

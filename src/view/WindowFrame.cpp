@@ -1,6 +1,6 @@
-#include "session/WindowFrame.h"
+#include "view/WindowFrame.h"
 
-namespace quelmar::session {
+namespace quelmar::view {
 namespace {
 
 using ui::Control;
@@ -11,10 +11,10 @@ struct TabFaces {
   Face away, awaySelected, hover, hoverSelected, pressed;
 };
 
-constexpr TabFaces kStatusTab{
-    Control::bsSkinSpeedButton3, Face::SSS01, Face::SSS02, Face::SSS05, Face::SSS07, Face::SSS02};
-constexpr TabFaces kSetupTab{
-    Control::bsSkinSpeedButton4, Face::SSS03, Face::SSS04, Face::SSS06, Face::SSS08, Face::SSS04};
+constexpr TabFaces kStatusTab{Control::StatusTab, Face::SSS01, Face::SSS02,
+                              Face::SSS05,        Face::SSS07, Face::SSS02};
+constexpr TabFaces kSetupTab{Control::SetupTab, Face::SSS03, Face::SSS04,
+                             Face::SSS06,       Face::SSS08, Face::SSS04};
 
 constexpr const TabFaces& FacesOf(View tab) {
   return tab == View::Status ? kStatusTab : kSetupTab;
@@ -39,8 +39,11 @@ Face TabFace(View tab, TabEvent event, View selected) {
 
 WindowFrame::WindowFrame(ui::Ui& ui) : ui_(ui) {}
 
-void WindowFrame::LoadFaces() {
-  for (std::size_t i = 0; i < ui::kFaceNames.size(); ++i) ui_.LoadFace(static_cast<Face>(i));
+Result<> WindowFrame::LoadFaces() {
+  for (std::size_t i = 0; i < ui::kFaceNames.size(); ++i) {
+    if (auto loaded = ui_.LoadFace(static_cast<Face>(i)); !loaded) return loaded;
+  }
+  return {};
 }
 
 void WindowFrame::ReleaseFaces() {
@@ -48,24 +51,24 @@ void WindowFrame::ReleaseFaces() {
 }
 
 void WindowFrame::SelectView(View view) {
-  ui_.SetVisible(Control::Panel2, view == View::Status);
-  ui_.SetVisible(Control::Panel3, view == View::Setup);
-  SelectedView_ = view;
+  ui_.SetVisible(Control::StatusPanel, view == View::Status);
+  ui_.SetVisible(Control::SetupPanel, view == View::Setup);
+  selectedView_ = view;
   for (View tab : {View::Status, View::Setup}) {
     ui_.SetFace(FacesOf(tab).button, TabFace(tab, TabEvent::Leave, view));
   }
 }
 
 void WindowFrame::OnTab(View tab, TabEvent event) {
-  ui_.SetFace(FacesOf(tab).button, TabFace(tab, event, SelectedView_));
+  ui_.SetFace(FacesOf(tab).button, TabFace(tab, event, selectedView_));
 }
 
 void WindowFrame::SetCloseButtonHot(bool hot) {
-  ui_.SetFace(Control::bsSkinSpeedButton1, hot ? Face::START1 : Face::START);
+  ui_.SetFace(Control::CloseButton, hot ? Face::START1 : Face::START);
 }
 
 void WindowFrame::SetMinimiseButtonHot(bool hot) {
-  ui_.SetFace(Control::bsSkinSpeedButton2, hot ? Face::MINI1 : Face::MINI);
+  ui_.SetFace(Control::MinimiseButton, hot ? Face::MINI1 : Face::MINI);
 }
 
 void WindowFrame::Close() {
@@ -80,4 +83,4 @@ void WindowFrame::DragAreaPressed(MouseButton button) {
   if (button == MouseButton::Left) ui_.StartWindowMove();
 }
 
-}  // namespace quelmar::session
+}  // namespace quelmar::view

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-namespace quelmar::decode {
+namespace quelmar::text {
 
 // The integer at the start of a text as the C conversions ("%d", atol) read it: white space,
 // an optional sign, then decimal digits up to the first other character. Nothing when no digit
@@ -33,4 +33,4 @@ std::optional<double> ParseDecimal(std::string_view text);
 // decimal digits with an optional "." and exponent, "inf", "nan"); 0 when there is none.
 double LeadingDouble(std::string_view text);
 
-}  // namespace quelmar::decode
+}  // namespace quelmar::text

@@ -1,0 +1,76 @@
+#include "decode/SatelliteId.h"
+
+#include <array>
+#include <cstdio>
+
+namespace quelmar::decode {
+namespace {
+
+struct NumberRange {
+  GnssSystem system;
+  std::int64_t first, last;
+  int firstInSystem;  // the number within the system that `first` stands for
+};
+
+// The numbers receivers send, whatever their talker.
+constexpr std::array kNumberRanges{
+    NumberRange{GnssSystem::GpsSbas, 1, 64, 1},       // GPS 1-32, SBAS 33-64
+    NumberRange{GnssSystem::Glonass, 65, 96, 1},      // R01-R32
+    NumberRange{GnssSystem::GpsSbas, 120, 158, 120},  // SBAS by its PRN
+    // BeiDou before QZSS: 201 and 202 are C01 and C02 unless the sentence names QZSS.
+    NumberRange{GnssSystem::Beidou, 201, 263, 1},   // C01-C63
+    NumberRange{GnssSystem::Qzss, 193, 202, 1},     // J01-J10
+    NumberRange{GnssSystem::Galileo, 301, 336, 1},  // E01-E36
+    NumberRange{GnssSystem::Beidou, 401, 463, 1},   // C01-C63, as some receivers number them
+};
+
+// The numbers under a talker or system id that names the system.
+constexpr std::array kNamedRanges{
+    NumberRange{GnssSystem::Galileo, 1, 36, 1},
+    NumberRange{GnssSystem::Beidou, 1, 63, 1},
+    NumberRange{GnssSystem::Qzss, 1, 10, 1},
+};
+
+template <std::size_t N>
+std::optional<SatelliteId> Find(const std::array<NumberRange, N>& ranges,
+                                std::optional<GnssSystem> only, std::int64_t number) {
+  for (const NumberRange& range : ranges) {
+    if (only && range.system != *only) continue;
+    if (number < range.first || number > range.last) continue;
+    return SatelliteId{range.system, static_cast<int>(number - range.first) + range.firstInSystem};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<GnssSystem> SystemOfTalker(std::string_view address) {
+  const std::string_view talker = address.substr(0, 2);
+  if (talker == "GP") return GnssSystem::GpsSbas;
+  if (talker == "GL") return GnssSystem::Glonass;
+  if (talker == "GA") return GnssSystem::Galileo;
+  if (talker == "GB" || talker == "BD") return GnssSystem::Beidou;
+  if (talker == "GQ" || talker == "PQ") return GnssSystem::Qzss;
+  return std::nullopt;
+}
+
+std::optional<GnssSystem> SystemOfId(std::string_view field) {
+  if (field.size() != 1 || field[0] < '1' || field[0] > '5') return std::nullopt;
+  return static_cast<GnssSystem>(field[0] - '1');
+}
+
+std::optional<SatelliteId> IdentifySatellite(std::optional<GnssSystem> named, std::int64_t number) {
+  if (!named || *named == GnssSystem::GpsSbas) return Find(kNumberRanges, std::nullopt, number);
+  if (auto id = Find(kNamedRanges, named, number)) return id;
+  return Find(kNumberRanges, named, number);
+}
+
+std::string SatelliteLabel(SatelliteId id, std::string_view received) {
+  constexpr char kLetters[] = {'\0', 'R', 'E', 'C', 'J'};
+  if (id.system == GnssSystem::GpsSbas) return std::string(received);
+  char label[8];
+  std::snprintf(label, sizeof label, "%c%02d", kLetters[static_cast<int>(id.system)], id.number);
+  return label;
+}
+
+}  // namespace quelmar::decode

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "decode/SatelliteId.h"
+
+namespace quelmar::decode {
+
+// One satellite in view, its texts as GSV gives them.
+struct SkySatellite {
+  SatelliteId id;
+  std::string label;  // as the charts show it (SatelliteLabel)
+  std::string elevation, azimuth, snr;
+};
+
+// The satellites the charts show, in bar order: by system, then by number.
+using Sky = std::vector<SkySatellite>;
+
+// Where a GSV cycle comes from: its talker's system (none for GN and the like) and, from NMEA
+// 4.10 on, its signal id. Each source has cycles of its own.
+struct GsvSource {
+  std::optional<GnssSystem> talker;
+  char signal = '\0';  // a hexadecimal digit, or none
+  auto operator<=>(const GsvSource&) const = default;
+};
+
+// The latest complete GSV cycle of every source heard from lately. A new cycle replaces only its
+// own source's satellites; a source silent for kSilence drops out. The tables are bounded by the
+// satellite numbers there are and by the sources a GSV sentence can name.
+class SkyCycles {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr std::chrono::seconds kSilence{3};
+
+  // A satellite of a source's cycle being gathered; a later block of the same satellite in the
+  // same cycle replaces it.
+  void Add(const GsvSource& source, SkySatellite satellite);
+  // The source's cycle is complete: it replaces the source's previous one and the next starts
+  // empty. Gives the union of every source heard within kSilence of `now`, each satellite once,
+  // with its strongest signal.
+  Sky Complete(const GsvSource& source, Clock::time_point now);
+
+ private:
+  using Satellites = std::map<SatelliteId, SkySatellite>;
+  struct Cycle {
+    Satellites satellites;
+    Clock::time_point completed;
+  };
+  std::map<GsvSource, Satellites> gathering_;
+  std::map<GsvSource, Cycle> latest_;
+};
+
+}  // namespace quelmar::decode

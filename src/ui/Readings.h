@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+
+#include "ui/Ui.h"
+
+namespace quelmar::ui {
+
+// Whether the link is on. The link button's caption is the one record of it: "On" while the
+// link is off, "Off" while it is on.
+bool LinkIsOn(const Ui& ui);
+
+// The baud rate in the baud box, as atol reads its text; 0 when it holds no number.
+std::int64_t SelectedBaud(const Ui& ui);
+
+}  // namespace quelmar::ui

@@ -1,0 +1,86 @@
+#include "view/ReplyView.h"
+
+#include <string>
+
+#include "protocol/NmeaOutputs.h"
+#include "text/NumberText.h"
+
+namespace quelmar::view {
+
+using ui::Control;
+
+namespace {
+
+// What the receiver said of the command, for the detail text of "Set Failed!".
+std::string RefusalDetail(std::string_view command, std::string_view flag) {
+  const auto result = text::ScanInteger(flag);
+  if (!result) return "The receiver's reply to PMTK" + std::string(command) + " carried no result.";
+  std::string meaning;
+  switch (*result) {
+    case 0:
+      meaning = "invalid command";
+      break;
+    case 1:
+      meaning = "command not supported";
+      break;
+    case 2:
+      meaning = "valid command, but it failed";
+      break;
+    default:
+      meaning = "result " + std::string(flag);
+  }
+  return "The receiver answered PMTK" + std::string(command) + ": " + meaning + ".";
+}
+
+}  // namespace
+
+void ReplyView::Show(const decode::Reply& reply) {
+  std::visit([this](const auto& report) { Show(report); }, reply);
+}
+
+void ReplyView::Show(const decode::Acknowledgement& acknowledgement) {
+  ui::Message box;
+  if (acknowledgement.Succeeded()) {
+    box.text = "Set Successful!";
+    box.title = "Send ok";
+  } else {
+    box.text = "Set Failed!";
+    box.title = "Error";
+    box.detail = RefusalDetail(acknowledgement.command, acknowledgement.flag);
+  }
+  // Shown without waiting: the receive path goes on while the box is open.
+  ui_.QueueMessage(box);
+}
+
+void ReplyView::Show(const decode::FixRate& fixRate) {
+  ui_.SetSelectedIndex(Control::FixRateBox, fixRate.entry);
+}
+
+void ReplyView::Show(const decode::DgpsMode& mode) {
+  ui_.SetChecked(mode.sbas ? Control::DgpsStatusOn : Control::DgpsStatusOff, true);
+}
+
+void ReplyView::Show(const decode::OutputRates& outputs) {
+  for (std::size_t i = 0; i < protocol::kNmeaOutputs.size(); ++i) {
+    const auto& output = protocol::kNmeaOutputs[i];
+    const auto rate = outputs.rates[i];
+    ui_.SetChecked(output.indicator, rate != 0);
+    // A rate the box has no entry for leaves it with none selected.
+    const bool listed = rate >= 0 && rate <= protocol::kHighestRate;
+    ui_.SetSelectedIndex(output.rateBox, listed ? static_cast<int>(rate) : -1);
+  }
+}
+
+void ReplyView::Show(const decode::FirmwareRelease& release) {
+  if (!release.assisted) {
+    for (Control c : {Control::QueryEpoButton, Control::UpdateEpoButton, Control::EraseEpoButton})
+      ui_.SetEnabled(c, false);
+  }
+  ui_.SetText(Control::FirmwareLabel, release.text);
+}
+
+void ReplyView::Show(const decode::EpoStatus& status) {
+  epo_.ShowEpoStatus(status);
+}
+
+}  // namespace quelmar::view

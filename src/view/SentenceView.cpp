@@ -1,0 +1,29 @@
+#include "view/SentenceView.h"
+
+#include "view/SkyView.h"
+
+namespace quelmar::view {
+
+void SentenceView::Show(std::string_view sentence, const decode::Changes& changes,
+                        const decode::ReceiverState& state) {
+  ShowChanges(changes, state);
+  RefreshDisplay(sentence, changes, state);
+}
+
+void SentenceView::ShowChanges(const decode::Changes& changes, const decode::ReceiverState& state) {
+  if (changes.sbas) status_.ShowSbas(state.texts.sbas);
+  if (changes.channelsOutput) status_.ShowChannelsOutput();
+  if (changes.reply) replies_.Show(*changes.reply);
+}
+
+void SentenceView::RefreshDisplay(std::string_view sentence, const decode::Changes& changes,
+                                  const decode::ReceiverState& state) {
+  status_.Echo(sentence);
+  const bool logging = log_.LogActive();
+  if (logging) log_.Write(sentence);
+  link_.ShowLogState(logging);
+  status_.ShowTexts(state.texts);
+  if (changes.sky) DrawSky(ui_, *changes.sky, state.used);
+}
+
+}  // namespace quelmar::view

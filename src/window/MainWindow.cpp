@@ -1,0 +1,218 @@
+#include "window/MainWindow.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <functional>
+
+#include "session/ErrorDisplay.h"
+#include "session/Program.h"
+#include "ui/Version.h"
+#include "ui_Form1.h"
+#include "window/AccessibleNames.h"
+#include "window/ComboBoxes.h"
+#include "window/FaceButton.h"
+#include "window/KeyboardNavigation.h"
+#include "window/Pictures.h"
+#include "window/PopupWatcher.h"
+#include "window/PressWatcher.h"
+#include "window/SaveDialog.h"
+
+// Resources of a static library are registered by hand, outside any namespace.
+static void RegisterPictures() {
+  Q_INIT_RESOURCE(quelmar);
+}
+
+namespace quelmar::window {
+namespace {
+
+using ui::Control;
+
+constexpr int kLoadTimerInterval = 200;
+constexpr int kQueryTimerInterval = 500;
+constexpr int kFixTimeTimerInterval = 1000;
+
+QString FromUtf8(std::string_view text) {
+  return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+void Name(QObject& object, Control c) {
+  const auto name = ui::ObjectName(c);
+  object.setObjectName(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+// The components without a place on screen are children of the window, so the control list
+// finds them by name like the widgets.
+QTimer& AddTimer(QObject& window, Control c, int interval) {
+  auto* timer = new QTimer(&window);
+  Name(*timer, c);
+  timer->setInterval(interval);
+  return *timer;
+}
+
+void AddSaveDialog(QObject& window) {
+  Name(*new SaveDialog(QStringLiteral("*.txt|*.txt"), &window), Control::LogFileDialog);
+}
+
+view::MouseButton ButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton:
+      return view::MouseButton::Left;
+    case Qt::RightButton:
+      return view::MouseButton::Right;
+    case Qt::MiddleButton:
+      return view::MouseButton::Middle;
+    default:
+      return view::MouseButton::Other;
+  }
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(std::make_unique<::Ui::TForm1>()) {
+  RegisterPictures();
+  form_->setupUi(this);
+  PlacePictures(*this);
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  setFixedSize(size());
+  for (QComboBox* box : findChildren<QComboBox*>()) {
+    KeepTypedText(*box);
+    FitListToEntries(*box);
+  }
+  NameControls(*this);
+  SetUpKeyboard(*this);
+  QTimer& loadTimer = AddTimer(*this, Control::LoadTimer, kLoadTimerInterval);
+  AddTimer(*this, Control::QueryTimer, kQueryTimerInterval);
+  AddTimer(*this, Control::FixTimeTimer, kFixTimeTimerInterval);
+  AddSaveDialog(*this);
+  ui_ = std::make_unique<QtUi>(*this);
+  defaultButton_ = std::make_unique<DefaultButton>(
+      *this, *ui_->Controls().As<QPushButton>(Control::ConfirmOutputButton));
+  // The version texts come from the build, not from the layout.
+  setWindowTitle(FromUtf8(ui::kApplicationTitle));
+  ui_->Controls().As<QLabel>(Control::ProductVersion)->setText(FromUtf8(ui::kVersionCaption));
+  loadTimer.start();  // the one timer that runs from the start
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::Attach(session::Program& program) {
+  program_ = &program;
+  ConnectHandlers();
+  Run(&session::Program::FormCreate);
+}
+
+void MainWindow::ShowCentred() {
+  if (const QScreen* shown = screen()) {
+    move(shown->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+  }
+  show();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  // The link goes off before the window goes, so no sentence reaches a window that is gone.
+  if (program_ != nullptr && !closed_) {
+    closed_ = true;
+    Run(&session::Program::FormClose);
+    Run(&session::Program::FormDestroy);
+    ui_->CloseQueuedMessages();
+  }
+  event->accept();
+}
+
+bool MainWindow::focusNextPrevChild(bool next) {
+  QWidget* target = NextFocus(*this, next);
+  if (target == nullptr) return false;
+  target->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
+void MainWindow::Run(void (session::Program::*handler)()) {
+  session::RunHandler(*ui_, [this, handler] { std::invoke(handler, *program_); });
+}
+
+template <class Sender, class Signal>
+void MainWindow::Bind(Sender* sender, Signal signal, void (session::Program::*handler)()) {
+  connect(sender, signal, this, [this, handler] { Run(handler); });
+}
+
+// Every widget event and its handler, in two places: the frame's and the commands'.
+void MainWindow::ConnectHandlers() {
+  ConnectFrame();
+  ConnectCommands();
+}
+
+void MainWindow::ConnectFrame() {
+  using P = session::Program;
+  const ControlMap& controls = ui_->Controls();
+  const auto bind = [this](auto* sender, auto signal, void (P::*handler)()) {
+    Bind(sender, signal, handler);
+  };
+  const auto face = [&](Control c) { return controls.As<FaceButton>(c); };
+
+  auto* dragArea = new PressWatcher(*controls.As<QWidget>(Control::DragArea));
+  connect(dragArea, &PressWatcher::pressed, this, [this](Qt::MouseButton button) {
+    session::RunHandler(*ui_, [&] { program_->Image6MouseDown(ButtonOf(button)); });
+  });
+
+  bind(face(Control::CloseButton), &FaceButton::clicked, &P::bsSkinSpeedButton1Click);
+  bind(face(Control::CloseButton), &FaceButton::mouseMoved, &P::bsSkinSpeedButton1MouseMove);
+  bind(face(Control::CloseButton), &FaceButton::mousePressed, &P::bsSkinSpeedButton1MouseDown);
+  bind(face(Control::CloseButton), &FaceButton::mouseLeft, &P::bsSkinSpeedButton1MouseLeave);
+  bind(face(Control::MinimiseButton), &FaceButton::clicked, &P::bsSkinSpeedButton2Click);
+  bind(face(Control::MinimiseButton), &FaceButton::mouseMoved, &P::bsSkinSpeedButton2MouseMove);
+  bind(face(Control::MinimiseButton), &FaceButton::mousePressed, &P::bsSkinSpeedButton2MouseDown);
+  bind(face(Control::MinimiseButton), &FaceButton::mouseLeft, &P::bsSkinSpeedButton2MouseLeave);
+
+  bind(face(Control::StatusTab), &FaceButton::clicked, &P::bsSkinSpeedButton3Click);
+  bind(face(Control::StatusTab), &FaceButton::mouseEntered, &P::bsSkinSpeedButton3MouseEnter);
+  bind(face(Control::StatusTab), &FaceButton::mouseLeft, &P::bsSkinSpeedButton3MouseLeave);
+  bind(face(Control::StatusTab), &FaceButton::mousePressed, &P::bsSkinSpeedButton3MouseDown);
+  bind(face(Control::StatusTab), &FaceButton::mouseReleased, &P::bsSkinSpeedButton3MouseUp);
+  bind(face(Control::SetupTab), &FaceButton::clicked, &P::bsSkinSpeedButton4Click);
+  bind(face(Control::SetupTab), &FaceButton::mouseEntered, &P::bsSkinSpeedButton4MouseEnter);
+  bind(face(Control::SetupTab), &FaceButton::mouseLeft, &P::bsSkinSpeedButton4MouseLeave);
+  bind(face(Control::SetupTab), &FaceButton::mousePressed, &P::bsSkinSpeedButton4MouseDown);
+  bind(face(Control::SetupTab), &FaceButton::mouseReleased, &P::bsSkinSpeedButton4MouseUp);
+}
+
+void MainWindow::ConnectCommands() {
+  using P = session::Program;
+  const ControlMap& controls = ui_->Controls();
+  Bind(new PopupWatcher(*controls.As<QComboBox>(Control::PortBox)), &PopupWatcher::aboutToShow,
+       &P::ComboBox1DropDown);
+  const std::pair<Control, void (P::*)()> buttons[] = {
+      {Control::LinkButton, &P::Button1Click},
+      {Control::HotRestartButton, &P::hotClick},
+      {Control::WarmRestartButton, &P::warmClick},
+      {Control::ColdRestartButton, &P::coldClick},
+      {Control::DefaultOutputButton, &P::btDefaultClick},
+      {Control::QueryOutputButton, &P::btNAQueryClick},
+      {Control::ConfirmOutputButton, &P::btConfirmClick},
+      {Control::QueryFixRateButton, &P::btFixQueryClick},
+      {Control::SetFixRateButton, &P::btFixSetClick},
+      {Control::QueryDgpsButton, &P::btDGQueryClick},
+      {Control::SetDgpsButton, &P::btDGPSSetClick},
+      {Control::QueryFirmwareButton, &P::btVerQueryClick},
+      {Control::StartLogButton, &P::StartLogClick},
+      {Control::StopLogButton, &P::StopLogClick},
+      {Control::QueryEpoButton, &P::Button2Click},
+      {Control::UpdateEpoButton, &P::Button3Click},
+      {Control::EraseEpoButton, &P::Button4Click},
+  };
+  for (const auto& [button, handler] : buttons)
+    Bind(controls.As<QPushButton>(button), &QPushButton::clicked, handler);
+
+  const std::pair<Control, void (P::*)()> timers[] = {
+      {Control::LoadTimer, &P::Timer1Timer},
+      {Control::QueryTimer, &P::Timer2Timer},
+      {Control::FixTimeTimer, &P::Timer3Timer},
+  };
+  for (const auto& [timer, handler] : timers)
+    Bind(controls.As<QTimer>(timer), &QTimer::timeout, handler);
+}
+
+}  // namespace quelmar::window
