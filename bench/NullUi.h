@@ -25,6 +25,7 @@ class NullUi : public ui::Ui {
   int SelectedIndex(ui::Control) const override { return 0; }
   void SetSelectedIndex(ui::Control c, int index) override { Mix(c, index); }
   void SetItemToolTip(ui::Control, int, std::string_view) override {}
+  void SetItemDetail(ui::Control, int, std::string_view, bool) override {}
   bool Visible(ui::Control) const override { return true; }
   void SetVisible(ui::Control, bool) override {}
   void SetFontColour(ui::Control, ui::Colour) override {}

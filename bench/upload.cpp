@@ -1,6 +1,6 @@
 // A seven-day EPO file uploaded to the virtual receiver with line pacing at 115200 baud and no
 // processing delay: the time from the hand-over to the end of the upload, against the wire time
-// of every byte both ways at 10 bits a byte.
+// of every byte both ways at 10 bits a byte, in all and from the first data packet on.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -33,14 +33,18 @@ class UploadUi : public bench::UiThread {
   }
   void SetText(ui::Control c, std::string_view text) override {
     NullUi::SetText(c, text);
-    if (c != ui::Control::EpoStatusLabel || !text.starts_with("Update ")) return;
+    if (c != ui::Control::EpoStatusLabel) return;
     std::lock_guard lock(mutex);
+    // The first progress text follows the first data packet's write.
+    if (text.starts_with("Updating now") && !firstPacket) firstPacket = steady_clock::now();
+    if (!text.starts_with("Update ")) return;
     ended = steady_clock::now();
     outcome = text;
     done.notify_all();
   }
   std::mutex mutex;
   std::condition_variable done;
+  std::optional<steady_clock::time_point> firstPacket;
   std::optional<steady_clock::time_point> ended;
   std::string outcome;
 };
@@ -98,6 +102,13 @@ int main() {
       "7-day upload at 115200 baud, paced: %.2f s (%s); wire time of its %.0f bytes %.2f s; ratio "
       "%.2f\n",
       elapsed, ui.outcome.c_str(), kBytes, wire, elapsed / wire);
+  // The hand-over's end waits for the receiver's next binary output (its switch acknowledgement
+  // came during the hand-over's wait), up to a fix interval; from the first data packet on, the
+  // time is the packets' and acknowledgements' own.
+  const double sending = duration<double>(*ui.ended - *ui.firstPacket).count();
+  const double sendingWire = (299 * (191.0 + 12) + 191 + 14) * 10 / 115200;
+  std::printf("from the first data packet: %.2f s; wire time %.2f s; ratio %.3f\n", sending,
+              sendingWire, sending / sendingWire);
 
   ui.Post([&] { link.ClosePort(); });
   receiver.Stop();

@@ -36,6 +36,14 @@ std::string WithoutComment(const std::string& line) {
   return line;
 }
 
+bool IsFetchableUrl(const std::string& url) {
+  for (const char* scheme : {"ftp://", "ftps://", "http://", "https://"}) {
+    const std::string_view prefix(scheme);
+    if (url.size() > prefix.size() && url.compare(0, prefix.size(), prefix) == 0) return true;
+  }
+  return false;
+}
+
 constexpr off_t kLargestSettingsFile = 64 * 1024;
 
 struct SettingsText {
@@ -92,13 +100,19 @@ Result<AgpsSettings> Parse(const fs::path& file, const std::string& text) {
           return Failure{kUnusable, file.string() + ": bad port in server="};
         settings.port = *port;
       }
+    } else if (key == "url") {
+      if (!IsFetchableUrl(value))
+        return Failure{kUnusable,
+                       file.string() + ": url= takes an ftp, ftps, http or https address"};
+      settings.url = value;
     } else if (key == "user") {
       settings.user = value;
     } else if (key == "password") {
       settings.password = value;
     }
   }
-  if (settings.server.empty()) return Failure{kUnusable, file.string() + ": no server= line"};
+  if (settings.server.empty() && settings.url.empty())
+    return Failure{kUnusable, file.string() + ": no server= or url= line"};
   return settings;
 }
 
@@ -121,6 +135,13 @@ fs::path UserAgpsSettingsFile() {
   if (config && *config) return fs::path(config) / "quelmar" / "agps.conf";
   const char* home = std::getenv("HOME");
   return fs::path(home ? home : "") / ".config" / "quelmar" / "agps.conf";
+}
+
+fs::path InstalledAgpsSettingsFile() {
+  std::error_code error;
+  const auto program = fs::read_symlink("/proc/self/exe", error);
+  return error ? fs::path()
+               : program.parent_path().parent_path() / "share" / "quelmar" / "agps.conf";
 }
 
 Result<AgpsSettings> LoadAgpsSettings(const AgpsSettingsFiles& files) {

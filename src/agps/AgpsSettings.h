@@ -8,12 +8,15 @@
 
 namespace quelmar::agps {
 
-// The assistance server the EPO file comes from, and the account on it.
+// The assistance server the EPO file comes from, and the account on it; or, when `url` is set,
+// the address of the file itself (ftp, ftps, http or https), fetched with the account when one
+// is given.
 struct AgpsSettings {
   std::string server;  // host name or address
   int port = 21;
   std::string user;
   std::string password;
+  std::string url;
 };
 
 // Where the settings file is looked for: the user's own first, then the one installed with the
@@ -25,10 +28,14 @@ struct AgpsSettingsFiles {
 
 // The user's file: $XDG_CONFIG_HOME/quelmar/agps.conf, or ~/.config/quelmar/agps.conf.
 std::filesystem::path UserAgpsSettingsFile();
+// The one installed beside the running program: <prefix>/bin/quelmar finds
+// <prefix>/share/quelmar/agps.conf. Empty when the program's own path cannot be read.
+std::filesystem::path InstalledAgpsSettingsFile();
 
-// Reads "server=host[:port]", "user=" and "password=" lines; a "#" at the start of a line or after
-// white space starts a comment. A user file that holds a password is refused when group or others
-// may read or change it. Fails with the reason when no usable file is found.
+// Reads "server=host[:port]", "url=", "user=" and "password=" lines (server= or url= needed); a "#"
+// at the start of a line or after white space starts a comment. A user file that holds a password
+// is refused when group or others may read or change it. Fails with the reason when no usable file
+// is found.
 Result<AgpsSettings> LoadAgpsSettings(const AgpsSettingsFiles& files);
 
 }  // namespace quelmar::agps

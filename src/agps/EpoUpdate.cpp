@@ -61,7 +61,7 @@ void EpoUpdate::Download(const AgpsSettings& server, std::stop_token stop) {
 void EpoUpdate::Downloaded(const AgpsSettings& server, const Result<>& downloaded) {
   downloading_ = false;
   if (!downloaded) {
-    const std::string where = server.server + ":" + std::to_string(server.port) + ": ";
+    const std::string where = DownloadSource(server) + ": ";
     return DownloadFailed(
         Under("Failed to connect to AGPS server. \r\nPlease check your network connection.",
               Failure{where + downloaded.error().message}));

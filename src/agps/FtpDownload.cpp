@@ -56,10 +56,20 @@ void Configure(CURL* curl, const AgpsSettings& server, const FtpTimeouts& timeou
                const std::stop_token& stop, char* error) {
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+  if (server.url.empty()) {
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
+  } else {
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp,ftps,http,https");
+    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "ftps,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+  }
   // Account and password go to the server only, never into a URL that could be shown.
-  curl_easy_setopt(curl, CURLOPT_USERNAME, server.user.c_str());
-  curl_easy_setopt(curl, CURLOPT_PASSWORD, server.password.c_str());
+  if (server.url.empty() || !server.user.empty()) {
+    curl_easy_setopt(curl, CURLOPT_USERNAME, server.user.c_str());
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, server.password.c_str());
+  }
   curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 0L);  // PASV, as assistance servers expect
   curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, static_cast<long>(timeouts.connect.count()));
@@ -98,17 +108,19 @@ Result<> DownloadFile(const AgpsSettings& server, const std::string& remoteName,
 
   // The listing is not used; it is asked for as assistance servers are used to.
   const std::string base = Base(server);
-  curl_easy_setopt(curl.get(), CURLOPT_URL, base.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, "LIST *");
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Discard);
-  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, Remaining(deadline));
-  if (const CURLcode code = curl_easy_perform(curl.get()); code != CURLE_OK)
-    return Failure{"LIST: " + Reason(code, error)};
+  if (server.url.empty()) {
+    curl_easy_setopt(curl.get(), CURLOPT_URL, base.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, "LIST *");
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Discard);
+    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, Remaining(deadline));
+    if (const CURLcode code = curl_easy_perform(curl.get()); code != CURLE_OK)
+      return Failure{"LIST: " + Reason(code, error)};
+  }
 
   const fs::path partial = destination.string() + ".part";
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(partial.c_str(), "wb"));
   if (!file) return Failure{partial.string() + ": cannot be written"};
-  const std::string url = base + remoteName;
+  const std::string url = server.url.empty() ? base + remoteName : server.url;
   curl_easy_setopt(curl.get(), CURLOPT_CUSTOMREQUEST, nullptr);
   curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
   Retrieval retrieval{file.get(), 0, largest};
@@ -131,12 +143,18 @@ Result<> DownloadFile(const AgpsSettings& server, const std::string& remoteName,
     } else if (code == CURLE_OK) {
       reason = "the file could not be written";
     }
-    return Failure{"RETR " + remoteName + ": " + reason};
+    return Failure{(server.url.empty() ? "RETR " + remoteName : std::string("fetch")) + ": " +
+                   reason};
   }
   std::error_code renamed;
   fs::rename(partial, destination, renamed);
   if (renamed) return Failure{destination.string() + ": " + renamed.message()};
   return {};  // QUIT is sent when the handle is released
+}
+
+std::string DownloadSource(const AgpsSettings& server) {
+  if (!server.url.empty()) return server.url;
+  return server.server + ":" + std::to_string(server.port);
 }
 
 }  // namespace quelmar::agps

@@ -25,8 +25,13 @@ struct FtpTimeouts {
 // name only when complete, so a broken transfer never leaves a truncated file; a file larger
 // than `largest` bytes is not taken. A stop request ends the exchange within about a second.
 // A failure says why (the password never appears in it).
+// When the settings carry a URL, that file is fetched instead (ftp, ftps, http or https), with
+// the same limits and the same temporary name; an HTTP error status fails.
 Result<> DownloadFile(const AgpsSettings& server, const std::string& remoteName,
                       const std::filesystem::path& destination, std::int64_t largest,
                       const FtpTimeouts& timeouts = {}, std::stop_token stop = {});
+
+// Where a download goes, for its failure's explanation: the URL, or the server and its port.
+std::string DownloadSource(const AgpsSettings& server);
 
 }  // namespace quelmar::agps

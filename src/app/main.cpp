@@ -1,7 +1,6 @@
 #include <QApplication>
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 
 #include "agps/AgpsSettings.h"
 #include "decode/DateTime.h"
@@ -15,19 +14,10 @@ namespace {
 
 using namespace quelmar;
 
-// The settings installed with the program lie beside it: <prefix>/bin/quelmar finds
-// <prefix>/share/quelmar/agps.conf.
-std::filesystem::path InstalledAgpsSettings() {
-  std::error_code error;
-  const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? std::filesystem::path()
-               : program.parent_path().parent_path() / "share" / "quelmar" / "agps.conf";
-}
-
 session::Platform HostPlatform() {
   session::Platform platform;
   platform.host = {decode::HostStandardOffset(), window::UserDecimalSeparator()};
-  platform.update.settingsFiles = {agps::UserAgpsSettingsFile(), InstalledAgpsSettings()};
+  platform.update.settingsFiles = {agps::UserAgpsSettingsFile(), agps::InstalledAgpsSettingsFile()};
   return platform;
 }
 

@@ -40,6 +40,7 @@ std::optional<LinkLoad> EstimateLinkLoad(const ui::Ui& ui) {
   bool on[8];
   for (const auto& output : protocol::kNmeaOutputs)
     on[output.loadColumn] = ui.SelectedIndex(output.rateBox) != 0;
+  if (ui::AutoBaudChosen(ui)) return LinkLoad{fixRate, std::nullopt, true};
   return LinkLoad{fixRate, LinkLoadPercent(ui::SelectedBaud(ui), on, static_cast<float>(fixRate))};
 }
 

@@ -14,6 +14,7 @@ std::optional<float> LinkLoadPercent(long long baud, const bool (&sentenceOn)[8]
 struct LinkLoad {
   int fixRateHz;
   std::optional<float> percent;  // nothing for a baud rate outside the table
+  bool baudToBeFound = false;    // "Auto": no rate to estimate at until the search finds one
 };
 
 // The estimate for the window's settings: the rate boxes (any entry but "0" counts as on, and so

@@ -4,8 +4,8 @@
 #include <string>
 #include <thread>
 
+#include "command/CommandBodies.h"
 #include "command/CommandFraming.h"
-#include "protocol/FixRates.h"
 #include "protocol/NmeaOutputs.h"
 #include "ui/Readings.h"
 
@@ -18,17 +18,11 @@ namespace {
 
 constexpr int kFiveHertz = 4;  // the fix-rate box's entry for 5 Hz
 
-// "$PMTK314," and the 19 rate fields, each output's rate at its field and 0 elsewhere.
-std::string OutputRatesBody(const ui::Ui& ui) {
-  std::array<int, protocol::kPmtk314Fields + 1> fields{};
-  for (const auto& output : protocol::kNmeaOutputs) {
-    const int index = ui.SelectedIndex(output.rateBox);
-    fields[output.field] = index >= 0 && index <= protocol::kHighestRate ? index : 0;
-  }
-  std::string body = "$PMTK314";
-  for (std::size_t field = 1; field < fields.size(); ++field)
-    (body += ',') += std::to_string(fields[field]);
-  return body;
+std::string OutputRatesFromBoxes(const ui::Ui& ui) {
+  std::array<int, protocol::kNmeaOutputs.size()> rates{};
+  for (std::size_t i = 0; i < rates.size(); ++i)
+    rates[i] = ui.SelectedIndex(protocol::kNmeaOutputs[i].rateBox);
+  return OutputRatesBody(rates);
 }
 
 }  // namespace
@@ -60,7 +54,7 @@ void ConfigCommands::QueryOutputRates() {
 }
 
 void ConfigCommands::ConfirmOutputRates() {
-  SendCommand(port_, OutputRatesBody(ui_));
+  SendCommand(port_, OutputRatesFromBoxes(ui_));
   Pause();
   SendStored(port_, Stored::QueryOutputRates);
 }
@@ -82,8 +76,7 @@ void ConfigCommands::SetFixRate() {
                                true};
     if (ui_.ShowMessage(question) == ui::Answer::No) return;
   }
-  const int interval = protocol::kFixIntervals[static_cast<std::size_t>(index)];
-  SendCommand(port_, "$PMTK300," + std::to_string(interval) + ",0,0,0,0");
+  SendCommand(port_, FixRateBody(index));
 }
 
 void ConfigCommands::QueryFixRate() {
@@ -92,10 +85,10 @@ void ConfigCommands::QueryFixRate() {
 
 void ConfigCommands::SetDgpsMode() {
   const bool sbas = ui_.Checked(Control::DgpsChoiceOn);
-  SendCommand(port_, sbas ? "$PMTK301,2" : "$PMTK301,0");
+  SendCommand(port_, DgpsModeBody(sbas ? 2 : 0));
   Pause();
   SendStored(port_, Stored::QueryDgpsMode);
-  SendCommand(port_, sbas ? "$PMTK313,1" : "$PMTK313,0");
+  SendCommand(port_, SbasSwitchBody(sbas));
 }
 
 void ConfigCommands::QueryDgpsMode() {

@@ -1,5 +1,6 @@
 #include "decode/Coordinates.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -9,11 +10,14 @@
 namespace quelmar::decode {
 namespace {
 
-void AppendTwoDigits(std::string& out, std::int64_t n) {
-  if (n >= 0 && n < 10) out += '0';
-  char digits[24];
-  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-  out.append(digits, end);
+// At least two digits; the fields below are never negative.
+char* PutTwoDigits(char* out, std::int64_t n) {
+  if (n >= 0 && n < 100) {
+    *out++ = static_cast<char>('0' + n / 10);
+    *out++ = static_cast<char>('0' + n % 10);
+    return out;
+  }
+  return std::to_chars(out, out + 20, n).ptr;
 }
 
 std::int64_t Whole(double v) {
@@ -22,43 +26,47 @@ std::int64_t Whole(double v) {
 
 // `degreeDigits`: where the degree sign goes, after the degrees' second (latitude) or third
 // (longitude) character.
-std::string FormatCoordinate(std::string_view value, std::string_view hemisphere,
-                             std::size_t degreeDigits) {
+void FormatCoordinate(std::string_view value, std::string_view hemisphere, std::size_t degreeDigits,
+                      std::string& text) {
   double v = text::IsDecimalNumber(value) ? text::ParseDecimal(value).value_or(0.0) : 0.0;
   const std::int64_t a = Whole(v) / 100;
   v = (v - 100.0 * static_cast<double>(a)) * (1.0 / 60.0) + static_cast<double>(a);
   const std::int64_t degrees = Whole(v);
   const std::int64_t minutes = Whole((v - static_cast<double>(degrees)) * 60.0);
-
-  char digits[24];
-  std::string s(digits, std::to_chars(digits, digits + sizeof digits, degrees).ptr);
-  s.insert(std::min(degreeDigits, s.size()), kDegreeSign);
-  AppendTwoDigits(s, minutes);
-  s += '\'';
-
   double w = (v - std::trunc(v)) * 60.0;
   w = (w - std::trunc(w)) * 60.0;
   const std::int64_t seconds = Whole(w);
-  AppendTwoDigits(s, seconds);
-  s += '.';
   const std::int64_t hundredths = Whole((w - static_cast<double>(seconds)) * 100.0);
 
-  std::string text(hemisphere);
+  // Degrees, degree sign, minutes, "'", seconds, ".", hundredths, '"': at most 20 + 2 + 4 * 20
+  // + 3 characters.
+  char buffer[112];
+  char digits[24];
+  char* const digitsEnd = std::to_chars(digits, digits + sizeof digits, degrees).ptr;
+  const std::size_t sign = std::min(degreeDigits, static_cast<std::size_t>(digitsEnd - digits));
+  char* out = std::copy(digits, digits + sign, buffer);
+  out = std::copy(kDegreeSign.begin(), kDegreeSign.end(), out);
+  out = std::copy(digits + sign, digitsEnd, out);
+  out = PutTwoDigits(out, minutes);
+  *out++ = '\'';
+  out = PutTwoDigits(out, seconds);
+  *out++ = '.';
+  out = PutTwoDigits(out, hundredths);
+  *out++ = '"';
+
+  text.assign(hemisphere);
   text += ' ';
-  text += s;
-  AppendTwoDigits(text, hundredths);
-  text += '"';
-  return text;
+  text.append(buffer, out);
 }
 
 }  // namespace
 
-std::string FormatLatitude(std::string_view value, std::string_view hemisphere) {
-  return FormatCoordinate(value, hemisphere, 2);
+void FormatLatitude(std::string_view value, std::string_view hemisphere, std::string& text) {
+  FormatCoordinate(value, hemisphere, 2, text);
 }
 
-std::string FormatLongitude(std::string_view value, std::string_view hemisphere) {
-  return FormatCoordinate(value, hemisphere, 3);
+void FormatLongitude(std::string_view value, std::string_view hemisphere, std::string& text) {
+  FormatCoordinate(value, hemisphere, 3, text);
 }
 
 }  // namespace quelmar::decode

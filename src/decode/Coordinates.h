@@ -10,7 +10,8 @@ inline constexpr std::string_view kDegreeSign = "\u00B0";
 // Latitude (ddmm.mmmm) and longitude (dddmm.mmmm) fields as the window shows them: hemisphere,
 // a space, degrees with the degree sign, minutes, "'", seconds with hundredths and '"'. Every
 // step truncates, so 2447.0894 N gives N 24°47'05.36" and 0512.5000 gives 5°12'29.99".
-std::string FormatLatitude(std::string_view value, std::string_view hemisphere);
-std::string FormatLongitude(std::string_view value, std::string_view hemisphere);
+// Written over `text`, whose storage is reused from sentence to sentence.
+void FormatLatitude(std::string_view value, std::string_view hemisphere, std::string& text);
+void FormatLongitude(std::string_view value, std::string_view hemisphere, std::string& text);
 
 }  // namespace quelmar::decode

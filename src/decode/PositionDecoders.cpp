@@ -11,8 +11,8 @@ namespace quelmar::decode {
 //  7 satellites used   8 HDOP   9 altitude  10 its unit   11 geoid separation  12 its unit
 // 13 age of differential data  14 differential station
 void DecodeGGA(const FieldTable& f, DisplayTexts& texts) {
-  texts.latitude = FormatLatitude(f[2], f[3]);
-  texts.longitude = FormatLongitude(f[4], f[5]);
+  FormatLatitude(f[2], f[3], texts.latitude);
+  FormatLongitude(f[4], f[5], texts.longitude);
   texts.altitude = f[9];
   texts.sbas = f[6] == "2" ? "SBAS" : "NO Fix";
 }
@@ -20,16 +20,16 @@ void DecodeGGA(const FieldTable& f, DisplayTexts& texts) {
 // $GPGLL,4916.45,N,12311.12,W,225444,A*31
 //  1 latitude  2 N/S  3 longitude  4 E/W  5 UTC time  6 status (A valid)  7 mode (NMEA 2.3)
 void DecodeGLL(const FieldTable& f, DisplayTexts& texts) {
-  texts.latitude = FormatLatitude(f[1], f[2]);
-  texts.longitude = FormatLongitude(f[3], f[4]);
+  FormatLatitude(f[1], f[2], texts.latitude);
+  FormatLongitude(f[3], f[4], texts.longitude);
 }
 
 // $GPRMC,202640.000,A,4404.1306,N,12118.8515,W,0.03,225.97,130415,,,D*73
 //  1 UTC time hhmmss.sss  2 status (A valid)  3 latitude  4 N/S  5 longitude  6 E/W
 //  7 speed in knots  8 course  9 UTC date ddmmyy  10 magnetic variation  11 its E/W  12 mode
 void DecodeRMC(const FieldTable& f, DisplayTexts& texts, const HostSettings& host) {
-  texts.latitude = FormatLatitude(f[3], f[4]);
-  texts.longitude = FormatLongitude(f[5], f[6]);
+  FormatLatitude(f[3], f[4], texts.latitude);
+  FormatLongitude(f[5], f[6], texts.longitude);
   texts.speed = FormatSpeed(f[7], 'N', host.decimalSeparator);
   UpdateDateTime(f[1], f[9], texts, host);
 }

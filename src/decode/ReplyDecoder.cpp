@@ -24,16 +24,14 @@ std::optional<Reply> DecodeFixRate(const FieldTable& f) {
   const auto interval = LeadingInteger(f[1]);
   const auto& intervals = protocol::kFixIntervals;
   const auto found = std::find(intervals.begin(), intervals.end(), interval);
-  if (found == intervals.end()) return std::nullopt;
-  return FixRate{static_cast<int>(found - intervals.begin())};
+  return FixRate{interval,
+                 found == intervals.end() ? -1 : static_cast<int>(found - intervals.begin())};
 }
 
 // $PMTK501,2*28
 //  1 DGPS mode (0 none, 1 RTCM, 2 SBAS)
 std::optional<Reply> DecodeDgpsMode(const FieldTable& f) {
-  const auto mode = LeadingInteger(f[1]);
-  if (mode != 0 && mode != 2) return std::nullopt;
-  return DgpsMode{mode == 2};
+  return DgpsMode{LeadingInteger(f[1])};
 }
 
 // $PMTK514,0,1,1,1,1,5,0,0,0,0,0,0,0,0,0,0,0,0,0*2B
@@ -68,6 +66,23 @@ Reply DecodeEpoStatus(const FieldTable& f) {
 
 bool Acknowledgement::Succeeded() const {
   return LeadingInteger(flag) == 3;
+}
+
+std::string Acknowledgement::Meaning() const {
+  const auto result = text::ScanInteger(flag);
+  if (!result) return "no result";
+  switch (*result) {
+    case 0:
+      return "invalid command";
+    case 1:
+      return "command not supported";
+    case 2:
+      return "valid command, but it failed";
+    case 3:
+      return "done";
+    default:
+      return "result " + flag;
+  }
 }
 
 std::optional<Reply> DecodeReply(const FieldTable& f) {

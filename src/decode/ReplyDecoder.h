@@ -16,16 +16,19 @@ struct Acknowledgement {
   std::string command;  // the number of the command answered, as received
   std::string flag;     // the result: "3" for success
   bool Succeeded() const;
+  // What the result says, for a refusal's explanation: "valid command, but it failed".
+  std::string Meaning() const;
 };
 
-// PMTK500: the fix interval, as the entry of the fix-rate box it stands for.
+// PMTK500: the fix interval, and the entry of the fix-rate box it stands for (-1: none).
 struct FixRate {
-  int entry;
+  std::int64_t interval = 0;
+  int entry = -1;
 };
 
-// PMTK501: whether the receiver uses SBAS corrections.
+// PMTK501: the receiver's source of corrections (0 none, 1 RTCM, 2 SBAS).
 struct DgpsMode {
-  bool sbas;
+  std::int64_t mode = 0;
 };
 
 // PMTK514: each NMEA output's rate, in the order of protocol::kNmeaOutputs.
@@ -52,8 +55,8 @@ using Reply =
     std::variant<Acknowledgement, FixRate, DgpsMode, OutputRates, FirmwareRelease, EpoStatus>;
 
 // What a PMTK reply reports; nothing for a reply without a number (PMTKLOG, PMTKCHN), for a
-// number the program does not read, and for what it reads but does not show (the
-// acknowledgement of the SBAS switch, a fix interval or DGPS mode the window has no entry for).
+// number the program does not read, and for the acknowledgement of the SBAS switch, which goes
+// out with every DGPS setting.
 std::optional<Reply> DecodeReply(const FieldTable& f);
 
 }  // namespace quelmar::decode

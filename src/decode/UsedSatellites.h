@@ -18,6 +18,7 @@ class UsedSatellites {
   bool Add(const std::vector<SatelliteId>& satellites, std::optional<GnssSystem> named);
   void PositionReported() { positionSince_ = true; }
   bool Contains(SatelliteId id) const { return used_.contains(id); }
+  int Count() const { return static_cast<int>(used_.size()); }
 
  private:
   std::set<SatelliteId> used_;

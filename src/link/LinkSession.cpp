@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "link/PortOpening.h"
 #include "ui/Readings.h"
 
 namespace quelmar::link {
@@ -12,6 +13,8 @@ LinkSession::LinkSession(ui::Ui& ui, ReceiveThread::Dispatch dispatch, PortCatal
     : ui_(ui), dispatch_(std::move(dispatch)), catalogue_(std::move(catalogue)) {}
 
 LinkSession::~LinkSession() {
+  StopBaudSearch();
+  searches_.clear();
   if (receiveThread_) receiveThread_->Terminate();
   if (port_) port_->Close();
   // Joining here is safe: the user-interface thread runs no synchronised call any more, so every
@@ -21,44 +24,52 @@ LinkSession::~LinkSession() {
 }
 
 Result<std::unique_ptr<SerialPort>> LinkSession::OpenNamedPort() const {
-  const std::string text = ui_.Text(Control::PortBox);
-  const auto number = PortNumber(text);
-  if (!number) return Failure{"Com Port Error!"};
-  const std::string name = DeviceName(text, *number);
-  const auto device = catalogue_.Resolve(name);
-  if (!device) {
-    return Failure{"Open ComPort failed.",
-                   name + (IsPortName(text) ? ": no such device on this computer"
-                                            : ": no device has that name")};
-  }
-  auto port = SerialPort::Open(*device);
-  if (!port) return Under("Open ComPort failed.", port.error());
-  return port;
+  return link::OpenNamedPort(catalogue_, ui_.Text(Control::PortBox));
+}
+
+Result<std::unique_ptr<SerialPort>> LinkSession::OpenAndReadSettings() const {
+  auto opened = OpenNamedPort();
+  if (!opened) return opened;
+  // Past the open, a failure closes the port again (the port object does it), so the user can
+  // correct the settings and retry at once.
+  if (const auto prepared = PrepareLine(**opened); !prepared) return prepared.error();
+  return opened;
 }
 
 Result<> LinkSession::OpenPort() {
-  auto opened = OpenNamedPort();
+  auto opened = OpenAndReadSettings();
   if (!opened) return opened.error();
-  std::unique_ptr<SerialPort> port = std::move(*opened);
+  if (const auto set = SetLine(**opened, ui::SelectedBaud(ui_)); !set) return set.error();
+  TakeUp(std::move(*opened));
+  return {};
+}
 
-  // Past the open, a failure closes the port again (the port object does it), so the user can
-  // correct the settings and retry at once.
-  if (const auto queues = port->CheckQueues(); !queues)
-    return Under("SetupComm failed.", queues.error());
-  if (const auto read = port->ReadLineSettings(); !read)
-    return Under("GetCommState failed.", read.error());
-  const std::int64_t baud = ui::SelectedBaud(ui_);
-  if (baud == 0) return Failure{"Error baud rate."};
-  if (const auto set = port->SetRaw8N1(baud); !set)
-    return Under("SetCommState failed.", set.error());
-  if (const auto emptied = port->DiscardQueues(); !emptied)
-    return Under("PurgeComm failed.", emptied.error());
-
+void LinkSession::TakeUp(std::unique_ptr<SerialPort> port) {
   device_ = port->Device();
   port_ = std::move(port);
   StartReceiveThread();
   ui_.SetTimerEnabled(Control::QueryTimer, true);
+}
+
+Result<> LinkSession::SearchBaud(BaudSearch::IsSentence isSentence,
+                                 std::function<void(Result<std::int64_t>)> done) {
+  auto opened = OpenAndReadSettings();
+  if (!opened) return opened.error();
+  StopBaudSearch();
+  std::erase_if(searches_, [](const auto& search) { return search->Finished(); });
+  auto onOutcome = [this, done = std::move(done)](Result<BaudSearch::Found> outcome) {
+    if (!outcome) return done(outcome.error());
+    TakeUp(std::move(outcome->port));
+    done(outcome->baud);
+  };
+  searches_.push_back(std::make_unique<BaudSearch>(ui_, std::move(*opened), std::move(isSentence),
+                                                   std::move(onOutcome)));
+  searches_.back()->Resume();
   return {};
+}
+
+void LinkSession::StopBaudSearch() {
+  for (const auto& search : searches_) search->Terminate();
 }
 
 void LinkSession::ClosePort() {
@@ -106,6 +117,10 @@ void LinkSession::ReceiverLost(const std::string& reason) {
 
 void LinkSession::WritePort(std::string_view bytes) {
   if (port_) port_->Stream()->Write(bytes, kWriteTimeout);
+}
+
+std::uint64_t LinkSession::BytesReceived() const {
+  return receiveThread_ ? receiveThread_->BytesRead() : 0;
 }
 
 void LinkSession::StartReceiveThread() {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "link/BaudSearch.h"
 #include "link/PortNames.h"
 #include "link/PortWriter.h"
 #include "link/ReceiveThread.h"
@@ -31,6 +32,14 @@ class LinkSession : public PortWriter {
   // Opens and configures the port, starts a receive thread and the query timer. A failure carries
   // the fixed message of the step that failed; the port is then closed again.
   Result<> OpenPort();
+  // Opens the port as OpenPort does, up to reading its line settings, and searches for the rate
+  // the receiver talks at, off the user-interface thread. Found, the link is on at that rate as
+  // OpenPort leaves it, and `done` gets the rate; otherwise the port is closed again and `done`
+  // gets why. `done` runs on the user-interface thread; a failure to open is returned at once.
+  Result<> SearchBaud(BaudSearch::IsSentence isSentence,
+                      std::function<void(Result<std::int64_t>)> done);
+  // Stops a search that is under way, without waiting; its `done` is then not called.
+  void StopBaudSearch();
   // Asks the receive thread to stop, without waiting for it, and closes the port. The thread
   // never reads the descriptor once it is closed.
   void ClosePort();
@@ -54,11 +63,18 @@ class LinkSession : public PortWriter {
     linkLost_ = std::move(linkLost);
   }
 
+  // The bytes the current receive thread has read since the port was opened; 0 without one.
+  std::uint64_t BytesReceived() const;
+
   const PortCatalogue& Catalogue() const { return catalogue_; }
 
  private:
   // The port the port box names, opened; fails with "Com Port Error!" or "Open ComPort failed.".
   Result<std::unique_ptr<SerialPort>> OpenNamedPort() const;
+  // The named port, opened, its queues checked and its line settings read.
+  Result<std::unique_ptr<SerialPort>> OpenAndReadSettings() const;
+  // The port, configured, becomes the link's: the receive thread and the query timer start.
+  void TakeUp(std::unique_ptr<SerialPort> port);
   void StartReceiveThread();
   void RetireReceiveThread();
   // Closes the port and opens the same device again at `baud`, changing nothing else; when that
@@ -80,6 +96,8 @@ class LinkSession : public PortWriter {
   // Threads asked to stop that may still be finishing a synchronised call (a message box open
   // inside it); released once they have ended.
   std::vector<std::unique_ptr<ReceiveThread>> stopping_;
+  // The search under way, last, after those that have ended or are ending.
+  std::vector<std::unique_ptr<BaudSearch>> searches_;
 };
 
 }  // namespace quelmar::link

@@ -1,7 +1,9 @@
 #include "link/PortNames.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
+#include <iterator>
 #include <limits>
 
 #include "text/NumberText.h"
@@ -36,17 +38,35 @@ bool IsUsbSerial(const std::string& name) {
   return name.starts_with("ttyUSB") || name.starts_with("ttyACM");
 }
 
-// Walks up from the tty's device to the USB device, which names its product.
-std::string UsbProduct(const fs::path& ttyEntry) {
+struct UsbIdentity {
+  std::string product;
+  std::string vendorId;
+};
+
+// Walks up from the tty's device to the USB device, which names its maker and product.
+UsbIdentity UsbDevice(const fs::path& ttyEntry) {
   std::error_code error;
   fs::path at = fs::canonical(ttyEntry / "device", error);
   for (int level = 0; !error && level < 4 && !at.empty(); ++level, at = at.parent_path()) {
-    if (fs::exists(at / "product")) return FirstLine(at / "product");
+    if (fs::exists(at / "idVendor") || fs::exists(at / "product"))
+      return {FirstLine(at / "product"), FirstLine(at / "idVendor")};
   }
   return {};
 }
 
+constexpr std::string_view kGnssAdapterVendors[] = {"1546", "0e8d", "067b", "10c4", "0403", "1a86"};
+
 }  // namespace
+
+bool IsGnssAdapterVendor(std::string_view vendorId) {
+  return std::any_of(
+      std::begin(kGnssAdapterVendors), std::end(kGnssAdapterVendors), [&](std::string_view known) {
+        return vendorId.size() == known.size() &&
+               std::equal(known.begin(), known.end(), vendorId.begin(), [](char a, char b) {
+                 return a == std::tolower(static_cast<unsigned char>(b));
+               });
+      });
+}
 
 std::optional<int> PortNumber(std::string_view text) {
   const auto number = text::ScanIntegerAfter(text, "Com");
@@ -72,22 +92,21 @@ std::optional<fs::path> PortCatalogue::Resolve(std::string_view deviceName) cons
   return device->path;
 }
 
-std::vector<std::string> PortCatalogue::Describe(int count) const {
+std::vector<PortCatalogue::Entry> PortCatalogue::Describe(int count) const {
   const std::vector<int> taken = LinkedNumbers();
   const std::vector<Device> devices = SerialDevices();
-  std::vector<std::string> tips;
+  std::vector<Entry> entries;
   for (int number = 1; number <= count; ++number) {
     const auto device = DeviceFor(number, taken, devices);
     if (!device) {
-      tips.push_back("no device");
+      entries.emplace_back();
       continue;
     }
-    std::string tip = device->path.string();
-    if (device->path.parent_path() == roots_.portDirectory) tip += " (not present)";
-    if (!device->product.empty()) tip += " (" + device->product + ")";
-    tips.push_back(tip);
+    // A link whose target has gone stays named by the link itself.
+    const bool present = device->path.parent_path() != roots_.portDirectory;
+    entries.push_back({device->path, present, device->product, device->vendorId});
   }
-  return tips;
+  return entries;
 }
 
 std::optional<PortCatalogue::Device> PortCatalogue::DeviceFor(
@@ -98,7 +117,11 @@ std::optional<PortCatalogue::Device> PortCatalogue::DeviceFor(
     const fs::path link = roots_.portDirectory / ("com" + std::to_string(number));
     std::error_code error;
     const fs::path target = fs::canonical(link, error);
-    return Device{error ? link : target, {}};
+    if (error) return Device{link, {}, {}};
+    const UsbIdentity usb = target.parent_path() == roots_.dev
+                                ? UsbDevice(roots_.sysClassTty / target.filename())
+                                : UsbIdentity{};
+    return Device{target, usb.product, usb.vendorId};
   }
   const auto before = std::count_if(taken.begin(), taken.end(), [&](int n) { return n < number; });
   const std::size_t index = static_cast<std::size_t>(number - 1 - before);
@@ -139,9 +162,11 @@ std::vector<PortCatalogue::Device> PortCatalogue::SerialDevices() const {
   std::sort(usb.begin(), usb.end(), NaturalLess);
   std::sort(other.begin(), other.end(), NaturalLess);
   std::vector<Device> devices;
-  for (const auto& name : usb)
-    devices.push_back({roots_.dev / name, UsbProduct(roots_.sysClassTty / name)});
-  for (const auto& name : other) devices.push_back({roots_.dev / name, {}});
+  for (const auto& name : usb) {
+    const UsbIdentity usbDevice = UsbDevice(roots_.sysClassTty / name);
+    devices.push_back({roots_.dev / name, usbDevice.product, usbDevice.vendorId});
+  }
+  for (const auto& name : other) devices.push_back({roots_.dev / name, {}, {}});
   return devices;
 }
 

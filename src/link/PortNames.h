@@ -22,6 +22,10 @@ bool IsPortName(std::string_view text);
 // text from 10 on.
 std::string DeviceName(std::string_view text, int number);
 
+// Whether a USB vendor id is that of a maker whose chips GPS receivers and their cables are
+// commonly built on (u-blox, MediaTek, Prolific, Silicon Labs, FTDI, WCH's CH340).
+bool IsGnssAdapterVendor(std::string_view vendorId);
+
 // Where ComN names lead on this computer: first a link "comN" in the port directory; otherwise
 // the N-th serial device present, USB adapters (ttyUSB, ttyACM) first, then other ports with
 // hardware behind them, the numbers that links take skipped.
@@ -40,14 +44,21 @@ class PortCatalogue {
   // is not a port's name.
   std::optional<std::filesystem::path> Resolve(std::string_view deviceName) const;
 
-  // For the port box's tooltips: what each of Com1 to Com`count` opens, with the USB product
-  // name where there is one.
-  std::vector<std::string> Describe(int count) const;
+  // What one ComN opens, for the port box's list.
+  struct Entry {
+    std::filesystem::path device;  // empty: no device
+    bool present = false;          // false for a link whose device has gone
+    std::string product;           // of a USB device, as it names itself
+    std::string vendorId;          // of a USB device, four hexadecimal digits
+  };
+  // What each of Com1 to Com`count` opens.
+  std::vector<Entry> Describe(int count) const;
 
  private:
   struct Device {
     std::filesystem::path path;
     std::string product;
+    std::string vendorId;
   };
   std::optional<Device> DeviceFor(int number, const std::vector<int>& taken,
                                   const std::vector<Device>& devices) const;

@@ -32,6 +32,7 @@ void ReceiveThread::Execute(std::stop_token stop) {
       const std::size_t got =
           source_->Read(std::span(readBuffer.data(), std::min(waiting, readBuffer.size())));
       if (got == 0) continue;
+      bytesRead_ += got;
       framer.Feed(std::string_view(readBuffer.data(), got), handOver);
     }
   }

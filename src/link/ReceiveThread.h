@@ -1,5 +1,7 @@
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -28,6 +30,8 @@ class ReceiveThread {
   void Resume() { thread_.Resume(); }
   void Terminate() { thread_.Terminate(); }
   bool Finished() const { return thread_.Finished(); }
+  // Every byte read so far, sentence or not. May be read from any thread.
+  std::uint64_t BytesRead() const { return bytesRead_.load(); }
 
  private:
   void Execute(std::stop_token stop);
@@ -36,6 +40,7 @@ class ReceiveThread {
   std::shared_ptr<ByteSource> source_;
   Dispatch dispatch_;
   Lost lost_;
+  std::atomic<std::uint64_t> bytesRead_{0};
   SuspendedThread thread_{[this](std::stop_token stop) { Execute(std::move(stop)); }};
 };
 

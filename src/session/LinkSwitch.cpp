@@ -1,8 +1,11 @@
 #include "session/LinkSwitch.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "command/CommandFraming.h"
+#include "decode/Checksum.h"
 #include "protocol/StoredSentences.h"
 #include "session/ErrorDisplay.h"
 #include "text/NumberText.h"
@@ -11,6 +14,18 @@
 namespace quelmar::session {
 
 using ui::Control;
+
+namespace {
+
+// A sentence as a receiver sends it: printable text whose checksum is right. Line noise read at
+// a wrong rate may hold a "$" and a matching checksum digit by chance, rarely printable text too.
+bool LooksLikeNmea(std::string_view sentence) {
+  const std::string_view body = sentence.substr(0, sentence.find('*'));
+  return decode::SentenceChecksumOk(sentence) &&
+         std::all_of(body.begin(), body.end(), [](char c) { return c >= ' ' && c <= '~'; });
+}
+
+}  // namespace
 
 LinkSwitch::LinkSwitch(ui::Ui& ui, link::LinkSession& link, view::LinkView& linkView,
                        view::StatusView& status)
@@ -31,10 +46,31 @@ Result<> LinkSwitch::ToggleLink() {
 Result<> LinkSwitch::SwitchOn() {
   queryStep_ = 0;
   status_.ShowFixTime("0");
+  if (ui::AutoBaudChosen(ui_)) return SearchBaudThenSwitchOn();
   if (auto opened = link_.OpenPort(); !opened) return opened;
+  LinkCameUp();
+  return {};
+}
+
+Result<> LinkSwitch::SearchBaudThenSwitchOn() {
+  // Locked before the search starts, so its end always finds the view in this state.
+  linkView_.ShowSearchingBaud();
+  auto searching = link_.SearchBaud(LooksLikeNmea, [this](Result<std::int64_t> found) {
+    if (!found) {
+      linkView_.ShowSearchFailed();
+      return QueueFailure(ui_, found.error());
+    }
+    linkView_.ShowFoundBaud(*found);
+    LinkCameUp();
+  });
+  if (!searching) linkView_.ShowSearchFailed();
+  return searching;
+}
+
+void LinkSwitch::LinkCameUp() {
+  rateWatch_.Start();
   ui_.SetTimerEnabled(Control::FixTimeTimer, true);
   linkView_.ShowLinkOn();
-  return {};
 }
 
 void LinkSwitch::SwitchOff() {
@@ -71,6 +107,13 @@ void LinkSwitch::CountFixTime() {
   // A count the user has typed over with something that is no number starts again from 0.
   const auto count = text::WholeNumber(ui_.Text(Control::FixTimeBox));
   status_.ShowFixTime(count ? std::to_string(static_cast<std::int64_t>(*count) + 1) : "0");
+}
+
+void LinkSwitch::WatchLineRate() {
+  // Queued: the link stays on, and sentences go on arriving while the box is open.
+  if (const auto rate = rateWatch_.SecondPassed(link_.BytesReceived(), ui::SelectedBaud(ui_));
+      !rate)
+    QueueFailure(ui_, rate.error());
 }
 
 }  // namespace quelmar::session

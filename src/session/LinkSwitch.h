@@ -1,6 +1,7 @@
 #pragma once
 
 #include "link/LinkSession.h"
+#include "session/LineRateWatch.h"
 #include "ui/Ui.h"
 #include "view/LinkView.h"
 #include "view/StatusView.h"
@@ -18,12 +19,19 @@ class LinkSwitch {
   LinkSwitch& operator=(const LinkSwitch&) = delete;
   ~LinkSwitch();
 
-  // A failure to switch on leaves the link off.
+  // A failure to switch on leaves the link off. With "Auto" in the baud box, On first searches
+  // for the receiver's rate; the link comes up when it is found, or the failure is shown then.
   Result<> ToggleLink();
+  // The window is closing: a search under way ends without bringing the link up.
+  void StopBaudSearch() { link_.StopBaudSearch(); }
   // One query per tick after the link comes up or the receiver restarts, then the timer stops.
   void SendNextQuery();
   // Counts the seconds without a 3D fix.
   void CountFixTime();
+  // Once a second while the link is on: says so once, early on, when bytes come but no sentence.
+  void WatchLineRate();
+  // A sentence with a valid checksum has arrived.
+  void SentenceArrived() { rateWatch_.SentenceArrived(); }
 
   // Replays the queries from the start, as after a restart.
   void RestartQueries();
@@ -31,6 +39,9 @@ class LinkSwitch {
 
  private:
   Result<> SwitchOn();
+  Result<> SearchBaudThenSwitchOn();
+  // The port is open at its rate: the timers run, the view shows the link on.
+  void LinkCameUp();
   void SwitchOff();
   void LinkLost(const Failure& failure);
 
@@ -39,6 +50,7 @@ class LinkSwitch {
   view::LinkView& linkView_;
   view::StatusView& status_;
   int queryStep_ = 0;
+  LineRateWatch rateWatch_;
 };
 
 }  // namespace quelmar::session

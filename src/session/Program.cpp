@@ -40,6 +40,7 @@ void Program::FormCreate() {
 }
 
 void Program::FormClose() {
+  linkSwitch_.StopBaudSearch();
   if (ui::LinkIsOn(ui_)) Report(ui_, linkSwitch_.ToggleLink());
 }
 
@@ -48,16 +49,23 @@ void Program::FormDestroy() {
 }
 
 void Program::DispatchSentence(std::string_view sentence) {
-  if (const auto changes = dispatcher_.Dispatch(sentence))
+  if (const auto changes = dispatcher_.Dispatch(sentence)) {
+    linkSwitch_.SentenceArrived();
     sentenceView_.Show(sentence, *changes, state_);
+  }
 }
 
 void Program::Timer1Timer() {
   if (const auto load = command::EstimateLinkLoad(ui_)) linkView_.ShowLinkLoad(*load);
 }
 
+void Program::Timer3Timer() {
+  linkSwitch_.CountFixTime();
+  linkSwitch_.WatchLineRate();
+}
+
 void Program::ComboBox1DropDown() {
-  linkView_.ShowPortTips(link_.Catalogue().Describe(kPortEntries));
+  linkView_.ShowPortEntries(link_.Catalogue().Describe(kPortEntries));
 }
 
 void Program::Restarted(void (command::ConfigCommands::*restart)()) {

@@ -55,8 +55,9 @@ class Program {
   void Button1Click() { Report(ui_, linkSwitch_.ToggleLink()); }
   void Timer1Timer();
   void Timer2Timer() { linkSwitch_.SendNextQuery(); }
-  void Timer3Timer() { linkSwitch_.CountFixTime(); }
-  // The port box's list is about to open: each entry's tooltip names the device it opens.
+  void Timer3Timer();
+  // The port box's list is about to open: each entry names the device it opens, beside it and in
+  // its tooltip, looked up afresh.
   void ComboBox1DropDown();
   int QueryStep() const { return linkSwitch_.QueryStep(); }
 

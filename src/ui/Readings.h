@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "ui/Ui.h"
 
@@ -9,6 +10,10 @@ namespace quelmar::ui {
 // Whether the link is on. The link button's caption is the one record of it: "On" while the
 // link is off, "Off" while it is on.
 bool LinkIsOn(const Ui& ui);
+
+// The baud box's last entry: the rate is searched for when the link comes up.
+inline constexpr std::string_view kAutoBaud = "Auto";
+bool AutoBaudChosen(const Ui& ui);
 
 // The baud rate in the baud box, as atol reads its text; 0 when it holds no number.
 std::int64_t SelectedBaud(const Ui& ui);

@@ -35,6 +35,9 @@ class Ui {
   virtual int SelectedIndex(Control c) const = 0;
   virtual void SetSelectedIndex(Control c, int index) = 0;
   virtual void SetItemToolTip(Control c, int index, std::string_view tip) = 0;
+  // Combo box: a text shown beside the entry in the open list, the entry's own text unchanged;
+  // a marked entry stands out. An empty detail shows the entry alone.
+  virtual void SetItemDetail(Control c, int index, std::string_view detail, bool marked) = 0;
 
   // Area (panel) shown or hidden.
   virtual bool Visible(Control c) const = 0;

@@ -19,6 +19,8 @@ constexpr std::initializer_list<Control> kLinkCommands = {
     Control::QueryFirmwareButton, Control::QueryFixRateButton, Control::SetFixRateButton,
     Control::QueryEpoButton,      Control::UpdateEpoButton,    Control::EraseEpoButton};
 
+constexpr std::string_view kLikelyReceiverMark = "likely GPS";
+
 }  // namespace
 
 void LinkView::EnableCommands(bool enabled) {
@@ -29,7 +31,22 @@ void LinkView::EnableCommands(bool enabled) {
 
 void LinkView::ShowLinkOn() {
   ui_.SetText(Control::LinkButton, "Off");
+  ui_.SetEnabled(Control::LinkButton, true);
   EnableCommands(true);
+}
+
+void LinkView::ShowSearchingBaud() {
+  for (Control c : {Control::PortBox, Control::BaudBox, Control::LinkButton})
+    ui_.SetEnabled(c, false);
+}
+
+void LinkView::ShowSearchFailed() {
+  for (Control c : {Control::PortBox, Control::BaudBox, Control::LinkButton})
+    ui_.SetEnabled(c, true);
+}
+
+void LinkView::ShowFoundBaud(std::int64_t baud) {
+  ui_.SetText(Control::BaudBox, std::to_string(baud));
 }
 
 void LinkView::ShowLinkOff() {
@@ -43,13 +60,38 @@ void LinkView::ShowLogState(bool logging) {
   ui_.SetEnabled(Control::StopLogButton, logging);
 }
 
-void LinkView::ShowPortTips(const std::vector<std::string>& tips) {
-  for (std::size_t i = 0; i < tips.size(); ++i)
-    ui_.SetItemToolTip(Control::PortBox, static_cast<int>(i), tips[i]);
+void LinkView::ShowPortEntries(const std::vector<link::PortCatalogue::Entry>& entries) {
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const link::PortCatalogue::Entry& entry = entries[i];
+    const int index = static_cast<int>(i);
+    const bool likely = link::IsGnssAdapterVendor(entry.vendorId);
+    if (entry.device.empty()) {
+      ui_.SetItemToolTip(Control::PortBox, index, "no device");
+      ui_.SetItemDetail(Control::PortBox, index, "", false);
+      continue;
+    }
+    std::string tip = entry.device.string();
+    std::string detail = entry.device.string();
+    if (!entry.present) {
+      tip += " (not present)";
+      detail += "  not present";
+    }
+    if (!entry.product.empty()) {
+      tip += " (" + entry.product + ")";
+      detail += "  " + entry.product;
+    }
+    if (likely) {
+      tip += " (likely a GPS receiver)";
+      detail += "  " + std::string(kLikelyReceiverMark);
+    }
+    ui_.SetItemToolTip(Control::PortBox, index, tip);
+    ui_.SetItemDetail(Control::PortBox, index, detail, likely && entry.present);
+  }
 }
 
 void LinkView::ShowLinkLoad(const command::LinkLoad& load) {
   ui_.SetText(Control::LoadFixRate, std::to_string(load.fixRateHz));
+  if (load.baudToBeFound) return ShowLoadPercent("--", ui::kBlack);
   if (!load.percent) return;
   // "%.1f" as the C locale writes it: the window runs in the user's locale, whose decimal
   // separator may be a comma.
@@ -57,8 +99,12 @@ void LinkView::ShowLinkLoad(const command::LinkLoad& load) {
   const auto end = std::to_chars(text, text + sizeof text, static_cast<double>(*load.percent),
                                  std::chars_format::fixed, 1)
                        .ptr;
-  ui_.SetText(Control::LoadPercent, std::string_view(text, static_cast<std::size_t>(end - text)));
-  const ui::Colour colour = *load.percent > 100.0f ? ui::kRed : ui::kBlack;
+  ShowLoadPercent(std::string_view(text, static_cast<std::size_t>(end - text)),
+                  *load.percent > 100.0f ? ui::kRed : ui::kBlack);
+}
+
+void LinkView::ShowLoadPercent(std::string_view text, ui::Colour colour) {
+  ui_.SetText(Control::LoadPercent, text);
   ui_.SetFontColour(Control::LoadPercent, colour);
   ui_.SetFontColour(Control::LoadPercentUnit, colour);
 }

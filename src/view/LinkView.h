@@ -1,9 +1,12 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "command/BandwidthEstimate.h"
+#include "link/PortNames.h"
 #include "ui/Ui.h"
 
 namespace quelmar::view {
@@ -20,16 +23,25 @@ class LinkView {
   void ShowLinkOn();
   // "On" on the link button; the boxes free; the commands and the log's Stop button disabled.
   void ShowLinkOff();
+  // While the baud rate is searched for: the boxes and the link button locked, the link still
+  // off.
+  void ShowSearchingBaud();
+  // The search has ended without a rate: the boxes and the link button free again.
+  void ShowSearchFailed();
+  // The rate the search found, in the baud box, which the estimate and the update read.
+  void ShowFoundBaud(std::int64_t baud);
   // Start enabled while no log runs, Stop while one does.
   void ShowLogState(bool logging);
-  // One tip per entry of the port box, in order.
-  void ShowPortTips(const std::vector<std::string>& tips);
+  // What each entry of the port box opens, in order: beside the entry in the open list (present
+  // devices, likely receivers marked) and in its tooltip.
+  void ShowPortEntries(const std::vector<link::PortCatalogue::Entry>& entries);
   // The fix rate in Hz and, for a baud rate the table knows, the estimate with one decimal ("%.1f"
-  // with a point in every locale), red above 100 %.
+  // with a point in every locale), red above 100 %; "--" in black while the rate is to be found.
   void ShowLinkLoad(const command::LinkLoad& load);
 
  private:
   void EnableCommands(bool enabled);
+  void ShowLoadPercent(std::string_view text, ui::Colour colour);
 
   ui::Ui& ui_;
 };

@@ -12,24 +12,11 @@ using ui::Control;
 namespace {
 
 // What the receiver said of the command, for the detail text of "Set Failed!".
-std::string RefusalDetail(std::string_view command, std::string_view flag) {
-  const auto result = text::ScanInteger(flag);
-  if (!result) return "The receiver's reply to PMTK" + std::string(command) + " carried no result.";
-  std::string meaning;
-  switch (*result) {
-    case 0:
-      meaning = "invalid command";
-      break;
-    case 1:
-      meaning = "command not supported";
-      break;
-    case 2:
-      meaning = "valid command, but it failed";
-      break;
-    default:
-      meaning = "result " + std::string(flag);
-  }
-  return "The receiver answered PMTK" + std::string(command) + ": " + meaning + ".";
+std::string RefusalDetail(const decode::Acknowledgement& acknowledgement) {
+  if (!text::ScanInteger(acknowledgement.flag))
+    return "The receiver's reply to PMTK" + acknowledgement.command + " carried no result.";
+  return "The receiver answered PMTK" + acknowledgement.command + ": " + acknowledgement.Meaning() +
+         ".";
 }
 
 }  // namespace
@@ -46,18 +33,21 @@ void ReplyView::Show(const decode::Acknowledgement& acknowledgement) {
   } else {
     box.text = "Set Failed!";
     box.title = "Error";
-    box.detail = RefusalDetail(acknowledgement.command, acknowledgement.flag);
+    box.detail = RefusalDetail(acknowledgement);
   }
   // Shown without waiting: the receive path goes on while the box is open.
   ui_.QueueMessage(box);
 }
 
 void ReplyView::Show(const decode::FixRate& fixRate) {
-  ui_.SetSelectedIndex(Control::FixRateBox, fixRate.entry);
+  // An interval the box has no entry for (10 Hz) leaves it as it was.
+  if (fixRate.entry >= 0) ui_.SetSelectedIndex(Control::FixRateBox, fixRate.entry);
 }
 
 void ReplyView::Show(const decode::DgpsMode& mode) {
-  ui_.SetChecked(mode.sbas ? Control::DgpsStatusOn : Control::DgpsStatusOff, true);
+  // RTCM has no button of its own: the buttons stay as they were.
+  if (mode.mode == 0) ui_.SetChecked(Control::DgpsStatusOff, true);
+  if (mode.mode == 2) ui_.SetChecked(Control::DgpsStatusOn, true);
 }
 
 void ReplyView::Show(const decode::OutputRates& outputs) {

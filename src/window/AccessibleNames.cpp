@@ -45,9 +45,9 @@ constexpr Naming kNamings[] = {
     // Status view
     {Control::StatusPanel, "Status", nullptr, nullptr},
     {Control::BaudBox, "Baud rate", "Label2",
-     "Baud rate: the link's speed; any other rate can be typed"},
+     "Baud rate: the link's speed; any other rate can be typed, Auto finds the receiver's"},
     {Control::PortBox, "Port", nullptr,
-     "Port: ComN is the N-th serial device; each entry's tooltip names its device"},
+     "Port: ComN is the N-th serial device; each entry names its device beside it"},
     {Control::LinkButton, nullptr, nullptr, "Switches the link to the receiver on or off"},
     {Control::SentenceEcho, "Received sentences", nullptr,
      "Every sentence with a valid checksum, as received"},

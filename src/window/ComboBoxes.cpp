@@ -22,6 +22,9 @@ void FitListToEntries(QComboBox& box) {
   int width = list.sizeHintForColumn(0) + 2 * list.frameWidth();
   if (box.count() > box.maxVisibleItems()) width += list.verticalScrollBar()->sizeHint().width();
   list.setMinimumWidth(width);
+  QWidget& popup = *list.window();
+  if (&popup != box.window() && popup.width() < popup.minimumSizeHint().width())
+    popup.resize(popup.minimumSizeHint().width(), popup.height());
 }
 
 }  // namespace quelmar::window

@@ -9,7 +9,8 @@ namespace quelmar::window {
 // case in a list; it never writes into the text.
 void KeepTypedText(QComboBox& box);
 
-// The box's list is as wide as its longest entry needs, whatever the width of the closed box.
+// The box's list is as wide as its longest entry needs, whatever the width of the closed box;
+// a list that is open already widens at once.
 void FitListToEntries(QComboBox& box);
 
 }  // namespace quelmar::window

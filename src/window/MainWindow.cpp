@@ -18,6 +18,7 @@
 #include "window/KeyboardNavigation.h"
 #include "window/Pictures.h"
 #include "window/PopupWatcher.h"
+#include "window/PortListDelegate.h"
 #include "window/PressWatcher.h"
 #include "window/SaveDialog.h"
 
@@ -78,6 +79,10 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(std::make_uniqu
   PlacePictures(*this);
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setFixedSize(size());
+  const auto portName = ui::ObjectName(Control::PortBox);
+  if (auto* portBox = findChild<QComboBox*>(
+          QString::fromLatin1(portName.data(), static_cast<qsizetype>(portName.size()))))
+    portBox->setItemDelegate(new PortListDelegate(portBox));
   for (QComboBox* box : findChildren<QComboBox*>()) {
     KeepTypedText(*box);
     FitListToEntries(*box);
@@ -182,8 +187,11 @@ void MainWindow::ConnectFrame() {
 void MainWindow::ConnectCommands() {
   using P = session::Program;
   const ControlMap& controls = ui_->Controls();
-  Bind(new PopupWatcher(*controls.As<QComboBox>(Control::PortBox)), &PopupWatcher::aboutToShow,
-       &P::ComboBox1DropDown);
+  QComboBox& portBox = *controls.As<QComboBox>(Control::PortBox);
+  connect(new PopupWatcher(portBox), &PopupWatcher::aboutToShow, this, [this, &portBox] {
+    Run(&P::ComboBox1DropDown);
+    FitListToEntries(portBox);  // to the devices just looked up
+  });
   const std::pair<Control, void (P::*)()> buttons[] = {
       {Control::LinkButton, &P::Button1Click},
       {Control::HotRestartButton, &P::hotClick},

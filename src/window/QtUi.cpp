@@ -1,4 +1,5 @@
 #include "window/QtUi.h"
+#include "window/PortListDelegate.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -118,6 +119,15 @@ void QtUi::SetSelectedIndex(Control c, int index) {
 void QtUi::SetItemToolTip(Control c, int index, std::string_view tip) {
   auto& box = Expect<QComboBox>(c, "SetItemToolTip");
   if (index >= 0 && index < box.count()) box.setItemData(index, FromUtf8(tip), Qt::ToolTipRole);
+}
+
+void QtUi::SetItemDetail(Control c, int index, std::string_view detail, bool marked) {
+  auto& box = Expect<QComboBox>(c, "SetItemDetail");
+  if (index < 0 || index >= box.count()) return;
+  const QString text = FromUtf8(detail);
+  box.setItemData(index, text, PortListDelegate::kDetailRole);
+  box.setItemData(index, marked, PortListDelegate::kMarkedRole);
+  box.setItemData(index, text, Qt::AccessibleDescriptionRole);
 }
 
 bool QtUi::Visible(Control c) const {

@@ -29,6 +29,7 @@ class QtUi : public ui::Ui {
   int SelectedIndex(ui::Control c) const override;
   void SetSelectedIndex(ui::Control c, int index) override;
   void SetItemToolTip(ui::Control c, int index, std::string_view tip) override;
+  void SetItemDetail(ui::Control c, int index, std::string_view detail, bool marked) override;
   bool Visible(ui::Control c) const override;
   void SetVisible(ui::Control c, bool visible) override;
   void SetFontColour(ui::Control c, ui::Colour colour) override;

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <thread>
 
 #include <sys/resource.h>
@@ -248,6 +249,78 @@ TEST_F(LinkSession, PortBoxEntriesNameTheirDevicesWhenTheListOpens) {
             std::filesystem::canonical(pty->slavePath()).string());
   EXPECT_EQ(ui.ItemToolTip(Control::PortBox, 1), "no device");
   EXPECT_EQ(ui.ItemToolTip(Control::PortBox, 98), "no device");
+}
+
+TEST_F(LinkSession, BytesWithoutASentenceAreToldOnceEverySwitchOnSilenceIsNot) {
+  const struct {
+    const char* legend;
+    std::string line;
+    bool told;
+  } cases[] = {
+      {"silence", "", false},
+      {"bytes read at a wrong rate", std::string(300, '\x8f'), true},
+      {"a sentence", Sentence("GPZDA,1") + "$", false},
+      {"a sentence with a wrong checksum only", "$GPZDA,1*00\r\n$", true},
+  };
+  for (const auto& c : cases) {
+    ui.ClearMessages();
+    ClickOnOff();
+    pty->Write(c.line);
+    std::this_thread::sleep_for(100ms);
+    for (int second = 0; second < 6; ++second) program->Timer3Timer();
+    EXPECT_EQ(ui.Messages().size(), c.told ? 1u : 0u) << c.legend;
+    EXPECT_EQ(ui.Text(Control::LinkButton), "Off") << c.legend;
+    ClickOnOff();
+  }
+}
+
+TEST_F(LinkSession, AutoWithNoReceiverTellsWhatWasTriedAndLeavesTheLinkOff) {
+  ui.SetSyncMode(testing::FakeUi::SyncMode::Queued);
+  ui.SetText(Control::BaudBox, "Auto");
+  ClickOnOff();
+  // Noise on the line all along, as a receiver at a rate none of the tried ones reads.
+  std::atomic<bool> noisy = true;
+  std::thread noise([&] {
+    while (noisy) {
+      pty->Write(std::string(20, '\x8f') + "$GP");
+      std::this_thread::sleep_for(50ms);
+    }
+  });
+  const bool told = ui.DrainUntil([&] { return !ui.Messages().empty(); }, 15s);
+  noisy = false;
+  noise.join();
+  ASSERT_TRUE(told);
+  const ui::Message box = ui.Messages().back();
+  EXPECT_EQ(box.text, "No receiver answered at any baud rate.");
+  EXPECT_EQ(box.icon, ui::Icon::Error);
+  EXPECT_NE(box.detail.find("1500 ms at each rate on " + pty->slavePath()), std::string::npos)
+      << box.detail;
+  for (const char* rate : {"115200", "9600", "38400", "57600", "19200", "4800", "14400"}) {
+    const std::regex heard(std::string("(\\. |; )") + rate + ": [0-9]+ bytes, no valid sentence");
+    EXPECT_TRUE(std::regex_search(box.detail, heard)) << rate << " in " << box.detail;
+  }
+  EXPECT_EQ(ui.Text(Control::LinkButton), "On");
+  EXPECT_EQ(ui.Text(Control::BaudBox), "Auto");
+  for (Control c : {Control::LinkButton, Control::BaudBox, Control::PortBox})
+    EXPECT_TRUE(ui.Enabled(c)) << ui::ObjectName(c);
+  EXPECT_FALSE(ui.TimerEnabled(Control::QueryTimer));
+  EXPECT_FALSE(ui.TimerEnabled(Control::FixTimeTimer));
+  EXPECT_TRUE(link::SerialPort::Open(pty->slavePath())) << "the port is free again";
+}
+
+TEST_F(LinkSession, AutoFailsAtOnceWhenThePortDoesNotOpenAndStopsWhenTheWindowCloses) {
+  ui.SetText(Control::BaudBox, "Auto");
+  ui.SetText(Control::PortBox, "Com7");
+  ClickOnOff();
+  EXPECT_EQ(LastMessage(), "Open ComPort failed.");
+  EXPECT_TRUE(ui.Enabled(Control::LinkButton));
+
+  ui.SetSyncMode(testing::FakeUi::SyncMode::Queued);
+  ui.SetText(Control::PortBox, "Com1");
+  ClickOnOff();
+  program->FormClose();
+  EXPECT_FALSE(ui.WaitForQueued(1, 2s)) << "the search has ended without a word";
+  EXPECT_TRUE(Eventually([&] { return bool(link::SerialPort::Open(pty->slavePath())); }));
 }
 
 TEST_F(LinkSession, ClosingTheWindowWithTheLinkOnSwitchesItOff) {

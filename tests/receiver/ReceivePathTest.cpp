@@ -42,13 +42,7 @@ class ReceivePath : public ::testing::Test {
   }
 
   bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      ui_.WaitForQueued(1, 10ms);
-      ui_.DrainSynchronized();
-    }
-    return true;
+    return ui_.DrainUntil(condition, timeout);
   }
   // The UTC the window shows (the host's zone offset is 0 here).
   double ShownUtc() const {

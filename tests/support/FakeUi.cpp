@@ -126,6 +126,11 @@ void FakeUi::SetItemToolTip(Control c, int index, std::string_view tip) {
   At(c).tips[index] = tip;
 }
 
+void FakeUi::SetItemDetail(Control c, int index, std::string_view detail, bool marked) {
+  std::lock_guard lock(mutex_);
+  At(c).details[index] = {std::string(detail), marked};
+}
+
 bool FakeUi::Visible(Control c) const {
   std::lock_guard lock(mutex_);
   return At(c).visible;
@@ -388,6 +393,16 @@ bool FakeUi::WaitForQueued(std::size_t count, std::chrono::milliseconds timeout)
   return syncChanged_.wait_for(lock, timeout, [&] { return queue_.size() >= count; });
 }
 
+bool FakeUi::DrainUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (!condition()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    WaitForQueued(1, std::chrono::milliseconds(10));
+    DrainSynchronized();
+  }
+  return true;
+}
+
 void FakeUi::SetItems(Control c, std::vector<std::string> items) {
   std::lock_guard lock(mutex_);
   At(c).items = std::move(items);
@@ -402,6 +417,12 @@ std::string FakeUi::ItemToolTip(Control c, int index) const {
   std::lock_guard lock(mutex_);
   const auto found = At(c).tips.find(index);
   return found == At(c).tips.end() ? std::string() : found->second;
+}
+
+FakeUi::ItemDetail FakeUi::ItemDetailOf(Control c, int index) const {
+  std::lock_guard lock(mutex_);
+  const auto found = At(c).details.find(index);
+  return found == At(c).details.end() ? ItemDetail{} : found->second;
 }
 
 void FakeUi::ScriptAnswer(ui::Answer answer) {

@@ -51,6 +51,7 @@ class FakeUi : public ui::Ui {
   int SelectedIndex(ui::Control c) const override;
   void SetSelectedIndex(ui::Control c, int index) override;
   void SetItemToolTip(ui::Control c, int index, std::string_view tip) override;
+  void SetItemDetail(ui::Control c, int index, std::string_view detail, bool marked) override;
   bool Visible(ui::Control c) const override;
   void SetVisible(ui::Control c, bool visible) override;
   void SetFontColour(ui::Control c, ui::Colour colour) override;
@@ -85,10 +86,19 @@ class FakeUi : public ui::Ui {
   int DrainSynchronized(int limit = std::numeric_limits<int>::max());
   // Waits until `count` calls are queued or `timeout` passes; returns whether they are.
   bool WaitForQueued(std::size_t count, std::chrono::milliseconds timeout);
+  // Runs queued calls as they come until `condition` holds or `timeout` passes; returns whether
+  // it holds.
+  bool DrainUntil(const std::function<bool()>& condition, std::chrono::milliseconds timeout);
   // Sets the entries of a combo box (the window's item lists).
   void SetItems(ui::Control c, std::vector<std::string> items);
   std::vector<std::string> Items(ui::Control c) const;
   std::string ItemToolTip(ui::Control c, int index) const;
+  struct ItemDetail {
+    std::string text;
+    bool marked = false;
+    bool operator==(const ItemDetail&) const = default;
+  };
+  ItemDetail ItemDetailOf(ui::Control c, int index) const;
 
   void ScriptAnswer(ui::Answer answer);
   // Called inside ShowMessage, on the thread that shows the box, before it is answered.
@@ -121,6 +131,7 @@ class FakeUi : public ui::Ui {
     int index = -1;
     std::vector<std::string> items;
     std::map<int, std::string> tips;
+    std::map<int, ItemDetail> details;
     std::optional<ui::Colour> colour;
     std::string description;
     std::optional<ui::Face> face;

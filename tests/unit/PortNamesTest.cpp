@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "FakeUi.h"
 #include "TempDir.h"
 #include "link/PortNames.h"
+#include "view/LinkView.h"
 
 namespace quelmar::link {
 namespace {
@@ -41,8 +43,12 @@ class Catalogue : public ::testing::Test {
   Catalogue() {
     AddTty("ttyUSB0", "usb/1-1/1-1:1.0/ttyUSB0");
     AddTty("ttyACM0", "usb/1-2/1-2:1.0");
+    AddTty("ttyACM1", "usb/1-3/1-3:1.0");
     std::ofstream(dir_.path() / "devices/usb/1-1/product") << "FT232R USB UART\n";
+    std::ofstream(dir_.path() / "devices/usb/1-1/idVendor") << "0403\n";
     std::ofstream(dir_.path() / "devices/usb/1-2/product") << "u-blox GNSS receiver\n";
+    std::ofstream(dir_.path() / "devices/usb/1-2/idVendor") << "1546\n";
+    std::ofstream(dir_.path() / "devices/usb/1-3/idVendor") << "2341\n";  // no product name
     AddTty("ttyS0", "serial8250/ttyS0", "4");
     AddTty("ttyS1", "serial8250/ttyS1", "0");
     fs::create_directories(dir_.path() / "sys" / "tty1");
@@ -68,9 +74,10 @@ TEST_F(Catalogue, LinksFirstThenUsbThenOtherHardwareWithTakenNumbersSkipped) {
   EXPECT_EQ(catalogue.Resolve("Com1"), dir_.path() / "ports" / "com1")
       << "a link whose device has gone";
   EXPECT_EQ(catalogue.Resolve("Com2"), fs::path("/dev/ttyACM0"));
-  EXPECT_EQ(catalogue.Resolve("Com3"), fs::path("/dev/ttyUSB0"));
-  EXPECT_EQ(catalogue.Resolve("Com4"), fs::path("/dev/ttyS0"));
-  EXPECT_EQ(catalogue.Resolve("Com5"), std::nullopt)
+  EXPECT_EQ(catalogue.Resolve("Com3"), fs::path("/dev/ttyACM1"));
+  EXPECT_EQ(catalogue.Resolve("Com4"), fs::path("/dev/ttyUSB0"));
+  EXPECT_EQ(catalogue.Resolve("Com5"), fs::path("/dev/ttyS0"));
+  EXPECT_EQ(catalogue.Resolve("Com6"), std::nullopt)
       << "a UART of unknown type has nothing behind it";
   EXPECT_EQ(catalogue.Resolve("\\\\.\\Com10"), std::nullopt);
   EXPECT_EQ(catalogue.Resolve("Com0"), std::nullopt);
@@ -85,17 +92,66 @@ TEST_F(Catalogue, PinnedNumberTakesItsPlace) {
   EXPECT_EQ(catalogue.Resolve("Com2"), fs::path("/dev/ttyACM0"));
   EXPECT_EQ(catalogue.Resolve("Com3"), fs::canonical(dir_.path() / "devices"))
       << "named by the link's target";
-  EXPECT_EQ(catalogue.Resolve("Com4"), fs::path("/dev/ttyUSB0"));
+  EXPECT_EQ(catalogue.Resolve("Com4"), fs::path("/dev/ttyACM1"));
 }
 
-TEST_F(Catalogue, TooltipsNameDeviceAndProduct) {
-  const auto tips = Make().Describe(6);
-  ASSERT_EQ(tips.size(), 6u);
-  EXPECT_EQ(tips[0], (dir_.path() / "ports" / "com1").string() + " (not present)");
-  EXPECT_EQ(tips[1], "/dev/ttyACM0 (u-blox GNSS receiver)");
-  EXPECT_EQ(tips[2], "/dev/ttyUSB0 (FT232R USB UART)");
-  EXPECT_EQ(tips[3], "/dev/ttyS0");
-  EXPECT_EQ(tips[4], "no device");
+TEST_F(Catalogue, EntriesNameDeviceProductAndVendor) {
+  const auto entries = Make().Describe(7);
+  ASSERT_EQ(entries.size(), 7u);
+  const PortCatalogue::Entry expected[] = {
+      {dir_.path() / "ports" / "com1", false, "", ""},
+      {"/dev/ttyACM0", true, "u-blox GNSS receiver", "1546"},
+      {"/dev/ttyACM1", true, "", "2341"},
+      {"/dev/ttyUSB0", true, "FT232R USB UART", "0403"},
+      {"/dev/ttyS0", true, "", ""},
+      {},
+      {},
+  };
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    EXPECT_EQ(entries[i].device, expected[i].device) << "Com" << i + 1;
+    EXPECT_EQ(entries[i].present, expected[i].present) << "Com" << i + 1;
+    EXPECT_EQ(entries[i].product, expected[i].product) << "Com" << i + 1;
+    EXPECT_EQ(entries[i].vendorId, expected[i].vendorId) << "Com" << i + 1;
+  }
+}
+
+TEST_F(Catalogue, PortListShowsDevicesBesideTheirNamesAndMarksLikelyReceivers) {
+  testing::FakeUi ui;
+  view::LinkView(ui).ShowPortEntries(Make().Describe(99));
+  using Detail = testing::FakeUi::ItemDetail;
+  const std::string pinned = (dir_.path() / "ports" / "com1").string();
+  const std::pair<Detail, std::string> expected[] = {
+      {{pinned + "  not present", false}, pinned + " (not present)"},
+      {{"/dev/ttyACM0  u-blox GNSS receiver  likely GPS", true},
+       "/dev/ttyACM0 (u-blox GNSS receiver) (likely a GPS receiver)"},
+      {{"/dev/ttyACM1", false}, "/dev/ttyACM1"},
+      {{"/dev/ttyUSB0  FT232R USB UART  likely GPS", true},
+       "/dev/ttyUSB0 (FT232R USB UART) (likely a GPS receiver)"},
+      {{"/dev/ttyS0", false}, "/dev/ttyS0"},
+      {{"", false}, "no device"},
+  };
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(ui.ItemDetailOf(ui::Control::PortBox, i), expected[i].first) << "Com" << i + 1;
+    EXPECT_EQ(ui.ItemToolTip(ui::Control::PortBox, i), expected[i].second) << "Com" << i + 1;
+  }
+  EXPECT_EQ(ui.ItemToolTip(ui::Control::PortBox, 98), "no device");
+}
+
+TEST_F(Catalogue, APinnedUsbDeviceIsNamedByItsProduct) {
+  fs::create_directories(dir_.path() / "dev");
+  std::ofstream(dir_.path() / "dev" / "ttyUSB0");
+  fs::create_symlink(dir_.path() / "dev" / "ttyUSB0", dir_.path() / "ports" / "com9");
+  const auto entries =
+      PortCatalogue({dir_.path() / "ports", dir_.path() / "sys", dir_.path() / "dev"}).Describe(9);
+  EXPECT_EQ(entries[8].product, "FT232R USB UART");
+  EXPECT_EQ(entries[8].vendorId, "0403");
+}
+
+TEST(PortNames, KnownAdapterVendorsInEitherCase) {
+  for (const char* id : {"1546", "0e8d", "0E8D", "067b", "10c4", "0403", "1a86"})
+    EXPECT_TRUE(IsGnssAdapterVendor(id)) << id;
+  for (const char* id : {"", "2341", "0403 ", "403", "1d6b"})
+    EXPECT_FALSE(IsGnssAdapterVendor(id)) << '"' << id << '"';
 }
 
 }  // namespace

@@ -66,8 +66,8 @@ TEST(FormatCoordinate, WorkedExamplesAndEdges) {
       {"9000.0000", "S", true, "S 90°00'00.00\""},
   };
   for (const auto& c : cases) {
-    const std::string text =
-        c.latitude ? FormatLatitude(c.value, c.hemisphere) : FormatLongitude(c.value, c.hemisphere);
+    std::string text = "the text before";
+    (c.latitude ? FormatLatitude : FormatLongitude)(c.value, c.hemisphere, text);
     EXPECT_EQ(text, c.text) << c.value;
   }
 }

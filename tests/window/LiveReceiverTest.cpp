@@ -2,6 +2,7 @@
 // them: On brings the live state in, the queries fill the Setup view, a setting's acknowledgement
 // opens its box without holding the window or the stream, and Off ends it all. Under
 // QUELMAR_SCREENSHOTS the Status view is saved with the live state, as the README shows it.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -12,9 +13,11 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -22,6 +25,7 @@
 #include "ReceiverHarness.h"
 #include "TempDir.h"
 #include "WindowFixture.h"
+#include "window/PortListDelegate.h"
 #include "window/SkyPlot.h"
 
 using namespace quelmar;
@@ -174,7 +178,90 @@ class LiveReceiverTest : public QObject {
     form.close();
   }
 
+  // On with "Auto": the search runs while the window goes on, then the link is on at the rate.
+  void autoFindsTheReceiversRateWhileTheWindowGoesOn() {
+    window::MainWindow form;
+    session::Program program(form.Ui(), platform_);
+    form.Attach(program);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto& baud = *Find<QComboBox>(form, Control::BaudBox);
+    baud.setCurrentIndex(baud.count() - 1);
+    QCOMPARE(baud.currentText(), QStringLiteral("Auto"));
+    auto& onOff = *Find<QPushButton>(form, Control::LinkButton);
+    QTest::mouseClick(&onOff, Qt::LeftButton);
+    QCOMPARE(onOff.text(), QStringLiteral("On"));
+    QVERIFY(!onOff.isEnabled() && !baud.isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(onOff.text(), QStringLiteral("Off"), 5000);
+    QCOMPARE(baud.currentText(), QStringLiteral("115200"));
+    QVERIFY(onOff.isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(!Find<QLineEdit>(form, Control::FixModeBox)->text().isEmpty(), 5000);
+    QTest::mouseClick(&onOff, Qt::LeftButton);
+    form.close();
+  }
+
+  // The port box's open list beside the virtual receiver: each present device in a column beside
+  // its entry, the adapters of receiver makers marked.
+  void portListNamesTheDevices() {
+    testing::TempDir computer;
+    AddUsbTty(computer.path(), "ttyACM0", "1-2", "1546", "u-blox GNSS receiver");
+    AddUsbTty(computer.path(), "ttyUSB0", "1-1", "0403", "FT232R USB UART");
+    AddUsbTty(computer.path(), "ttyUSB1", "1-3", "2341", "Arduino Uno");
+    session::Platform platform = platform_;
+    platform.ports.sysClassTty = computer.path() / "sys";
+    window::MainWindow form;
+    session::Program program(form.Ui(), platform);
+    form.Attach(program);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    auto& port = *Find<QComboBox>(form, Control::PortBox);
+    port.showPopup();
+    const QAbstractItemView& list = *port.view();
+    QTRY_VERIFY(list.isVisible());
+    QCOMPARE(port.itemText(0), QStringLiteral("Com1"));
+    const auto detail = [&](int i) {
+      return port.itemData(i, window::PortListDelegate::kDetailRole).toString();
+    };
+    QCOMPARE(detail(0), QString::fromStdString(std::filesystem::canonical(receiver_.Device())));
+    QCOMPARE(detail(1), QStringLiteral("/dev/ttyACM0  u-blox GNSS receiver  likely GPS"));
+    QCOMPARE(detail(3), QStringLiteral("/dev/ttyUSB1  Arduino Uno"));
+    QCOMPARE(detail(4), QString());
+    QVERIFY(port.itemData(2, window::PortListDelegate::kMarkedRole).toBool());
+    QVERIFY(!port.itemData(3, window::PortListDelegate::kMarkedRole).toBool());
+    // The list is as wide as the longest entry with its device, whole on the screen.
+    QVERIFY2(list.viewport()->width() >= list.sizeHintForColumn(0),
+             qPrintable(QStringLiteral("%1 < %2")
+                            .arg(list.viewport()->width())
+                            .arg(list.sizeHintForColumn(0))));
+    QVERIFY(list.sizeHintForColumn(0) > QFontMetrics(list.font()).horizontalAdvance(detail(1)));
+    QCOMPARE(port.width(), 57);
+    if (const QByteArray shots = qgetenv("QUELMAR_SCREENSHOTS"); !shots.isEmpty()) {
+      QVERIFY(QDir().mkpath(QString::fromLocal8Bit(shots)));
+      QTest::qWait(200);
+      const QRect area = form.frameGeometry().united(list.window()->frameGeometry());
+      const QPixmap screen = form.screen()->grabWindow(0, area.x(), area.y(), area.width(),
+                                                       std::min(area.height(), 260));
+      QVERIFY(screen.save(QDir(QString::fromLocal8Bit(shots)).filePath("port-list-devices.png")));
+    }
+    port.hidePopup();
+    form.close();
+  }
+
  private:
+  // A USB serial device as /sys shows it: the tty's device inside the USB device that names its
+  // maker and product.
+  static void AddUsbTty(const std::filesystem::path& root, const std::string& tty,
+                        const std::string& usb, const std::string& vendor,
+                        const std::string& product) {
+    const auto device = root / "devices" / usb;
+    std::filesystem::create_directories(device / (usb + ":1.0") / tty);
+    std::ofstream(device / "idVendor") << vendor << "\n";
+    std::ofstream(device / "product") << product << "\n";
+    std::filesystem::create_directories(root / "sys" / tty);
+    std::filesystem::create_directory_symlink(device / (usb + ":1.0") / tty,
+                                              root / "sys" / tty / "device");
+  }
+
   // Clicks the button and answers the boxes it brings, in order, checking their texts; the last
   // is answered with OK, the others with `answer`.
   void ClickAnswering(QPushButton& button, std::vector<QString> boxes,

@@ -114,7 +114,8 @@ class WindowLayoutTest : public QObject {
     const auto& baud = w.Get<QComboBox>(Control::BaudBox);
     QCOMPARE(Entries(port), Numbered("Com", 1, 99));
     QCOMPARE(port.currentText(), QStringLiteral("Com1"));
-    QCOMPARE(Entries(baud), QStringList({"4800", "9600", "14400", "19200", "38400", "115200"}));
+    QCOMPARE(Entries(baud),
+             QStringList({"4800", "9600", "14400", "19200", "38400", "115200", "Auto"}));
     QCOMPARE(baud.currentText(), QStringLiteral("115200"));
     for (const QComboBox* box : {&port, &baud}) {
       QVERIFY(box->isEditable() && box->isEnabled());

@@ -19,9 +19,9 @@ double ScaledClock::UtcAt(double now) const {
   return startUtc_ + now;
 }
 
-std::chrono::milliseconds ScaledClock::RealDelay(double simulated) const {
-  if (simulated <= 0) return std::chrono::milliseconds(0);
-  return std::chrono::milliseconds(static_cast<long>(std::ceil(simulated / scale_ * 1000.0)));
+std::chrono::microseconds ScaledClock::RealDelay(double simulated) const {
+  if (simulated <= 0) return std::chrono::microseconds(0);
+  return std::chrono::microseconds(static_cast<long>(std::ceil(simulated / scale_ * 1e6)));
 }
 
 }  // namespace quelmar::receiver

@@ -13,8 +13,9 @@ class Clock {
   virtual double Now() const = 0;
   // UTC in seconds since 1970 at the simulated moment `now`.
   virtual double UtcAt(double now) const = 0;
-  // How long to really wait for `simulated` seconds to pass (rounded up to whole milliseconds).
-  virtual std::chrono::milliseconds RealDelay(double simulated) const = 0;
+  // How long to really wait for `simulated` seconds to pass (rounded up to whole microseconds:
+  // whole milliseconds would add up to a millisecond to every paced transfer).
+  virtual std::chrono::microseconds RealDelay(double simulated) const = 0;
 };
 
 // The host's clocks, optionally sped up: `scale` simulated seconds pass in one real second, and
@@ -24,7 +25,7 @@ class ScaledClock : public Clock {
   explicit ScaledClock(double scale = 1.0);
   double Now() const override;
   double UtcAt(double now) const override;
-  std::chrono::milliseconds RealDelay(double simulated) const override;
+  std::chrono::microseconds RealDelay(double simulated) const override;
 
  private:
   double scale_;

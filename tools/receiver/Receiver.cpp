@@ -224,12 +224,14 @@ std::optional<double> Receiver::NextDeadline(double now) const {
 
 void Receiver::WaitForEvent(double now) {
   const std::optional<double> deadline = NextDeadline(now);
-  const auto wait =
-      std::min(deadline ? clock_->RealDelay(*deadline - now) : kLongestWait, kLongestWait);
+  const std::chrono::microseconds wait = std::min<std::chrono::microseconds>(
+      deadline ? clock_->RealDelay(*deadline - now) : kLongestWait, kLongestWait);
+  const timespec timeout{static_cast<time_t>(wait.count() / 1'000'000),
+                         static_cast<long>(wait.count() % 1'000'000 * 1000)};
   std::array<pollfd, 3> fds{{{wake_, POLLIN, 0},
                              {device_.MasterFd(), POLLIN, 0},
                              {device_.OpenCloseEvents(), POLLIN, 0}}};
-  ::poll(fds.data(), fds.size(), static_cast<int>(wait.count()));
+  ::ppoll(fds.data(), fds.size(), &timeout, nullptr);
   if (fds[0].revents & POLLIN) {
     std::uint64_t count = 0;
     [[maybe_unused]] const auto n = ::read(wake_, &count, sizeof count);

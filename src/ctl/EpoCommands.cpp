@@ -1,0 +1,226 @@
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <stop_token>
+#include <thread>
+
+#include "agps/AgpsSettings.h"
+#include "agps/BinaryPacket.h"
+#include "agps/EpoFile.h"
+#include "agps/FtpDownload.h"
+#include "agps/UploadMachine.h"
+#include "command/CommandFraming.h"
+#include "ctl/Commands.h"
+#include "ctl/ExitStatus.h"
+#include "ctl/Interrupt.h"
+#include "ctl/Replies.h"
+#include "ctl/ReplyTexts.h"
+
+namespace quelmar::ctl {
+
+using protocol::Stored;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::int64_t kUploadBaud = 115200;
+constexpr std::chrono::milliseconds kHandOverWait{1000};
+constexpr std::chrono::seconds kSilenceLimit{10};
+
+int Fail(const std::string& line) {
+  std::fprintf(stderr, "quelmar-ctl: %s\n", line.c_str());
+  return kFailed;
+}
+
+std::string WithoutLineBreaks(const Failure& failure) {
+  return OneLine(Explain(failure));
+}
+
+int Status(const Options& options, ReceiverLink& link) {
+  const auto status = Ask<decode::EpoStatus>(link, Stored::QueryEpoStatus);
+  if (!status) {
+    ReportNoAnswer(link, "PMTK607");
+    return Interrupted() ? kInterrupted : kNoAnswer;
+  }
+  std::printf("%s\n", options.json ? EpoJson(*status).Text().c_str() : EpoText(*status).c_str());
+  return kDone;
+}
+
+int Erase(ReceiverLink& link) {
+  command::SendStored(link, Stored::EraseEpo);
+  return ReportAcknowledgement(link, 127, "Cleaned EPO Data");
+}
+
+// Progress on a terminal: one line rewritten in place; otherwise a plain line per percent.
+class Progress {
+ public:
+  explicit Progress(int total) : total_(total), terminal_(::isatty(STDOUT_FILENO) == 1) {}
+
+  void Sent(int percent) {
+    ++sent_;
+    if (terminal_) {
+      const auto elapsed = std::chrono::steady_clock::now() - start_;
+      const auto left =
+          std::chrono::duration_cast<std::chrono::seconds>(elapsed * (total_ - sent_) / sent_);
+      std::printf("\rUpdating now... %d/%d packets %3d %%, %lld s left ", sent_, total_, percent,
+                  static_cast<long long>(left.count()));
+    } else if (percent != shown_) {
+      std::printf("Updating now... %d %%\n", percent);
+    }
+    shown_ = percent;
+    std::fflush(stdout);
+  }
+  void End() {
+    if (terminal_ && sent_ > 0) std::printf("\n");
+  }
+
+ private:
+  int total_;
+  bool terminal_;
+  int sent_ = 0;
+  int shown_ = -1;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+void Write(ReceiverLink& link, std::span<const std::uint8_t> bytes) {
+  link.WritePort(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// Runs the upload machine on this thread until it finishes or an interrupt comes; nothing when
+// interrupted.
+std::optional<agps::UploadMachine::Finish> Upload(ReceiverLink& link, agps::UploadMachine& machine,
+                                                  Progress& progress) {
+  using Machine = agps::UploadMachine;
+  std::optional<Machine::Finish> finish;
+  auto carryOut = [&](const Machine::Action& action) {
+    if (const auto* send = std::get_if<Machine::Send>(&action)) {
+      Write(link, send->packet);
+      progress.Sent(send->percent);
+    } else if (const auto* end = std::get_if<Machine::Finish>(&action)) {
+      finish = *end;
+    }
+    return !finish;
+  };
+  while (!finish && !Interrupted()) {
+    if (!carryOut(machine.Step(Machine::Tick{Machine::Clock::now()}))) break;
+    const auto ended = link.ListenRaw(
+        Machine::Clock::now() + std::chrono::milliseconds(50), [&](std::string_view bytes) {
+          const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+          return carryOut(machine.Step(
+              Machine::BytesRead{std::span(data, bytes.size()), Machine::Clock::now()}));
+        });
+    if (ended == ReceiverLink::Ended::Gone) return Machine::Finish{false, agps::kAckFailed};
+  }
+  return finish;
+}
+
+// Where the EPO file comes from: a file the user has (kept), or a download (deleted after).
+struct Source {
+  fs::path file;
+  bool downloaded;
+};
+
+std::variant<Source, int> Fetch(const Options& options) {
+  if (!options.epoFile.empty()) return Source{options.epoFile, false};
+  auto settings =
+      agps::LoadAgpsSettings({agps::UserAgpsSettingsFile(), agps::InstalledAgpsSettingsFile()});
+  if (!options.epoUrl.empty()) {
+    // The account of the settings file goes with the URL when there is one.
+    agps::AgpsSettings fromUrl = settings ? *settings : agps::AgpsSettings{};
+    fromUrl.url = options.epoUrl;
+    settings = fromUrl;
+  }
+  if (!settings) return Fail(WithoutLineBreaks(settings.error()));
+  std::printf("Downloading EPO File...\n");
+  std::fflush(stdout);
+  const fs::path destination = agps::kEpoFileName;
+  // Ctrl-C cancels the transfer: the signal only sets a flag, so a watcher turns it into the
+  // download's stop request.
+  std::stop_source cancel;
+  std::jthread watcher([&cancel](std::stop_token done) {
+    while (!done.stop_requested() && !Interrupted()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (Interrupted()) cancel.request_stop();
+  });
+  const auto downloaded = agps::DownloadFile(*settings, agps::kEpoFileName, destination,
+                                             agps::kLargestEpoFile, {}, cancel.get_token());
+  watcher.request_stop();
+  if (!downloaded) {
+    return Fail(WithoutLineBreaks(
+        Under("Failed to connect to AGPS server. \r\nPlease check your network connection.",
+              Failure{agps::DownloadSource(*settings) + ": " + downloaded.error().message})));
+  }
+  return Source{destination, true};
+}
+
+int Update(const Options& options, ReceiverLink& link) {
+  const auto fetched = Fetch(options);
+  if (const int* status = std::get_if<int>(&fetched)) return *status;
+  const Source source = std::get<Source>(fetched);
+  auto removeDownload = [&] {
+    std::error_code ignored;
+    if (source.downloaded) fs::remove(source.file, ignored);
+  };
+  if (Interrupted()) {
+    removeDownload();
+    return kInterrupted;
+  }
+  auto file = agps::EpoFile::OpenEpoFile(source.file);
+  if (!file) {
+    removeDownload();
+    return Fail(WithoutLineBreaks(Under("Cannot open EPO file.", file.error())));
+  }
+  Progress progress((*file)->EpoPacketCount());
+
+  command::SendStored(link, Stored::SwitchToBinary);
+  std::this_thread::sleep_for(kHandOverWait);
+  agps::UploadMachine machine(std::move(*file), agps::UploadMachine::Clock::now(), kSilenceLimit);
+  std::optional<agps::UploadMachine::Finish> finish;
+  if (const auto reopened = link.Reopen(kUploadBaud); reopened)
+    finish = Upload(link, machine, progress);
+  else
+    finish = agps::UploadMachine::Finish{false, agps::kAckFailed};
+  progress.End();
+
+  // However it ended, interrupted included, the receiver goes back to NMEA at the chosen rate.
+  if (finish && finish->success) {
+    const agps::EpoBlock zero{};
+    Write(link, agps::BuildEpoPacket(agps::kClosingSequence, zero, zero, zero));
+  }
+  removeDownload();
+  Write(link, agps::BuildNmeaReturnPacket(options.baud));
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // for the bytes to leave
+  const auto back = link.Reopen(options.baud);
+  if (!finish) {
+    std::fprintf(stderr,
+                 "quelmar-ctl: interrupted; the receiver was sent back to NMEA at %lld baud\n",
+                 static_cast<long long>(options.baud));
+    return kInterrupted;
+  }
+  if (!back) return Fail("the port could not be opened again: " + WithoutLineBreaks(back.error()));
+  if (!finish->success) {
+    std::fprintf(stderr, "quelmar-ctl: Update Failed! (%.*s)\n",
+                 static_cast<int>(finish->message.size()), finish->message.data());
+    return kFailed;
+  }
+  std::printf("Update Success (%.*s)\n", static_cast<int>(finish->message.size()),
+              finish->message.data());
+  return kDone;
+}
+
+}  // namespace
+
+int Epo(const Options& options, ReceiverLink& link) {
+  const auto& w = options.words;
+  const bool update = w.size() == 2 && w[1] == "update";
+  if ((!options.epoFile.empty() || !options.epoUrl.empty()) && !update) {
+    return BadUsage("--file and --url belong to epo update");
+  }
+  if (w.size() == 2 && w[1] == "status") return Status(options, link);
+  if (w.size() == 2 && w[1] == "erase") return Erase(link);
+  if (update) return Update(options, link);
+  return BadUsage("epo takes status, erase or update");
+}
+
+}  // namespace quelmar::ctl

@@ -1,0 +1,84 @@
+#include "ctl/Json.h"
+
+#include <cstdio>
+
+namespace quelmar::ctl {
+namespace {
+
+// The length of the UTF-8 sequence that starts at `at`, 0 when none does.
+std::size_t Utf8Length(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4
+                             : lead >= 0xE0               ? 3
+                             : lead >= 0xC2               ? 2
+                                                          : 0;
+  if (length == 0 || lead > 0xF4 || at + length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i)
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return 0;
+  return length;
+}
+
+void Escape(std::string& out, unsigned code) {
+  char escaped[8];
+  std::snprintf(escaped, sizeof escaped, "\\u%04x", code);
+  out += escaped;
+}
+
+}  // namespace
+
+std::string JsonString(std::string_view text) {
+  std::string out = "\"";
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') {
+      (out += '\\') += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7F) {
+      Escape(out, c);
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (const std::size_t length = Utf8Length(text, i)) {
+      out.append(text.substr(i, length));
+      i += length - 1;
+    } else {
+      Escape(out, c);  // a lone byte: read as Latin-1
+    }
+  }
+  return out + "\"";
+}
+
+void JsonObject::Key(std::string_view key) {
+  if (text_.size() > 1) text_ += ',';
+  (text_ += JsonString(key)) += ':';
+}
+
+JsonObject& JsonObject::Add(std::string_view key, std::string_view text) {
+  Key(key);
+  text_ += JsonString(text);
+  return *this;
+}
+
+JsonObject& JsonObject::Add(std::string_view key, std::int64_t number) {
+  Key(key);
+  text_ += std::to_string(number);
+  return *this;
+}
+
+JsonObject& JsonObject::Add(std::string_view key, bool flag) {
+  Key(key);
+  text_ += flag ? "true" : "false";
+  return *this;
+}
+
+JsonObject& JsonObject::AddNull(std::string_view key) {
+  Key(key);
+  text_ += "null";
+  return *this;
+}
+
+JsonObject& JsonObject::Add(std::string_view key, const JsonObject& object) {
+  Key(key);
+  text_ += object.Text();
+  return *this;
+}
+
+}  // namespace quelmar::ctl

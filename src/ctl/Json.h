@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace quelmar::ctl {
+
+// One JSON object on one line, its members in the order they are added. Texts are the receiver's
+// bytes: UTF-8 is kept, control characters and other bytes outside ASCII that are not UTF-8 are
+// escaped, so the line always parses.
+class JsonObject {
+ public:
+  JsonObject& Add(std::string_view key, std::string_view text);
+  JsonObject& Add(std::string_view key, const char* text) {
+    return Add(key, std::string_view(text));
+  }
+  JsonObject& Add(std::string_view key, std::int64_t number);
+  JsonObject& Add(std::string_view key, int number) { return Add(key, std::int64_t{number}); }
+  JsonObject& Add(std::string_view key, bool flag);
+  JsonObject& AddNull(std::string_view key);
+  JsonObject& Add(std::string_view key, const JsonObject& object);
+
+  std::string Text() const { return text_ + "}"; }
+
+ private:
+  void Key(std::string_view key);
+  std::string text_ = "{";
+};
+
+std::string JsonString(std::string_view text);
+
+}  // namespace quelmar::ctl

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace quelmar::ctl {
+
+// The command line: quelmar-ctl [--port ComN|DEVICE] [--baud N] [--json] COMMAND ARGUMENT...
+struct Options {
+  std::string port = "Com1";
+  std::int64_t baud = 115200;
+  bool json = false;
+  bool raw = false;  // watch: the valid sentences instead of fix lines
+  std::string epoFile;
+  std::string epoUrl;
+  std::vector<std::string> words;  // the command and its arguments
+};
+
+// What is wrong with the command line, for the usage message.
+struct UsageError {
+  std::string reason;
+};
+
+std::variant<Options, UsageError> ParseOptions(int argc, char** argv);
+
+extern const char* const kUsage;
+
+// One line on stderr naming what is wrong and where the usage is; returns the bad-usage status.
+int BadUsage(const std::string& reason);
+
+}  // namespace quelmar::ctl

@@ -1,0 +1,94 @@
+#include "link/BaudSearch.h"
+
+#include <algorithm>
+#include <span>
+#include <vector>
+
+#include <pthread.h>
+
+#include "link/SentenceFramer.h"
+
+namespace quelmar::link {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds kWaitSlice{50};
+
+std::string Describe(std::int64_t baud, std::size_t bytes, int sentences,
+                     const std::string& failure) {
+  std::string text = std::to_string(baud) + ": ";
+  if (!failure.empty()) return text + failure;
+  if (bytes == 0) return text + "nothing received";
+  text += std::to_string(bytes) + " bytes, ";
+  if (sentences == 0) return text + "no valid sentence";
+  return text + "only " + std::to_string(sentences) + " valid sentence";
+}
+
+}  // namespace
+
+BaudSearch::BaudSearch(ui::Ui& ui, std::unique_ptr<SerialPort> port, IsSentence isSentence,
+                       Done done)
+    : ui_(ui), port_(std::move(port)), isSentence_(std::move(isSentence)), done_(std::move(done)) {}
+
+BaudSearch::Heard BaudSearch::Listen(std::int64_t baud, const std::stop_token& stop) {
+  Heard heard;
+  if (const auto set = port_->SetRaw8N1(baud); !set) {
+    heard.failure = "not accepted (" + set.error().message + ")";
+    return heard;
+  }
+  // What waits was read at the rate before.
+  (void)port_->DiscardQueues();
+  const std::shared_ptr<FdStream>& stream = port_->Stream();
+  SentenceFramer framer;
+  std::vector<char> buffer(SentenceFramer::kMaxChunk);
+  const auto countSentence = [&](std::string_view sentence) {
+    if (isSentence_(sentence)) ++heard.sentences;
+    return heard.sentences < kSentencesNeeded;
+  };
+  const auto end = Clock::now() + kListenPerRate;
+  while (heard.sentences < kSentencesNeeded && !stop.stop_requested()) {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+    if (left.count() <= 0) break;
+    const std::size_t waiting = stream->WaitForInput(std::min(left, kWaitSlice));
+    if (waiting == 0) continue;
+    const std::size_t got =
+        stream->Read(std::span(buffer.data(), std::min(waiting, buffer.size())));
+    heard.bytes += got;
+    framer.Feed(std::string_view(buffer.data(), got), countSentence);
+  }
+  return heard;
+}
+
+void BaudSearch::Execute(std::stop_token stop) {
+  pthread_setname_np(pthread_self(), "BaudSearch");
+  std::stop_callback wakeOnStop(stop, [stream = port_->Stream()] { stream->Wake(); });
+  std::string tried;
+  for (const std::int64_t baud : kRates) {
+    const Heard heard = Listen(baud, stop);
+    if (stop.stop_requested()) break;
+    if (const auto gone = port_->Stream()->Gone()) {
+      tried += (tried.empty() ? "" : "; ") + ("the device went away: " + *gone);
+      break;
+    }
+    if (heard.sentences >= kSentencesNeeded) {
+      Found found{baud, std::move(port_)};
+      // Dropped when a stop comes first: the port then closes with `found`.
+      ui_.Synchronize([&] { done_(std::move(found)); }, stop);
+      return;
+    }
+    tried +=
+        (tried.empty() ? "" : "; ") + Describe(baud, heard.bytes, heard.sentences, heard.failure);
+  }
+  const std::string detail = "Listened " + std::to_string(kListenPerRate.count()) +
+                             " ms at each rate on " + port_->Device().string() + ". " + tried + ".";
+  port_->Close();
+  if (!stop.stop_requested())
+    ui_.Synchronize(
+        [&] {
+          done_(Failure{"No receiver answered at any baud rate.", detail});
+        },
+        stop);
+}
+
+}  // namespace quelmar::link

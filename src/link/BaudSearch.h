@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "link/SerialPort.h"
+#include "link/SuspendedThread.h"
+#include "ui/Ui.h"
+
+namespace quelmar::link {
+
+// Finds the rate a receiver talks at: sets the port to each rate in turn and listens, and the
+// first rate at which two sentences pass the test is the receiver's. Runs on a thread of its own,
+// so the window goes on while it listens; the outcome reaches the user-interface thread through
+// the synchronised call. Created suspended, like the receive thread.
+class BaudSearch {
+ public:
+  // The rates receivers ship with first, the rare ones last.
+  static constexpr std::array<std::int64_t, 7> kRates = {115200, 9600, 38400, 57600,
+                                                         19200,  4800, 14400};
+  static constexpr std::chrono::milliseconds kListenPerRate{1500};
+  static constexpr int kSentencesNeeded = 2;
+
+  struct Found {
+    std::int64_t baud;
+    std::unique_ptr<SerialPort> port;  // open, at that rate, with what came after the find
+  };
+  using IsSentence = std::function<bool(std::string_view)>;
+  // On the user-interface thread. Not called when the search was asked to stop.
+  using Done = std::function<void(Result<Found>)>;
+
+  BaudSearch(ui::Ui& ui, std::unique_ptr<SerialPort> port, IsSentence isSentence, Done done);
+
+  void Resume() { thread_.Resume(); }
+  // Asks the search to stop without waiting; the port is closed when it ends.
+  void Terminate() { thread_.Terminate(); }
+  bool Finished() const { return thread_.Finished(); }
+
+ private:
+  // What listening at one rate gave.
+  struct Heard {
+    std::size_t bytes = 0;
+    int sentences = 0;
+    std::string failure;  // the driver refused the rate
+  };
+  void Execute(std::stop_token stop);
+  Heard Listen(std::int64_t baud, const std::stop_token& stop);
+
+  ui::Ui& ui_;
+  std::unique_ptr<SerialPort> port_;
+  IsSentence isSentence_;
+  Done done_;
+  SuspendedThread thread_{[this](std::stop_token stop) { Execute(std::move(stop)); }};
+};
+
+}  // namespace quelmar::link
