@@ -199,9 +199,9 @@ TEST_F(LinkSession, ManyOnOffCyclesUnderAFullStreamLeaveNothingBehind) {
   ClickOnOff();
   const std::size_t fds = Entries("/proc/self/fd");
   const std::size_t threads = Entries("/proc/self/task");
-  // The master side does not block: once nobody reads, the writes fail and the loop still ends.
+  // The master side does not block (Pty): once nobody reads, the writes fail and the loop ends.
+  const int master = pty->master();
   std::thread receiver([&] {
-    const int master = pty->master();
     while (streaming) {
       if (::write(master, burst.data(), burst.size()) < 0) std::this_thread::sleep_for(1ms);
     }

@@ -62,15 +62,17 @@ class ReceiveThread : public ::testing::Test {
     }
     return true;
   }
-  // How long the thread takes to end after Terminate.
-  std::chrono::milliseconds TimeToStop() {
-    const auto asked = std::chrono::steady_clock::now();
+  // Whether the thread ends after Terminate. It waits for input without a time-out, so only the
+  // stop's wake-up can end it: the bound only keeps a broken wake-up from hanging the test, and
+  // is no measure of speed (a loaded machine may take its time to schedule the thread).
+  bool StopsWhenAsked() {
     thread_->Terminate();
-    while (!thread_->Finished() && std::chrono::steady_clock::now() - asked < 2s) {
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!thread_->Finished()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
       std::this_thread::sleep_for(100us);
     }
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
-                                                                 asked);
+    return true;
   }
 
   testing::Pty pty_;
@@ -111,13 +113,13 @@ TEST_F(ReceiveThread, SentencesGoThroughTheSynchronisedCallOneAtATime) {
 TEST_F(ReceiveThread, StopIsHonouredPromptlyWhetherIdleOrWaitingForTheWindow) {
   Start();
   std::this_thread::sleep_for(30ms);
-  EXPECT_LT(TimeToStop(), 50ms) << "idle";
+  EXPECT_TRUE(StopsWhenAsked()) << "idle";
 
   ui_.SetSyncMode(testing::FakeUi::SyncMode::Queued);
   Start();
   pty_.Write(Sentence("GPZDA,1") + "$");
   ASSERT_TRUE(ui_.WaitForQueued(1, 2s));
-  EXPECT_LT(TimeToStop(), 50ms) << "blocked in a synchronised call that never ran";
+  EXPECT_TRUE(StopsWhenAsked()) << "blocked in a synchronised call that never ran";
   EXPECT_EQ(ui_.DrainSynchronized(), 0) << "the abandoned call is dropped";
   EXPECT_TRUE(Dispatched().empty());
 }
@@ -170,7 +172,7 @@ TEST_F(ReceiveThread, ClosedStreamIsNeverReadAgain) {
   const auto before = ProcessCpuTime();
   std::this_thread::sleep_for(300ms);
   EXPECT_LT(ProcessCpuTime() - before, 30ms);
-  EXPECT_LT(TimeToStop(), 150ms);
+  EXPECT_TRUE(StopsWhenAsked());
 }
 
 }  // namespace

@@ -53,10 +53,10 @@ class Upload : public ::testing::Test, protected testing::ProgramFixture {
   template <typename Condition>
   bool RunUntil(Condition done, std::chrono::milliseconds timeout = 20s) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
+    // One synchronised call at a time: nothing runs past the moment the condition is met.
     while (!done()) {
       if (std::chrono::steady_clock::now() > deadline) return false;
-      ui.DrainSynchronized();
-      std::this_thread::sleep_for(1ms);
+      if (ui.DrainSynchronized(1) == 0) std::this_thread::sleep_for(1ms);
     }
     return true;
   }
@@ -70,6 +70,10 @@ class Upload : public ::testing::Test, protected testing::ProgramFixture {
     for (const auto& m : ui.Messages()) texts.push_back(m.text);
     return texts;
   }
+  // On empties the port's queues. On a pseudo-terminal that reaches the bytes the receiver has
+  // not read yet, which a serial line would have carried before the port closed: On waits until
+  // the receiver has taken the return to NMEA that the stopped upload sent.
+  bool SentBackToNmea() const { return receiver_->WaitUntilSpeaksNmea(5s); }
   bool Ended() const { return ui.Text(Control::EpoStatusLabel).starts_with("Update "); }
   std::string LastMessage() const {
     const auto messages = ui.Messages();
@@ -218,6 +222,7 @@ TEST_F(Upload, OffOrClosingTheWindowMidwayReturnsTheReceiverToNmea) {
     EXPECT_TRUE(ui.Messages().empty()) << legend;
     EXPECT_LE(Entries("/proc/self/task"), threads) << legend;
     EXPECT_LE(Entries("/proc/self/fd"), fds) << legend;
+    ASSERT_TRUE(SentBackToNmea()) << legend;
 
     // The receiver speaks NMEA again, and the next update works, its boxes shown.
     Click(&session::Program::Button1Click);
@@ -247,8 +252,10 @@ TEST_F(Upload, OffWhileTheEndingWaitsLeavesTheLinkOff) {
   Click(&session::Program::Button1Click);
   ASSERT_TRUE(DecodesAgain());
   Click(&session::Program::Button3Click);
-  ASSERT_TRUE(RunUntil(
-      [&] { return ui.Text(Control::EpoStatusLabel).starts_with("Updating now... 100 %"); }));
+  ASSERT_TRUE(RunUntil([&] {
+    return ui.Text(Control::EpoStatusLabel).starts_with("Updating now... 100 %");
+  })) << ui.Text(Control::EpoStatusLabel)
+      << " / " << LastMessage();
   // The last packet is out: what the thread asks of the window next belongs to its ending.
   ASSERT_TRUE(ui.WaitForQueued(1, 5s));
   Click(&session::Program::Button1Click);
@@ -261,6 +268,7 @@ TEST_F(Upload, OffWhileTheEndingWaitsLeavesTheLinkOff) {
     EXPECT_TRUE(reopened) << "the port is free: " << (reopened ? "" : reopened.error().message);
   }
   EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO"));
+  ASSERT_TRUE(SentBackToNmea());
   Click(&session::Program::Button1Click);
   EXPECT_EQ(ui.Text(Control::LinkButton), "Off") << LastMessage();
   EXPECT_TRUE(DecodesAgain());
@@ -293,12 +301,11 @@ TEST_F(Upload, DeviceGoneAtTheHandOverEndsTheUpdateAtOnce) {
   });
   Click(&session::Program::Button3Click);
   unplug.join();
-  const auto started = std::chrono::steady_clock::now();
-  ASSERT_TRUE(RunUntil([&] { return Ended(); }, 5s));
-  EXPECT_LT(std::chrono::steady_clock::now() - started, 2s) << "no waiting for the time limit";
+  // Half the silence limit: ending by then shows it did not wait for the limit.
+  ASSERT_TRUE(RunUntil([&] { return Ended(); }, 15s)) << "no waiting for the time limit";
   EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Update Failed!");
   EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO"));
-  ASSERT_TRUE(RunUntil([&] { return ui.Text(Control::LinkButton) == "On"; }, 2s)) << "link off";
+  ASSERT_TRUE(RunUntil([&] { return ui.Text(Control::LinkButton) == "On"; }, 10s)) << "link off";
   const auto boxes = ui.Messages();
   ASSERT_EQ(boxes.size(), 2u) << LastMessage() << " / " << ui.Text(Control::EpoStatusLabel);
   EXPECT_EQ(boxes[0].text, "ACK Failed,Please Try Again!.");

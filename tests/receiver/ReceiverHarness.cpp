@@ -38,13 +38,22 @@ RunningReceiver::~RunningReceiver() {
   thread_.join();
 }
 
-bool RunningReceiver::WaitUntilEnded(std::chrono::milliseconds timeout) {
+template <typename Condition>
+bool RunningReceiver::WaitFor(Condition done, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!ended_.load()) {
+  while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(5ms);
   }
   return true;
+}
+
+bool RunningReceiver::WaitUntilEnded(std::chrono::milliseconds timeout) {
+  return WaitFor([&] { return ended_.load(); }, timeout);
+}
+
+bool RunningReceiver::WaitUntilSpeaksNmea(std::chrono::milliseconds timeout) {
+  return WaitFor([&] { return !receiver_.SpeaksBinary(); }, timeout);
 }
 
 Host::Host(const std::string& device, unsigned baud)

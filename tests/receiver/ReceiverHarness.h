@@ -30,8 +30,13 @@ class RunningReceiver {
   const std::string& Device() const { return receiver_.DevicePath(); }
   // Waits for the loop to end by itself (the unplug fault).
   bool WaitUntilEnded(std::chrono::milliseconds timeout);
+  // Waits until the receiver has taken the command back to NMEA.
+  bool WaitUntilSpeaksNmea(std::chrono::milliseconds timeout);
 
  private:
+  template <typename Condition>
+  static bool WaitFor(Condition done, std::chrono::milliseconds timeout);
+
   receiver::Receiver receiver_;
   std::atomic<bool> ended_{false};
   std::thread thread_;

@@ -41,6 +41,8 @@ class Receiver {
   // From any thread or a signal handler.
   void Stop();
   bool Unplugged() const { return unplugged_; }
+  // From any thread: whether the host's last command left it speaking its binary protocol.
+  bool SpeaksBinary() const { return protocol_.load() == Protocol::Binary; }
 
  private:
   enum class Protocol { Nmea, Binary };
@@ -74,7 +76,7 @@ class Receiver {
 
   unsigned lineRate_;
   unsigned hostRateBefore_ = 0;  // the rate the host had when the last input was read
-  Protocol protocol_ = Protocol::Nmea;
+  std::atomic<Protocol> protocol_ = Protocol::Nmea;
   ReceiverSettings settings_;
   EpoStore epo_;
   FixLogic fix_;
