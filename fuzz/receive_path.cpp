@@ -1,6 +1,6 @@
 // Arbitrary bytes from the receiver, cut into reads of varying size, through the framer and the
-// whole dispatch path: checksum, split, decoders, the reply decoder and the refresh of the
-// window with its satellite redraw.
+// program's whole dispatch path: checksum, split, the decoders, the reply decoder and the EPO
+// status display behind it, the refresh of the window with its satellite redraw.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -15,6 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   testing::FakeUi ui;
   session::Platform platform;
   platform.host.standardOffset = std::chrono::hours(8);
+  platform.clock = [] { return agps::LocalTime{2015, 4, 14, 4, 26, 40, 0}; };  // the same each run
   session::Program program(ui, platform);
   link::SentenceFramer framer;
   std::string_view stream(reinterpret_cast<const char*>(data), size);

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <string>
 #include <stop_token>
+#include <string>
 #include <thread>
 
 #include "agps/AgpsSettings.h"
@@ -140,7 +140,8 @@ std::variant<Source, int> Fetch(const Options& options) {
   // download's stop request.
   std::stop_source cancel;
   std::jthread watcher([&cancel](std::stop_token done) {
-    while (!done.stop_requested() && !Interrupted()) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (!done.stop_requested() && !Interrupted())
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (Interrupted()) cancel.request_stop();
   });
   const auto downloaded = agps::DownloadFile(*settings, agps::kEpoFileName, destination,

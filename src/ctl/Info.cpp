@@ -33,7 +33,7 @@ JsonObject RatesJson(const decode::OutputRates& rates) {
 }
 
 std::string FixRateText(const decode::FixRate& fix) {
-  const std::string interval = std::to_string(fix.interval) + " ms";
+  std::string interval = std::to_string(fix.interval) + " ms";
   if (fix.entry < 0) return interval;
   return std::to_string(fix.entry + 1) + " Hz (" + interval + ")";
 }

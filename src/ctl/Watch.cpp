@@ -68,23 +68,23 @@ int Watch(const Options& options, ReceiverLink& link) {
   // are printed per GGA.
   bool ggaPending = false;
   int inView = 0;
-  return Ending(
-      link.Listen(never,
-                  [&](const Heard& heard) {
-                    if (heard.changes.sky) inView = static_cast<int>(heard.changes.sky->size());
-                    bool due = false;
-                    if (heard.kind == decode::SentenceKind::RMC) {
-                      due = true;
-                      ggaPending = false;
-                    } else if (heard.kind == decode::SentenceKind::GGA) {
-                      due = ggaPending;
-                      ggaPending = true;
-                    }
-                    if (!due) return true;
-                    const Fix fix{link.State().texts, link.State().used.Count(), inView};
-                    return Print(options.json ? FixJson(fix) : FixLine(fix));
-                  }),
-      link);
+  return Ending(link.Listen(never,
+                            [&](const Heard& heard) {
+                              if (heard.changes.sky)
+                                inView = static_cast<int>(heard.changes.sky->size());
+                              bool due = false;
+                              if (heard.kind == decode::SentenceKind::RMC) {
+                                due = true;
+                                ggaPending = false;
+                              } else if (heard.kind == decode::SentenceKind::GGA) {
+                                due = ggaPending;
+                                ggaPending = true;
+                              }
+                              if (!due) return true;
+                              const Fix fix{link.State().texts, link.State().used.Count(), inView};
+                              return Print(options.json ? FixJson(fix) : FixLine(fix));
+                            }),
+                link);
 }
 
 int Record(const Options& options, ReceiverLink& link) {

@@ -21,7 +21,7 @@ Result<std::unique_ptr<SerialPort>> OpenNamedPort(const PortCatalogue& catalogue
 }
 
 Result<> ConfigureLine(SerialPort& port, std::int64_t baud) {
-  if (const auto prepared = PrepareLine(port); !prepared) return prepared;
+  if (auto prepared = PrepareLine(port); !prepared) return prepared;
   return SetLine(port, baud);
 }
 

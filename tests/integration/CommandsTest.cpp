@@ -4,7 +4,6 @@
 #include <functional>
 
 #include "ProgramFixture.h"
-#include "session/ErrorDisplay.h"
 
 namespace quelmar {
 namespace {
@@ -17,7 +16,7 @@ using ui::Control;
 class Commands : public ::testing::Test, protected testing::ProgramFixture {
  protected:
   Commands() {
-    session::RunHandler(ui, [&] { program->Button1Click(); });
+    Handle([&] { program->Button1Click(); });
     EXPECT_EQ(ui.Text(Control::LinkButton), "Off");
   }
   std::string Sent(void (Program::*handler)(), std::size_t expected) {

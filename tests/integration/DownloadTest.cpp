@@ -11,7 +11,6 @@
 
 #include "AssistanceServer.h"
 #include "ProgramFixture.h"
-#include "session/ErrorDisplay.h"
 
 namespace quelmar {
 namespace {
@@ -44,10 +43,10 @@ class Download : public ::testing::Test, protected testing::ProgramFixture {
     for (std::size_t i = 0; i < size; ++i) out.put(static_cast<char>(i * 7));
   }
   void On() {
-    session::RunHandler(ui, [&] { program->Button1Click(); });
+    Handle([&] { program->Button1Click(); });
   }
   void Update() {
-    session::RunHandler(ui, [&] { program->Button3Click(); });
+    Handle([&] { program->Button3Click(); });
   }
   // Update, and the download's outcome taken on this thread, the window's, as its event loop
   // would: the one synchronised call the download makes.

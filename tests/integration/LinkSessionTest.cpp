@@ -6,13 +6,11 @@
 #include <regex>
 #include <thread>
 
-#include <fcntl.h>
 #include <sys/resource.h>
 
 #include "Nmea.h"
 #include "ProgramFixture.h"
 #include "link/SerialPort.h"
-#include "session/ErrorDisplay.h"
 
 namespace quelmar {
 namespace {
@@ -45,9 +43,8 @@ bool Eventually(Condition condition, std::chrono::milliseconds timeout = 2s) {
 
 class LinkSession : public ::testing::Test, protected testing::ProgramFixture {
  protected:
-  // The click as the window runs it: an escaping error goes to the error box.
   void ClickOnOff() {
-    session::RunHandler(ui, [&] { program->Button1Click(); });
+    Handle([&] { program->Button1Click(); });
   }
   std::string LastMessage() const {
     const auto messages = ui.Messages();
@@ -202,10 +199,8 @@ TEST_F(LinkSession, ManyOnOffCyclesUnderAFullStreamLeaveNothingBehind) {
   ClickOnOff();
   const std::size_t fds = Entries("/proc/self/fd");
   const std::size_t threads = Entries("/proc/self/task");
-  // Never a blocking write: one waiting on a full line can miss the wake-up of the port's close
-  // and stay blocked after the last Off, when nobody reads the line any more.
+  // The master side does not block (Pty): once nobody reads, the writes fail and the loop ends.
   const int master = pty->master();
-  ::fcntl(master, F_SETFL, ::fcntl(master, F_GETFL) | O_NONBLOCK);
   std::thread receiver([&] {
     while (streaming) {
       if (::write(master, burst.data(), burst.size()) < 0) std::this_thread::sleep_for(1ms);

@@ -10,8 +10,6 @@
 #include "ChildProcess.h"
 #include "Nmea.h"
 #include "ProgramFixture.h"
-#include "decode/Checksum.h"
-#include "session/ErrorDisplay.h"
 
 namespace quelmar {
 namespace {
@@ -25,11 +23,11 @@ class NmeaLogFile : public ::testing::Test, protected testing::ProgramFixture {
  protected:
   NmeaLogFile() { OnOff(); }
   void OnOff() {
-    session::RunHandler(ui, [&] { program->Button1Click(); });
+    Handle([&] { program->Button1Click(); });
   }
   void StartLog(const std::string& chosen) {
     ui.ScriptSaveDialog(chosen);
-    program->StartLogClick();
+    Handle([&] { program->StartLogClick(); });
   }
   // Sends the bytes and a marker after them, and waits until the marker has been shown: the "$"
   // after it completes it (and is itself dropped, a sentence without checksum, by the next one).
@@ -63,7 +61,7 @@ TEST_F(NmeaLogFile, ButtonsFollowTheLogStateAtTheNextSentence) {
   Receive("");
   EXPECT_FALSE(ui.Enabled(Control::StartLogButton));
   EXPECT_TRUE(ui.Enabled(Control::StopLogButton));
-  program->StopLogClick();
+  Handle([&] { program->StopLogClick(); });
   Receive("");
   EXPECT_TRUE(ui.Enabled(Control::StartLogButton));
   EXPECT_FALSE(ui.Enabled(Control::StopLogButton));
@@ -103,7 +101,7 @@ TEST_F(NmeaLogFile, FileThatCannotBeCreatedShowsOpenError) {
   EXPECT_NE(ui.Messages()[0].detail.find("no-such-folder"), std::string::npos);
   ui.ClearMessages();
   ui.ScriptSaveDialog(std::nullopt);
-  program->StartLogClick();
+  Handle([&] { program->StartLogClick(); });
   EXPECT_TRUE(ui.Messages().empty()) << "a cancelled dialog changes nothing";
   Receive("");
   EXPECT_TRUE(ui.Enabled(Control::StartLogButton));
@@ -152,7 +150,7 @@ TEST_F(NmeaLogFile, FileAnotherWriterHoldsIsLeftAsItWas) {
     StartLog(chosen);
     Receive("");
     EXPECT_EQ(ReadFile(file), marker_) << legend << ": once it is free, it is created anew";
-    program->StopLogClick();
+    Handle([&] { program->StopLogClick(); });
   }
 }
 
@@ -164,20 +162,26 @@ TEST_F(NmeaLogFile, RealReceiverLogIsRecordedByteForByte) {
       if (!line.starts_with("#")) stream += line + "\n";
     }
   }
-  // Each sentence from its "$" up to the next one, kept when its checksum is right.
+  // Each sentence from its "$" up to the next one. Every one of them carries a right checksum
+  // except the three $POLYN lines of mtk-3301.log, which carry none and are dropped.
   std::string expected;
+  int dropped = 0;
   for (std::size_t at = stream.find('$'); at != std::string::npos;) {
     const std::size_t next = stream.find('$', at + 1);
     const std::string sentence =
         stream.substr(at, next == std::string::npos ? std::string::npos : next - at);
-    if (decode::SentenceChecksumOk(sentence)) expected += sentence;
+    if (sentence.starts_with("$POLYN")) {
+      ++dropped;
+    } else {
+      expected += sentence;
+    }
     at = next;
   }
+  ASSERT_EQ(dropped, 3);
   StartLog(dir / "replay");
   for (std::size_t at = 0; at < stream.size(); at += 97) pty->Write(stream.substr(at, 97));
   Receive("");
   EXPECT_NE(expected.find("$PMTKCHN"), std::string::npos);
-  EXPECT_EQ(expected.find("$POLYN"), std::string::npos) << "it carries no checksum";
   EXPECT_EQ(Log("replay.TXT"), expected + marker_);
 }
 

@@ -1,6 +1,7 @@
-// Logs recorded from real MTK receivers, replayed through the whole receive path: bytes on a
+// Logs recorded from real receivers, replayed through the whole receive path: bytes on a
 // pseudo-terminal, ReceiveThread over FdStream, the dispatcher and its decoders, into the fake
-// window. Every expected value below is worked out by hand from the log's sentences.
+// window. What the window shows at each checkpoint is kept beside each log (NAME.log.expected, see
+// LogGoldens.h), worked out by hand; gpsd's own decoding of the same logs is a second check.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <mutex>
@@ -20,6 +22,8 @@
 #include <vector>
 
 #include "FakeUi.h"
+#include "LogGoldens.h"
+#include "Nmea.h"
 #include "Pty.h"
 #include "decode/Checksum.h"
 #include "decode/Dispatcher.h"
@@ -32,8 +36,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using ui::Control;
-using ui::kBlue;
-using ui::kSilver;
 
 // A log's receiver output, one line per entry with its line end; the "#" header is not.
 std::vector<std::string> ReceiverLines(const std::string& name) {
@@ -128,70 +130,113 @@ std::unique_ptr<ReceivePath> ReplayPrefix(const std::vector<std::string>& lines,
   return path;
 }
 
-struct DisplayTexts {
-  std::string date, time, lat, lon, speed, pdop, height, mode, sbas;
+// The boxes a checkpoint records: the receiver state's texts and the CHN indicator.
+constexpr Control kShownControls[] = {
+    Control::DateBox,  Control::TimeBox,      Control::LatitudeBox, Control::LongitudeBox,
+    Control::SpeedBox, Control::PdopBox,      Control::AltitudeBox, Control::FixModeBox,
+    Control::SbasBox,  Control::MchnIndicator};
+
+// A sentence as the framer cuts it from the replayed lines, from its "$" up to the next one, and
+// the line (counted from 1) it starts on; bytes before the first "$" belong to none.
+struct Cut {
+  std::size_t line;
+  std::string text;
 };
 
-void ExpectTexts(const testing::FakeUi& ui, const DisplayTexts& want) {
-  const std::pair<Control, const std::string&> boxes[] = {
-      {Control::DateBox, want.date},       {Control::TimeBox, want.time},
-      {Control::LatitudeBox, want.lat},    {Control::LongitudeBox, want.lon},
-      {Control::SpeedBox, want.speed},     {Control::PdopBox, want.pdop},
-      {Control::AltitudeBox, want.height}, {Control::FixModeBox, want.mode},
-      {Control::SbasBox, want.sbas},
-  };
-  for (const auto& [box, text] : boxes) EXPECT_EQ(ui.Text(box), text) << ui::ObjectName(box);
+std::vector<Cut> SentencesOf(const std::vector<std::string>& lines, std::size_t count) {
+  std::vector<Cut> cuts;
+  for (std::size_t i = 0; i < count; ++i) {
+    for (std::size_t at = 0; at < lines[i].size(); ++at) {
+      if (lines[i][at] == '$') {
+        cuts.push_back({i + 1, "$"});
+      } else if (!cuts.empty()) {
+        cuts.back().text += lines[i][at];
+      }
+    }
+  }
+  return cuts;
 }
 
-// One satellite of a drawn cycle: its bubble (radius 20) and its bar share label and colour.
-struct Satellite {
-  const char* prn;
-  double x, y;
-  double snr;
-  ui::Colour colour;
-};
-using Sky = std::vector<Satellite>;
+// The memo when it was cleared last before the first sentence on line `from`: that sentence and
+// all after it, less those whose checksum is wrong or missing, which leave no trace.
+std::string EchoFrom(const std::vector<Cut>& sentences, std::size_t from) {
+  std::string echo;
+  for (const Cut& sentence : sentences) {
+    if (sentence.line >= from && testing::ChecksumRight(sentence.text)) echo += sentence.text;
+  }
+  return testing::MemoTextOf(echo);
+}
 
-// `want` null: no GSV cycle has completed, nothing is drawn.
-void ExpectSky(const testing::FakeUi& ui, const Sky* want) {
+// The first line whose sentence the memo still shows, 0 when it shows anything else.
+std::size_t MemoFrom(const std::string& memo, const std::vector<std::string>& lines,
+                     std::size_t count) {
+  const std::vector<Cut> sentences = SentencesOf(lines, count);
+  for (std::size_t from = 1; from <= count + 1; ++from) {
+    if (EchoFrom(sentences, from) == memo) return from;
+  }
+  return 0;
+}
+
+// The satellites of the cycle drawn last, each with its bubble (radius 20) after the four
+// anchors that span the plot, and its bar with the same label and colour; nothing when no
+// cycle has been drawn.
+std::optional<std::vector<testing::SatelliteShown>> SkyShown(const testing::FakeUi& ui) {
   const auto bubbles = ui.Bubbles(Control::SkySeries);
   const auto bars = ui.Bars(Control::SignalSeries);
-  if (want == nullptr) {
-    EXPECT_TRUE(bubbles.empty() && bars.empty()) << "drawn before any cycle completed";
-    return;
-  }
-  ASSERT_EQ(bubbles.size(), 4 + want->size());
-  ASSERT_EQ(bars.size(), want->size());
+  if (bubbles.empty() && bars.empty()) return std::nullopt;
+  EXPECT_EQ(bubbles.size(), 4 + bars.size());
   const std::pair<double, double> anchors[] = {{150, 150}, {150, -150}, {-150, 150}, {-150, -150}};
-  for (std::size_t i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < 4 && i < bubbles.size(); ++i) {
     EXPECT_EQ(std::pair(bubbles[i].x, bubbles[i].y), anchors[i]) << "anchor " << i;
     EXPECT_EQ(bubbles[i].radius, 1);
     EXPECT_EQ(bubbles[i].label, "");
     EXPECT_FALSE(bubbles[i].colour.has_value()) << "anchors keep the series' colour";
   }
-  for (std::size_t i = 0; i < want->size(); ++i) {
-    const Satellite& sat = (*want)[i];
+  std::vector<testing::SatelliteShown> sky;
+  for (std::size_t i = 0; i < bars.size() && 4 + i < bubbles.size(); ++i) {
     const testing::Bubble& bubble = bubbles[4 + i];
-    SCOPED_TRACE(sat.prn);
-    EXPECT_EQ(bubble.label, sat.prn);
-    EXPECT_NEAR(bubble.x, sat.x, 0.001);
-    EXPECT_NEAR(bubble.y, sat.y, 0.001);
+    SCOPED_TRACE(bars[i].label);
+    EXPECT_EQ(bubble.label, bars[i].label);
     EXPECT_EQ(bubble.radius, 20);
-    EXPECT_TRUE(bubble.colour == sat.colour);
-    EXPECT_EQ(bars[i].label, sat.prn);
-    EXPECT_EQ(bars[i].value, sat.snr);
-    EXPECT_TRUE(bars[i].colour == sat.colour);
+    EXPECT_TRUE(bubble.colour == bars[i].colour);
+    sky.push_back({bars[i].label, bubble.x, bubble.y, bars[i].value, bars[i].colour});
   }
+  return sky;
 }
 
-// The memo after replaying `count` lines, cleared last before line `from` (both count from 1):
-// lines `from` to `count`, less the $POLYN lines, which carry no checksum and leave no trace.
-std::string EchoOf(const std::vector<std::string>& lines, std::size_t from, std::size_t count) {
-  std::string echo;
-  for (std::size_t i = from - 1; i < count; ++i) {
-    if (!lines[i].starts_with("$POLYN")) echo += lines[i];
+testing::WindowShown Shown(const testing::FakeUi& ui, const std::vector<std::string>& lines,
+                           std::size_t count) {
+  testing::WindowShown shown;
+  for (const Control c : kShownControls) {
+    const bool box = ui::KindOf(c) == ui::ControlKind::CheckBox;
+    shown.controls.emplace_back(ui::ObjectName(c),
+                                box ? (ui.Checked(c) ? "checked" : "unchecked") : ui.Text(c));
   }
-  return echo;
+  shown.memoFrom = MemoFrom(ui.Text(Control::SentenceEcho), lines, count);
+  shown.sky = SkyShown(ui);
+  return shown;
+}
+
+void ExpectShown(const testing::WindowShown& shown, const testing::WindowShown& want) {
+  ASSERT_EQ(shown.controls.size(), want.controls.size()) << "every box of the checkpoint";
+  for (std::size_t i = 0; i < want.controls.size(); ++i) {
+    EXPECT_EQ(shown.controls[i].first, want.controls[i].first);
+    EXPECT_EQ(shown.controls[i].second, want.controls[i].second) << want.controls[i].first;
+  }
+  EXPECT_EQ(shown.memoFrom, want.memoFrom) << "0: the memo shows no run of the replayed lines";
+  ASSERT_EQ(shown.sky.has_value(), want.sky.has_value()) << "a cycle drawn";
+  if (!want.sky) return;
+  ASSERT_EQ(shown.sky->size(), want.sky->size());
+  for (std::size_t i = 0; i < want.sky->size(); ++i) {
+    const testing::SatelliteShown& got = (*shown.sky)[i];
+    const testing::SatelliteShown& sat = (*want.sky)[i];
+    SCOPED_TRACE(sat.prn);
+    EXPECT_EQ(got.prn, sat.prn);
+    EXPECT_NEAR(got.x, sat.x, 0.001);
+    EXPECT_NEAR(got.y, sat.y, 0.001);
+    EXPECT_EQ(got.snr, sat.snr);
+    EXPECT_EQ(testing::ColourName(got.colour), testing::ColourName(sat.colour));
+  }
 }
 
 // Every replayed PMTK line is due at the reply decoder, in order: its address and last field.
@@ -208,289 +253,46 @@ std::vector<std::string> RepliesIn(const std::vector<std::string>& lines, std::s
   return replies;
 }
 
-struct Checkpoint {
-  const char* legend;
-  std::size_t lines;          // receiver lines replayed, counted from 1 after the header
-  std::chrono::hours offset;  // the computer's standard time east of UTC
-  std::size_t chunk;          // bytes per write
-  std::size_t memoFrom;       // first line the memo still shows
-  const Sky* sky;             // the last GSV cycle drawn, if any
-  DisplayTexts texts;         // date, time, lat, lon; speed, pdop, height, mode, sbas
-};
-
-void ExpectCheckpoint(const std::vector<std::string>& lines, const Checkpoint& at) {
-  SCOPED_TRACE(at.legend);
-  const auto path = ReplayPrefix(lines, at.lines, at.chunk, at.offset);
-  const testing::FakeUi& ui = path->Ui();
-  ExpectTexts(ui, at.texts);
-  ExpectSky(ui, at.sky);
-  EXPECT_EQ(ui.Text(Control::SentenceEcho), EchoOf(lines, at.memoFrom, at.lines));
+// Replays one checkpoint of a log; returns what the window then shows.
+testing::WindowShown Replay(const std::vector<std::string>& lines, const testing::Checkpoint& at) {
+  const auto path = ReplayPrefix(lines, at.lines, at.writes == 0 ? kAtOnce : at.writes, at.offset);
   EXPECT_EQ(path->Replies(), RepliesIn(lines, at.lines));
-  EXPECT_FALSE(ui.Checked(Control::MchnIndicator)) << "PMTKCHN is a reply, never the CHN row";
+  return Shown(path->Ui(), lines, at.lines);
 }
 
-// --- mt3339.log: MT3339 with a DGPS fix (GGA quality 2), CR LF line ends ---
-//
-// Coordinates: ParseDecimal, then a = 44 (121), v = a + minutes / 60, each step truncated.
-//   4404.1306 N: 4.1306' = 4' 0.1306 * 60 = 7.836"       -> N 44°04'07.83"
-//   4404.1305 N: 0.1305 * 60 = 7.83 exactly; in doubles 7.830000000016 (python3: same), so the
-//                hundredths stay 83                       -> N 44°04'07.83"
-//   4404.1297 N: 0.1297 * 60 = 7.782"                     -> N 44°04'07.78"
-//   12118.8515 W: 0.8515 * 60 = 51.09 exactly, but in doubles w = 51.08999999992 (python3 float
-//                arithmetic agrees), and truncation keeps 08 -> W 121°18'51.08"
-//   12118.8513 W: 0.8513 * 60 = 51.078"                   -> W 121°18'51.07"
-// Speed: RMC knots * 1.852 cut to 5 characters: 0.03 -> 0.05556 -> "0.055"; 0.00 -> "0".
-// Time: RMC 202640 of 130415 at +8 h is 04:26:40 on 2015/04/14.
-
-// Lines 15 to 17, with line 14's GSA using 20,16,09,03,07,10,23,19,27,30,05: all blue but 47.
-// x = 100 cos el sin az, y = 100 cos el cos az.
-const Sky kMt3339FirstCycle = {
-    {"03", 6.924, -99.013, 19, kBlue},    // el 07 az 176: 100 * 0.99255 * 0.06976, * -0.99756
-    {"05", -52.790, 84.482, 13, kBlue},   // el 05 az 328: 100 * 0.99619 * -0.52992, * 0.84805
-    {"07", -49.081, 9.540, 44, kBlue},    // el 60 az 281: 100 * 0.5 * -0.98163, * 0.19081
-    {"09", 3.489, 0.061, 31, kBlue},      // el 88 az 089: 100 * 0.03490 * 0.99985, * 0.01745
-    {"10", -71.759, 5.018, 32, kBlue},    // el 44 az 274: 100 * 0.71934 * -0.99756, * 0.06976
-    {"16", 60.396, 48.907, 29, kBlue},    // el 39 az 051: 100 * 0.77715 * 0.77715, * 0.62932
-    {"19", 81.718, -53.068, 27, kBlue},   // el 13 az 123: 100 * 0.97437 * 0.83867, * -0.54464
-    {"20", -72.537, 56.672, 30, kBlue},   // el 23 az 308: 100 * 0.92050 * -0.78801, * 0.61566
-    {"23", 48.104, -31.239, 33, kBlue},   // el 55 az 123: 100 * 0.57358 * 0.83867, * -0.54464
-    {"27", 91.924, -4.818, 34, kBlue},    // el 23 az 093: 100 * 0.92050 * 0.99863, * -0.05234
-    {"30", -85.760, -12.053, 20, kBlue},  // el 30 az 262: 100 * 0.86603 * -0.99027, * -0.13917
-    {"47", 0, 100, 0, kSilver},  // empty el, az and SNR read as 0: the north point, no bar height
-};
-
-// Lines 130 to 132, with line 129's GSA that no longer uses 05. 47 (first cycle) and 49 (second
-// and third) are gone: each redraw empties what it drew.
-const Sky kMt3339LastCycle = {
-    {"03", 6.924, -99.013, 19, kBlue},    // el 07 az 176, as in the first cycle
-    {"05", -52.790, 84.482, 0, kSilver},  // el 05 az 328, SNR empty, not used in the fix
-    {"07", -49.081, 9.540, 44, kBlue},    // el 60 az 281
-    {"09", 3.489, 0.061, 33, kBlue},      // el 88 az 089
-    {"10", -71.759, 5.018, 31, kBlue},    // el 44 az 274
-    {"16", 60.396, 48.907, 31, kBlue},    // el 39 az 051
-    {"19", 81.718, -53.068, 25, kBlue},   // el 13 az 123
-    {"20", -71.988, 56.243, 30, kBlue},   // el 24 az 308: 100 * 0.91355 * -0.78801, * 0.61566
-    {"23", 48.730, -32.869, 38, kBlue},   // el 54 az 124: 100 * 0.58779 * 0.82904, * -0.55919
-    {"27", 91.994, -3.213, 32, kBlue},    // el 23 az 092: 100 * 0.92050 * 0.99939, * -0.03490
-    {"30", -85.760, -12.053, 29, kBlue},  // el 30 az 262
-    {"46", 44.659, -66.210, 0, kSilver},  // el 37 az 146: 100 * 0.79864 * 0.55919, * -0.82904
-};
-
-// 138 lines of under 85 characters: the memo reaches 51 lines (about 3600 characters) long before
-// 5000 characters, so it is cleared before lines 52 and 103 and shows 103 to 138.
-// clang-format off
-const Checkpoint kMt3339[] = {
-    {"first GGA alone: no RMC or GSA yet", 1, 0h, 7, 1, nullptr,
-     {"", "", "N 44°04'07.83\"", "W 121°18'51.08\"",
-      "", "", "1127.7", "", "SBAS"}},
-    {"first RMC; at +8 h the date moves past midnight", 3, 8h, 64, 1, nullptr,
-     {"2015/04/14", "04:26:40", "N 44°04'07.83\"", "W 121°18'51.08\"",
-      "0.055 km/h", "1.64", "1127.7", "3D", "SBAS"}},
-    {"first GSV cycle drawn", 17, 0h, 7, 1, &kMt3339FirstCycle,
-     {"2015/04/13", "20:26:42", "N 44°04'07.83\"", "W 121°18'51.08\"",
-      "0 km/h", "1.33", "1127.7", "3D", "SBAS"}},
-    {"whole log", 138, 0h, 333, 103, &kMt3339LastCycle,
-     {"2015/04/13", "20:27:09", "N 44°04'07.78\"", "W 121°18'51.07\"",
-      "0.055 km/h", "1.64", "1127.4", "3D", "SBAS"}},
-    {"whole log in one write, +8 h", 138, 8h, kAtOnce, 103, &kMt3339LastCycle,
-     {"2015/04/14", "04:27:09", "N 44°04'07.78\"", "W 121°18'51.07\"",
-      "0.055 km/h", "1.64", "1127.4", "3D", "SBAS"}},
-};
-// clang-format on
-
-TEST(RealLog, Mt3339) {
-  const auto lines = ReceiverLines("mt3339.log");
-  ASSERT_EQ(lines.size(), 138u);
-  for (const Checkpoint& at : kMt3339) ExpectCheckpoint(lines, at);
-}
-
-// --- mtk-3301.log: MTK-3301 from power-up to its first fix, LF line ends ---
-//
-// Coordinates:
-//   8960.000000 N (no fix yet): a = 89, 60 minutes / 60 = 1.0 exactly in doubles -> N 90°00'00.00"
-//   00000.000000 E: "0" is shorter than three digits, so the sign is appended -> E 0°00'00.00"
-//   5212.982135 N: 0.982135 * 60 = 58.9281"               -> N 52°12'58.92"
-//   00653.101394 E: a = 6, 0.101394 * 60 = 6.08364"       -> E 6°53'06.08"
-//   5212.981832 N: 0.981832 * 60 = 58.90992"              -> N 52°12'58.90"
-//   00653.104686 E: 0.104686 * 60 = 6.28116"              -> E 6°53'06.28"
-// Speed: RMC 0.000 knots -> "0 km/h", 0.039 -> 0.072228 -> "0.072 km/h"; VTG shows its km/h
-// field as received ("0.000", "0.379"). GGA quality 0 or 1 is "NO Fix".
-// Date: before the fix the receiver reports 050180; year 80 is above 38, so it reads as 2030.
-
-// Lines 23 and 24 after line 22's GSA with no satellite used: all silver, and with empty
-// elevation and azimuth all at the north point, x = 100 cos 0° sin 0° = 0, y = 100 cos 0° cos 0°.
-const Sky kMtk3301FirstCycle = {
-    {"07", 0, 100, 40, kSilver}, {"08", 0, 100, 49, kSilver}, {"10", 0, 100, 41, kSilver},
-    {"21", 0, 100, 40, kSilver}, {"25", 0, 100, 43, kSilver}, {"28", 0, 100, 47, kSilver},
-};
-
-// Lines 30 to 32, again without position or use.
-const Sky kMtk3301SecondCycle = {
-    {"03", 0, 100, 38, kSilver}, {"05", 0, 100, 25, kSilver}, {"07", 0, 100, 44, kSilver},
-    {"08", 0, 100, 50, kSilver}, {"10", 0, 100, 44, kSilver}, {"15", 0, 100, 45, kSilver},
-    {"19", 0, 100, 39, kSilver}, {"21", 0, 100, 42, kSilver}, {"25", 0, 100, 45, kSilver},
-    {"26", 0, 100, 48, kSilver}, {"27", 0, 100, 48, kSilver}, {"28", 0, 100, 52, kSilver},
-};
-
-// Lines 54 to 56 with line 53's GSA using 21, 28, 08; 05 of the second cycle is gone.
-const Sky kMtk3301LastCycle = {
-    {"03", 0, 100, 39, kSilver},
-    {"07", 0, 100, 44, kSilver},
-    {"08", 41.146, 19.186, 50, kBlue},  // el 63 az 065: 100 * 0.45399 * 0.90631, * 0.42262
-    {"10", 0, 100, 44, kSilver},
-    {"15", 0, 100, 45, kSilver},
-    {"19", 0, 100, 39, kSilver},
-    {"21", -62.631, 74.641, 42, kBlue},  // el 13 az 320: 100 * 0.97437 * -0.64279, * 0.76604
-    {"25", 0, 100, 45, kSilver},
-    {"26", 0, 100, 48, kSilver},
-    {"27", 0, 100, 48, kSilver},
-    {"28", 43.681, -60.122, 52, kBlue},  // el 42 az 144: 100 * 0.74314 * 0.58779, * -0.80902
-};
-
-// The three $POLYN lines fail the checksum and never reach the memo, so line 54 is the memo's
-// 51st line (line 1, then 5 to 54; under 4500 characters) and it is cleared before line 55.
-// clang-format off
-const Checkpoint kMtk3301[] = {
-    {"power-up: PMTK010, three $POLYN without checksum, first GGA", 5, 0h, 7, 1, nullptr,
-     {"", "", "N 90°00'00.00\"", "E 0°00'00.00\"",
-      "", "", "137.000", "", "NO Fix"}},
-    {"RMC of 1980 before the fix; +8 h", 6, 8h, 64, 1, nullptr,
-     {"2030/01/06", "07:59:46", "N 90°00'00.00\"", "E 0°00'00.00\"",
-      "0 km/h", "", "137.000", "", "NO Fix"}},
-    {"first PMTKCHN, then VTG", 8, 0h, 7, 1, nullptr,
-     {"2030/01/05", "23:59:46", "N 90°00'00.00\"", "E 0°00'00.00\"",
-      "0.000 km/h", "", "137.000", "", "NO Fix"}},
-    {"first GSV cycle, nothing used", 24, 0h, 64, 1, &kMtk3301FirstCycle,
-     {"2030/01/05", "23:59:49", "N 90°00'00.00\"", "E 0°00'00.00\"",
-      "0.000 km/h", "", "137.000", "No Fix", "NO Fix"}},
-    {"first valid RMC", 41, 0h, 333, 1, &kMtk3301SecondCycle,
-     {"2008/08/23", "08:14:36", "N 52°12'58.92\"", "E 6°53'06.08\"",
-      "0.072 km/h", "", "102.907", "No Fix", "NO Fix"}},
-    {"whole log", 59, 0h, 333, 55, &kMtk3301LastCycle,
-     {"2008/08/23", "08:14:39", "N 52°12'58.90\"", "E 6°53'06.28\"",
-      "0.379 km/h", "3.05", "102.930", "2D", "NO Fix"}},
-    {"whole log in one write, +8 h", 59, 8h, kAtOnce, 55, &kMtk3301LastCycle,
-     {"2008/08/23", "16:14:39", "N 52°12'58.90\"", "E 6°53'06.28\"",
-      "0.379 km/h", "3.05", "102.930", "2D", "NO Fix"}},
-};
-// clang-format on
-
-TEST(RealLog, Mtk3301) {
-  const auto lines = ReceiverLines("mtk-3301.log");
-  ASSERT_EQ(lines.size(), 59u);
-  for (const Checkpoint& at : kMtk3301) ExpectCheckpoint(lines, at);
-}
-
-// --- receivers of several systems: the sky after the whole log, in one write ---
-//
-// Each system's latest GSV cycle is drawn beside the others' (the replay takes far less than the
-// 3 s after which a silent system drops out); labels, order and colours as the window shows them.
-// The used set is the union of the GSA sentences of the fix before the last cycle completed.
-
-void ExpectLastSky(const char* name, std::size_t lineCount, const Sky& sky) {
-  SCOPED_TRACE(name);
-  const auto lines = ReceiverLines(name);
-  ASSERT_EQ(lines.size(), lineCount);
-  const auto path = ReplayPrefix(lines, lines.size(), kAtOnce, 0h);
-  ExpectSky(path->Ui(), &sky);
-}
-
-// GPS and GLONASS, two GNGSA per fix (GPS numbers, then GLONASS 65 and up). The last complete
-// cycles: GPGSV 4 messages (13 satellites) of 203520 and the GLGSV of 203519, GLONASS 65-96 as
-// R01-R32; lines 400 and 401, the GNGSA pair, use 11 12 06 21 05 17 04 19 and 87 78 88 77 71 86 79 65 81.
-// The GLGSV of 203520 is cut off by the end of the log, so 203519's stays.
-const Sky kTeseoLastSky = {
-    {"04", 72.590, 67.691, 21, kBlue},      // el 7 az 47
-    {"05", -27.644, -90.420, 43, kBlue},    // el 19 az 197
-    {"06", 46.768, 42.110, 31, kBlue},      // el 51 az 48
-    {"09", 94.940, 21.919, 22, kSilver},    // el 13 az 77
-    {"11", -24.321, 8.852, 50, kBlue},      // el 75 az 290
-    {"12", -51.472, 1.797, 50, kBlue},      // el 59 az 272
-    {"17", 91.865, -29.849, 24, kBlue},     // el 15 az 108
-    {"19", 76.758, -12.157, 26, kBlue},     // el 39 az 99
-    {"21", 6.477, -74.032, 41, kBlue},      // el 42 az 175
-    {"25", -67.638, 56.755, 25, kSilver},   // el 28 az 310
-    {"44", -52.779, -65.177, 38, kSilver},  // el 33 az 219
-    {"46", -70.826, -55.335, 40, kSilver},  // el 26 az 232
-    {"48", -64.575, -60.217, 39, kSilver},  // el 28 az 227
-    {"R01", 57.494, -79.134, 25, kBlue},    // el 12 az 144
-    {"R07", 55.234, 76.023, 32, kBlue},     // el 20 az 36
-    {"R08", 85.665, -2.991, 33, kSilver},   // el 31 az 92
-    {"R13", -34.814, -82.018, 35, kBlue},   // el 27 az 203
-    {"R14", -66.414, 8.155, 45, kBlue},     // el 48 az 277
-    {"R15", -46.108, 83.181, 36, kBlue},    // el 18 az 331
-    {"R17", -99.392, -3.471, 34, kBlue},    // el 6 az 268
-    {"R22", 92.847, 35.640, 25, kBlue},     // el 6 az 69
-    {"R23", 56.025, 52.244, 33, kBlue},     // el 40 az 47
-    {"R24", -54.511, 34.063, 40, kBlue},    // el 50 az 302
-};
-
-// GPS, GLONASS and Galileo with NMEA 4.10 ids: GNGSA with system id 2 (GLONASS 68-85) and 3
-// (Galileo by its own numbers 04-36), GSV with signal ids 1 and 7. GPGSV's 36 is SBAS (gpsd
-// reads it as SBAS PRN 123 too) and is not used; gpsd's .chk marks the same satellites used.
-const Sky kFurunoLastSky = {
-    {"36", 38.458, -86.377, 51, kSilver},    // el 19 az 156
-    {"R04", 54.166, 83.408, 32, kBlue},      // el 6 az 33
-    {"R05", 48.063, 36.218, 37, kBlue},      // el 53 az 53
-    {"R06", -7.503, -61.107, 23, kBlue},     // el 52 az 187
-    {"R07", -40.519, -91.007, 17, kSilver},  // el 5 az 204
-    {"R12", -91.577, 36.999, 18, kSilver},   // el 9 az 292
-    {"R13", -33.457, 87.157, 0, kSilver},    // el 21 az 339
-    {"R14", 55.231, 81.883, 29, kBlue},      // el 9 az 34
-    {"R20", 64.094, -61.895, 41, kBlue},     // el 27 az 134
-    {"R21", -8.023, -3.405, 36, kBlue},      // el 85 az 247
-    {"R22", -61.974, 52.003, 0, kSilver},    // el 36 az 310
-    {"E04", 67.638, 35.964, 34, kBlue},      // el 40 az 62
-    {"E05", -8.555, -97.789, 41, kBlue},     // el 11 az 185
-    {"E09", 41.988, -53.742, 50, kBlue},     // el 47 az 142
-    {"E11", 77.838, -44.940, 44, kBlue},     // el 26 az 120
-    {"E27", -43.177, 84.740, 0, kSilver},    // el 18 az 333
-    {"E30", -94.943, 15.037, 0, kSilver},    // el 16 az 279
-    {"E36", 12.460, -20.737, 44, kBlue},     // el 76 az 149
-};
-
-// GPS and BeiDou under the BD talker; BDGSA's field 18 holds a DOP (3.3, 1.2), not a system id,
-// so the talker names the system. The last cycle is 074155's (GPGSV 5 messages, BDGSV 3), drawn
-// with that fix's GPGSA 25 32 and BDGSA 02 03 04.
-const Sky kBeidouLastSky = {
-    {"01", 1.744, 99.924, 24, kSilver},     // el 2 az 1
-    {"07", 0.000, 100.000, 23, kSilver},    // el 0 az 0
-    {"08", 0.000, 100.000, 46, kSilver},    // el 0 az 0
-    {"09", 94.322, -6.596, 0, kSilver},     // el 19 az 94
-    {"10", -34.072, 93.612, 0, kSilver},    // el 5 az 340
-    {"12", 0.000, 100.000, 44, kSilver},    // el 0 az 0
-    {"14", -14.033, -34.733, 49, kSilver},  // el 68 az 202
-    {"15", -65.616, 34.889, 0, kSilver},    // el 42 az 298
-    {"18", -68.898, -68.898, 27, kSilver},  // el 13 az 225
-    {"20", 0.000, 100.000, 29, kSilver},    // el 0 az 0
-    {"22", -72.547, -63.064, 37, kSilver},  // el 16 az 229
-    {"23", -71.026, 59.598, 0, kSilver},    // el 22 az 310
-    {"25", 23.664, -5.030, 50, kBlue},      // el 76 az 102
-    {"26", 0.000, 100.000, 24, kSilver},    // el 0 az 0
-    {"27", 76.418, -5.344, 0, kSilver},     // el 40 az 94
-    {"28", 0.000, 100.000, 24, kSilver},    // el 0 az 0
-    {"29", 80.671, 14.224, 43, kSilver},    // el 35 az 80
-    {"30", -64.597, -64.597, 0, kSilver},   // el 24 az 225
-    {"31", 46.940, 0.819, 0, kSilver},      // el 62 az 89
-    {"32", -84.864, 21.159, 47, kBlue},     // el 29 az 284
-    {"C01", 56.928, -47.768, 45, kSilver},  // el 42 az 130
-    {"C02", -72.631, -41.934, 35, kBlue},   // el 33 az 240
-    {"C03", -22.553, -58.752, 37, kBlue},   // el 51 az 201
-    {"C04", 68.700, -44.614, 42, kBlue},    // el 35 az 123
-    {"C05", -96.018, -20.409, 0, kSilver},  // el 11 az 258
-    {"C06", -57.218, 4.001, 0, kSilver},    // el 55 az 274
-    {"C07", -28.178, 33.581, 0, kSilver},   // el 64 az 320
-    {"C08", 39.465, -88.641, 0, kSilver},   // el 14 az 156
-    {"C09", -62.915, 34.874, 0, kSilver},   // el 44 az 299
-    {"C10", -26.382, 35.010, 0, kSilver},   // el 64 az 323
-    {"C13", -60.967, 78.034, 0, kSilver},   // el 8 az 322
-    {"C14", -62.369, 15.550, 0, kSilver},   // el 50 az 284
-};
-
-TEST(RealLog, SeveralSystems) {
-  ExpectLastSky("st-teseo-liv3f.log", 406, kTeseoLastSky);
-  ExpectLastSky("furuno_gl_ga.log", 306, kFurunoLastSky);
-  ExpectLastSky("beidou-bd.log", 80, kBeidouLastSky);
+// Every recording in the data folder against the goldens beside it. With
+// QUELMAR_REGENERATE_GOLDENS set, the goldens are written from what the window shows instead
+// (keeping the checkpoints and the comments), for review before they are committed; a recording
+// without goldens gets a first set of checkpoints.
+TEST(RealLog, EveryRecordingShowsItsGoldens) {
+  const bool regenerate = std::getenv("QUELMAR_REGENERATE_GOLDENS") != nullptr;
+  std::size_t logs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(QUELMAR_TEST_DATA)) {
+    if (entry.path().extension() != ".log") continue;
+    ++logs;
+    const std::string name = entry.path().filename().string();
+    SCOPED_TRACE(name);
+    const auto lines = ReceiverLines(name);
+    const std::filesystem::path file = entry.path().string() + ".expected";
+    if (!regenerate && !std::filesystem::exists(file)) {
+      ADD_FAILURE() << "no goldens beside it: run with QUELMAR_REGENERATE_GOLDENS=1 and review";
+      continue;
+    }
+    testing::Goldens goldens = std::filesystem::exists(file) ? testing::ReadGoldens(file)
+                                                             : testing::FirstGoldens(lines.size());
+    for (testing::Checkpoint& at : goldens.checkpoints) {
+      SCOPED_TRACE(at.legend);
+      ASSERT_LE(at.lines, lines.size()) << "the log has fewer lines";
+      const testing::WindowShown shown = Replay(lines, at);
+      if (regenerate) {
+        at.shown = shown;
+      } else {
+        ExpectShown(shown, at.shown);
+      }
+    }
+    if (regenerate) testing::WriteGoldens(file, goldens);
+  }
+  EXPECT_GE(logs, 2u);
 }
 
 // --- gpsd's decoding of the same logs, as an independent check ---

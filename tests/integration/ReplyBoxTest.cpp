@@ -8,7 +8,6 @@
 
 #include "Nmea.h"
 #include "ProgramFixture.h"
-#include "session/ErrorDisplay.h"
 
 namespace quelmar {
 namespace {
@@ -39,8 +38,8 @@ TEST(ReplyBoxes, OpenInOrderWhileTheStreamGoesOn) {
   std::shared_future<void> boxClosed = closed.get_future().share();
   f.ui.OnMessage([boxClosed](const ui::Message&) { boxClosed.wait_for(5s); });
   f.ui.ScriptSaveDialog(f.dir / "trip");
-  session::RunHandler(f.ui, [&] { f.program->StartLogClick(); });
-  session::RunHandler(f.ui, [&] { f.program->Button1Click(); });
+  f.Handle([&] { f.program->StartLogClick(); });
+  f.Handle([&] { f.program->Button1Click(); });
 
   const std::string stream = Sentence("PMTK001,320,2") + Sentence("PMTK001,300,3") +
                              Sentence("PMTK001,314,3") + Sentence("PMTK001,301,3") +
@@ -61,7 +60,7 @@ TEST(ReplyBoxes, OpenInOrderWhileTheStreamGoesOn) {
             (std::vector<std::string>{"Set Failed! / Error", "Set Successful! / Send ok",
                                       "Set Successful! / Send ok", "Set Successful! / Send ok"}));
   EXPECT_EQ(f.ui.QueuedMessages().size(), f.ui.Messages().size()) << "none was waited for";
-  session::RunHandler(f.ui, [&] { f.program->Button1Click(); });
+  f.Handle([&] { f.program->Button1Click(); });
 }
 
 }  // namespace

@@ -10,7 +10,6 @@
 #include "ProgramFixture.h"
 #include "ReceiverHarness.h"
 #include "link/SerialPort.h"
-#include "session/ErrorDisplay.h"
 
 namespace quelmar {
 namespace {
@@ -49,7 +48,7 @@ class Upload : public ::testing::Test, protected testing::ProgramFixture {
     ui.SetText(Control::BaudBox, baud);
   }
   void Click(void (session::Program::*handler)()) {
-    session::RunHandler(ui, [&] { (program.get()->*handler)(); });
+    Handle([&] { (program.get()->*handler)(); });
   }
   template <typename Condition>
   bool RunUntil(Condition done, std::chrono::milliseconds timeout = 20s) {

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "Nmea.h"
+#include "Packets.h"
 #include "ReceiverHarness.h"
-#include "agps/BinaryPacket.h"
-#include "decode/Checksum.h"
 
 namespace quelmar::testing {
 namespace {
@@ -11,9 +10,9 @@ namespace {
 using Ack = std::pair<std::uint16_t, std::uint8_t>;  // sequence, result
 
 std::string DataPacket(std::uint16_t sequence) {
-  const agps::EpoBlock block{0x10, 0x20, 0x30};
-  const auto packet = agps::BuildEpoPacket(sequence, block, block, block);
-  return std::string(packet.begin(), packet.end());
+  std::string records(180, '\0');
+  for (std::size_t at = 0; at < 180; at += 60) records.replace(at, 3, "\x10\x20\x30");
+  return AsText(EpoDataPacket(sequence, records));
 }
 
 // The binary packets in a byte stream, as (command, length).
@@ -37,11 +36,11 @@ class Faults : public ::testing::Test {
   }
   void SwitchToBinary() {
     host_->Command("PMTK253,1,115200");
-    ASSERT_TRUE(host_->WaitForPacket(agps::kCommandAck));
+    ASSERT_TRUE(host_->WaitForPacket(kCommandAck));
   }
   std::optional<Ack> Upload(std::uint16_t sequence, std::chrono::milliseconds wait = 2s) {
     host_->Send(DataPacket(sequence));
-    const auto ack = host_->WaitForPacket(agps::kCommandEpoAck, wait);
+    const auto ack = host_->WaitForPacket(kCommandEpoAck, wait);
     if (!ack) return std::nullopt;
     return Ack{static_cast<std::uint16_t>((*ack)[6] | ((*ack)[7] << 8)), (*ack)[8]};
   }
@@ -120,9 +119,8 @@ TEST_F(Faults, CorruptSpoilsTheChecksumOfTheGivenShare) {
     Start([share = share](auto& f) { f.corrupt = share; });
     const auto lines = host_->LinesDuring(3s);
     ASSERT_GE(lines.size(), 40u);
-    const auto bad = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
-      return !decode::SentenceChecksumOk(line);
-    });
+    const auto bad = std::count_if(lines.begin(), lines.end(),
+                                   [](const std::string& line) { return !WellFormed(line); });
     EXPECT_GE(static_cast<double>(bad) / static_cast<double>(lines.size()), low);
     EXPECT_LE(static_cast<double>(bad) / static_cast<double>(lines.size()), high);
   }

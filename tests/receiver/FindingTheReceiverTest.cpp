@@ -106,7 +106,7 @@ TEST_P(AutoBaud, FindsTheReceiversRateAndGoesOnAsOnAtThatRate) {
   EXPECT_TRUE(ui_.TimerEnabled(Control::FixTimeTimer));
   program_->Timer1Timer();
   EXPECT_NE(ui_.Text(Control::LoadPercent), "--") << "estimated at the rate found";
-  EXPECT_TRUE(ui_.DrainUntil([&] { return ui_.Text(Control::FixModeBox) != ""; }, 3s))
+  EXPECT_TRUE(ui_.DrainUntil([&] { return !ui_.Text(Control::FixModeBox).empty(); }, 3s))
       << "sentences arrive on the receive thread";
   Seconds(3);
   EXPECT_EQ(MessageTexts(), std::vector<std::string>{});

@@ -8,9 +8,9 @@
 
 #include "HostLine.h"
 #include "Nmea.h"
+#include "Packets.h"
 #include "RateMismatch.h"
 #include "ReceiverHarness.h"
-#include "agps/BinaryPacket.h"
 
 namespace quelmar::testing {
 namespace {
@@ -68,8 +68,7 @@ TEST(LineRate, TheReceiverNeverChangesTheHostsLineSettings) {
   ASSERT_FALSE(before.empty());
   host.Command("PMTK253,1,115200");
   ASSERT_TRUE(host.WaitForPacket(1));
-  const auto back = agps::BuildNmeaReturnPacket(9600);
-  host.Send(std::string(back.begin(), back.end()));
+  host.Send(AsText(NmeaReturnPacket(9600)));
   ASSERT_TRUE(host.WaitForPacket(1));
   host.BytesDuring(500ms);
   EXPECT_EQ(TerminalSettings(host.Fd()), before) << "the receiver only reads them";

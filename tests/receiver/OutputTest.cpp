@@ -9,7 +9,6 @@
 #include "EpochTimes.h"
 #include "Nmea.h"
 #include "ReceiverHarness.h"
-#include "decode/Checksum.h"
 
 namespace quelmar::testing {
 namespace {
@@ -56,8 +55,7 @@ TEST_F(Output, DefaultSentencesComeInReceiverOrderWithGoodChecksums) {
   const auto lines = host_.LinesDuring(3s);  // a dozen epochs
   for (const std::string& line : lines) {
     EXPECT_TRUE(line.starts_with("$GP")) << line;
-    EXPECT_TRUE(line.ends_with("*" + line.substr(line.size() - 4, 2) + "\r\n")) << line;
-    EXPECT_TRUE(decode::SentenceChecksumOk(line)) << line;
+    EXPECT_TRUE(WellFormed(line) && line.ends_with("\r\n")) << line;
   }
   int withSatellites = 0;
   for (const auto& epoch : Epochs(lines, "VTG")) {

@@ -12,7 +12,7 @@
 
 #include "HostLine.h"
 #include "Nmea.h"
-#include "command/CommandFraming.h"
+#include "NonBlockingWrite.h"
 
 namespace quelmar::testing {
 
@@ -71,19 +71,11 @@ void Host::SetRate(unsigned baud) {
 }
 
 void Host::Send(std::string_view bytes) {
-  while (!bytes.empty()) {
-    const auto n = ::write(fd_, bytes.data(), bytes.size());
-    if (n <= 0) {
-      pollfd out{fd_, POLLOUT, 0};
-      ::poll(&out, 1, 100);
-      continue;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  WriteAll(fd_, bytes);
 }
 
 void Host::Command(std::string_view body) {
-  Send(command::FrameCommand("$" + std::string(body)));
+  Send(Sentence(body));
 }
 
 std::optional<std::string> Host::Ask(std::string_view body, std::chrono::milliseconds timeout) {

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "FormLayout.h"
+#include "ui/Version.h"
+
 namespace quelmar::testing {
 
 using ui::Control;
@@ -15,60 +18,56 @@ struct FakeUi::Pending {
 
 namespace {
 
-constexpr std::array<std::array<Control, 2>, 2> kRadioGroups = {{
-    {Control::DgpsStatusOn, Control::DgpsStatusOff},
-    {Control::DgpsChoiceOn, Control::DgpsChoiceOff},
-}};
-
-std::vector<std::string> Numbered(std::string_view prefix, int from, int to) {
-  std::vector<std::string> items;
-  for (int i = from; i <= to; ++i) items.push_back(std::string(prefix) + std::to_string(i));
-  return items;
+int NumberOr(const std::map<std::string, std::string>& properties, const char* key, int otherwise) {
+  const auto found = properties.find(key);
+  return found == properties.end() ? otherwise : std::stoi(found->second);
 }
 
 }  // namespace
 
-// The window as it starts: the captions, lists and enabled states of the layout.
+// The window as it starts: what the layout file gives each control, and what the window adds to
+// it: the version caption from the build and the one timer it starts itself.
 FakeUi::FakeUi() {
-  SetItems(Control::PortBox, Numbered("Com", 1, 99));
-  At(Control::PortBox).text = "Com1";
-  At(Control::PortBox).index = 0;
-  SetItems(Control::BaudBox, {"4800", "9600", "14400", "19200", "38400", "115200", "Auto"});
-  At(Control::BaudBox).text = "115200";
-  At(Control::BaudBox).index = 5;
-  for (Control c :
-       {Control::GllRateBox, Control::RmcRateBox, Control::VtgRateBox, Control::GgaRateBox,
-        Control::GsaRateBox, Control::GsvRateBox, Control::ZdaRateBox, Control::MchnRateBox}) {
-    SetItems(c, Numbered("", 0, 5));
-    SetSelectedIndex(c, 0);
+  const auto& layout = WindowLayout();
+  for (const ui::ControlInfo& info : ui::kControls) {
+    const auto found = layout.find(std::string(info.objectName));
+    if (found == layout.end()) continue;  // timers and the save dialog live outside the layout
+    const WidgetStart& widget = found->second;
+    State& s = At(info.control);
+    s.parent = widget.parent;
+    const auto& p = widget.properties;
+    s.text = p.contains("text") ? p.at("text") : "";
+    s.enabled = !p.contains("enabled") || p.at("enabled") == "true";
+    s.checked = p.contains("checked") && p.at("checked") == "true";
+    if (info.kind == ui::ControlKind::ComboBox) {
+      s.items = widget.items;
+      SetSelectedIndex(info.control, NumberOr(p, "currentIndex", s.items.empty() ? -1 : 0));
+    }
   }
-  SetItems(Control::FixRateBox, Numbered("", 1, 5));
-  SetSelectedIndex(Control::FixRateBox, 0);
-  At(Control::LinkButton).text = "On";
-  At(Control::FixTimeBox).text = "0";
-  At(Control::LoadFixRate).text = "1";
-  At(Control::LoadPercent).text = "0.0";
-  At(Control::DegreeSign).text = "\u00B0";
-  At(Control::DgpsStatusOff).checked = true;
-  At(Control::DgpsChoiceOff).checked = true;
-  for (Control c :
-       {Control::HotRestartButton,    Control::WarmRestartButton, Control::ColdRestartButton,
-        Control::DefaultOutputButton, Control::QueryOutputButton, Control::ConfirmOutputButton,
-        Control::QueryFixRateButton,  Control::SetFixRateButton,  Control::QueryDgpsButton,
-        Control::SetDgpsButton,       Control::QueryEpoButton,    Control::UpdateEpoButton,
-        Control::EraseEpoButton,      Control::StartLogButton,    Control::StopLogButton,
-        Control::QueryFirmwareButton, Control::GgaIndicator,      Control::GsaIndicator,
-        Control::GsvIndicator,        Control::RmcIndicator,      Control::GllIndicator,
-        Control::VtgIndicator,        Control::ZdaIndicator,      Control::MchnIndicator,
-        Control::DgpsStatusOn,        Control::DgpsStatusOff}) {
-    At(c).enabled = false;
-  }
+  At(Control::ProductVersion).text = ui::kVersionCaption;
   At(Control::LoadTimer).timer = true;
+}
+
+std::string MemoTextOf(std::string_view bytes) {
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == '\r' || byte == '\n') {
+      if (byte == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      text += "\r\n";
+    } else if (byte >= 0x80) {
+      text += static_cast<char>(0xC0 | (byte >> 6));
+      text += static_cast<char>(0x80 | (byte & 0x3F));
+    } else {
+      text += static_cast<char>(byte);
+    }
+  }
+  return text;
 }
 
 std::string FakeUi::Text(Control c) const {
   std::lock_guard lock(mutex_);
-  return At(c).text;
+  return ui::KindOf(c) == ui::ControlKind::Memo ? MemoTextOf(At(c).text) : At(c).text;
 }
 
 void FakeUi::SetText(Control c, std::string_view text) {
@@ -100,10 +99,11 @@ bool FakeUi::Checked(Control c) const {
 
 void FakeUi::SetChecked(Control c, bool checked) {
   std::lock_guard lock(mutex_);
-  if (checked) {
-    for (const auto& group : kRadioGroups) {
-      if (std::find(group.begin(), group.end(), c) == group.end()) continue;
-      for (Control other : group) At(other).checked = false;
+  // Radio buttons that share a parent are one group, as in the window.
+  if (checked && ui::KindOf(c) == ui::ControlKind::RadioButton) {
+    for (const ui::ControlInfo& other : ui::kControls) {
+      if (other.kind == ui::ControlKind::RadioButton && At(other.control).parent == At(c).parent)
+        At(other.control).checked = false;
     }
   }
   At(c).checked = checked;
@@ -287,10 +287,7 @@ bool FakeUi::Synchronize(const std::function<void()>& call, std::stop_token stop
     std::lock_guard lock(syncMutex_);
     direct = syncMode_ == SyncMode::Direct;
   }
-  if (direct) {
-    call();
-    return true;
-  }
+  if (direct) return RunInTurn(call, stop);
   auto pending = std::make_shared<Pending>();
   pending->call = call;
   pending->stop = stop;
@@ -312,6 +309,53 @@ bool FakeUi::Synchronize(const std::function<void()>& call, std::stop_token stop
   pending->stage = Pending::Stage::Cancelled;
   std::erase(queue_, pending);
   return false;
+}
+
+// Direct mode runs the call on the calling thread, but one call at a time across threads, as the
+// window's one user-interface thread does; a call made from inside a running one runs at once.
+bool FakeUi::RunInTurn(const std::function<void()>& call, std::stop_token stop) {
+  const std::thread::id self = std::this_thread::get_id();
+  bool nested = false;
+  {
+    std::lock_guard lock(syncMutex_);
+    nested = turn_ == self;
+  }
+  if (nested) {
+    call();
+    return true;
+  }
+  {
+    // Made before the lock is taken: for a stop requested already it runs right here.
+    std::stop_callback wake(stop, [this] {
+      std::lock_guard guard(syncMutex_);
+      syncChanged_.notify_all();
+    });
+    std::unique_lock lock(syncMutex_);
+    syncChanged_.wait(lock, [&] { return !turn_ || stop.stop_requested(); });
+    if (turn_ || stop.stop_requested()) return false;  // stopped before its turn came
+    turn_ = self;
+  }
+  struct EndOfTurn {
+    FakeUi& ui;
+    ~EndOfTurn() {
+      std::lock_guard lock(ui.syncMutex_);
+      ui.turn_.reset();
+      ui.syncChanged_.notify_all();
+    }
+  } endOfTurn{*this};
+  call();
+  return true;
+}
+
+void FakeUi::AsUserInterface(const std::function<void()>& handler) {
+  bool direct = false;
+  {
+    std::lock_guard lock(syncMutex_);
+    direct = syncMode_ == SyncMode::Direct;
+  }
+  // Queued calls run only when the test drains them, on this same thread.
+  if (!direct) return handler();
+  RunInTurn(handler, std::stop_token{});
 }
 
 void FakeUi::SetSyncMode(SyncMode mode) {

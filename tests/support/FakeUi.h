@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ui/Ui.h"
@@ -28,9 +29,13 @@ struct Bar {
   ui::Colour colour;
 };
 
+// The memo's text as the window gives it back after these bytes were inserted: each byte shown as
+// Latin-1, in UTF-8, and every line break (CR LF, a lone CR or a lone LF) as CR LF.
+std::string MemoTextOf(std::string_view bytes);
+
 // The window for tests: every control's state in memory, message boxes recorded and answered
-// from a script, synchronised calls run on the caller's thread or queued for the test to drain.
-// Safe to use from several threads.
+// from a script, synchronised calls run on the caller's thread (one at a time, as on the one
+// user-interface thread) or queued for the test to drain. Safe to use from several threads.
 class FakeUi : public ui::Ui {
  public:
   enum class SyncMode { Direct, Queued };
@@ -74,6 +79,9 @@ class FakeUi : public ui::Ui {
 
   // --- for the test ---
   void SetSyncMode(SyncMode mode);
+  // Runs a window event's handler on the calling thread as the user-interface thread would: in
+  // direct mode not while a synchronised call runs, as an event waits for the one before it.
+  void AsUserInterface(const std::function<void()>& handler);
   // Runs the queued synchronised calls, in order, at most `limit` of them; returns how many ran.
   int DrainSynchronized(int limit = std::numeric_limits<int>::max());
   // Waits until `count` calls are queued or `timeout` passes; returns whether they are.
@@ -113,6 +121,7 @@ class FakeUi : public ui::Ui {
 
  private:
   struct State {
+    std::string parent;  // the widget it sits in: radio buttons that share one are a group
     std::string text;
     std::vector<std::string> history;
     bool enabled = true;
@@ -144,6 +153,8 @@ class FakeUi : public ui::Ui {
 
   SyncMode syncMode_ = SyncMode::Direct;
   struct Pending;
+  bool RunInTurn(const std::function<void()>& call, std::stop_token stop);
+  std::optional<std::thread::id> turn_;  // the thread running a direct call
   std::mutex syncMutex_;
   std::condition_variable syncChanged_;
   std::deque<std::shared_ptr<Pending>> queue_;

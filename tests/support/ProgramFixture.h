@@ -1,11 +1,13 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "FakeUi.h"
 #include "Pty.h"
 #include "TempDir.h"
+#include "session/ErrorDisplay.h"
 #include "session/Program.h"
 
 namespace quelmar::testing {
@@ -32,6 +34,11 @@ struct ProgramFixture {
     const auto link = dir.path() / "ports" / "com1";
     std::filesystem::remove(link);
     std::filesystem::create_symlink(device, link);
+  }
+  // A window event: its handler runs as the user-interface thread runs it, and an error that
+  // escapes it goes to the error box.
+  void Handle(const std::function<void()>& handler) {
+    ui.AsUserInterface([&] { session::RunHandler(ui, handler); });
   }
   // A new receiver on a new pseudo-terminal, pinned as Com1.
   void ReplacePty() {

@@ -8,10 +8,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "NonBlockingWrite.h"
+
 namespace quelmar::testing {
 
 Pty::Pty() {
-  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  // Non-blocking, so a test that writes while nobody reads never hangs on a full line.
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
     throw std::runtime_error("no pseudo-terminal");
   }
@@ -35,15 +38,7 @@ int Pty::OpenSlave() const {
 }
 
 void Pty::Write(std::string_view bytes) const {
-  while (!bytes.empty()) {
-    const auto n = ::write(master_, bytes.data(), bytes.size());
-    if (n < 0) {
-      pollfd out{master_, POLLOUT, 0};
-      ::poll(&out, 1, 100);
-      continue;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
+  WriteAll(master_, bytes);
 }
 
 std::string Pty::ReadFor(std::chrono::milliseconds timeout, std::size_t expected) const {

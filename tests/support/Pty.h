@@ -19,6 +19,7 @@ class Pty {
   // Opens the slave side (raw, non-blocking, close-on-exec); the caller owns the descriptor.
   int OpenSlave() const;
 
+  // All of `bytes`, waiting while the line is full; throws when nobody reads it (WriteAll).
   void Write(std::string_view bytes) const;
   // Reads what arrives on the master within `timeout`, until `expected` bytes have come.
   std::string ReadFor(std::chrono::milliseconds timeout, std::size_t expected = SIZE_MAX) const;

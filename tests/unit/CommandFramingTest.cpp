@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Nmea.h"
 #include "command/CommandFraming.h"
 
 namespace quelmar::command {
@@ -28,6 +29,8 @@ TEST(CommandFraming, Cases) {
     RecordingPort port;
     SendCommand(port, body);
     EXPECT_EQ(port.writes, std::vector<std::string>{framed}) << body;
+    EXPECT_EQ(testing::Sentence(std::string_view(body).substr(1)), framed)
+        << "the tests' own framing, which other tests build sentences with";
   }
 }
 

@@ -10,7 +10,7 @@ namespace quelmar::agps {
 namespace {
 
 std::filesystem::path MakeFile(const testing::TempDir& dir, std::int64_t size) {
-  const auto path = dir.path() / "MTK7d.EPO";
+  auto path = dir.path() / "MTK7d.EPO";
   std::ofstream out(path, std::ios::binary);
   for (std::int64_t i = 0; i < size; ++i)
     out.put(static_cast<char>(1 + i / 60 % 250));  // record r holds r+1

@@ -139,7 +139,7 @@ TEST_F(Catalogue, PortListShowsDevicesBesideTheirNamesAndMarksLikelyReceivers) {
 
 TEST_F(Catalogue, APinnedUsbDeviceIsNamedByItsProduct) {
   fs::create_directories(dir_.path() / "dev");
-  std::ofstream(dir_.path() / "dev" / "ttyUSB0");
+  { std::ofstream device(dir_.path() / "dev" / "ttyUSB0"); }
   fs::create_symlink(dir_.path() / "dev" / "ttyUSB0", dir_.path() / "ports" / "com9");
   const auto entries =
       PortCatalogue({dir_.path() / "ports", dir_.path() / "sys", dir_.path() / "dev"}).Describe(9);

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <vector>
 
+#include "Packets.h"
 #include "TempDir.h"
 #include "agps/UploadMachine.h"
 
@@ -10,21 +11,17 @@ namespace quelmar::agps {
 namespace {
 
 using namespace std::chrono_literals;
-using Bytes = std::vector<std::uint8_t>;
+using testing::Bytes;
+using testing::EpoAcknowledgement;  // the tests' own packets, not the program's
 
 const Bytes kSwitchAck = {0x04, 0x24, 0x0C, 0x00, 0x01, 0x00, 0xFD, 0x00, 0x03, 0xF3, 0x0D, 0x0A};
-
-Bytes EpoAck(std::uint16_t sequence, std::uint8_t result) {
-  return BuildBinaryPacket(kCommandEpoAck, Bytes{static_cast<std::uint8_t>(sequence & 0xFF),
-                                                 static_cast<std::uint8_t>(sequence >> 8), result});
-}
 
 Bytes Text(std::string_view text) {
   return Bytes(text.begin(), text.end());
 }
 
 TEST(ReplyAssembler, PacketsAcrossReadsAndNoise) {
-  const Bytes ack = EpoAck(5, 1);
+  const Bytes ack = EpoAcknowledgement(5, 1);
   struct Case {
     const char* legend;
     std::vector<Bytes> reads;
@@ -126,7 +123,7 @@ TEST_F(Upload, SevenDayFileGoesOutPacketByPacketWithProgress) {
     EXPECT_EQ(ReadU16(send->packet, 6), sequence);
     percents.push_back(send->percent);
     EXPECT_FALSE(Sent()) << "one packet in flight";
-    ASSERT_FALSE(Receive(EpoAck(sequence, 1)));
+    ASSERT_FALSE(Receive(EpoAcknowledgement(sequence, 1)));
   }
   EXPECT_EQ(percents[0], 0);
   EXPECT_EQ(percents[1], 0);
@@ -138,7 +135,7 @@ TEST_F(Upload, SevenDayFileGoesOutPacketByPacketWithProgress) {
   EXPECT_TRUE(finish->success);
   EXPECT_EQ(finish->message, "Update completed.");
   EXPECT_EQ(machine_->State(), UploadState::Ended);
-  EXPECT_FALSE(Receive(EpoAck(298, 0))) << "an ended upload takes no more events";
+  EXPECT_FALSE(Receive(EpoAcknowledgement(298, 0))) << "an ended upload takes no more events";
   EXPECT_TRUE(std::holds_alternative<std::monostate>(Round()));
 }
 
@@ -147,11 +144,11 @@ TEST_F(Upload, BadAcknowledgementsEndTheUpload) {
     const char* legend;
     Bytes ack;
   };
-  Bytes corrupted = EpoAck(0, 1);
+  Bytes corrupted = EpoAcknowledgement(0, 1);
   corrupted[9] ^= 0xFF;
   const Case cases[] = {
       {"negative", {0x04, 0x24, 0x0C, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00, 0x0E, 0x0D, 0x0A}},
-      {"another sequence", EpoAck(7, 1)},
+      {"another sequence", EpoAcknowledgement(7, 1)},
       {"checksum", corrupted},
   };
   for (const auto& c : cases) {
@@ -177,7 +174,7 @@ TEST_F(Upload, TenPacketsOfAnotherLengthMakeItFail) {
   Start(53760);
   Switch();
   ASSERT_TRUE(Sent());
-  const Bytes other = BuildBinaryPacket(99, Bytes{1, 2, 3, 4});
+  const Bytes other = testing::Packet(99, Bytes{1, 2, 3, 4});
   for (int i = 0; i < 9; ++i) ASSERT_FALSE(Receive(other));
   EXPECT_FALSE(Finished());
   ASSERT_FALSE(Receive(other));
@@ -208,7 +205,7 @@ TEST_F(Upload, SilentReceiverFailsAfterTheLimit) {
   ASSERT_TRUE(Sent());
   now_ += 9s;
   EXPECT_FALSE(Finished());
-  ASSERT_FALSE(Receive(EpoAck(0, 1)));
+  ASSERT_FALSE(Receive(EpoAcknowledgement(0, 1)));
   ASSERT_TRUE(Sent()) << "an accepted acknowledgement restarts the limit";
   now_ += 9s;
   EXPECT_FALSE(Finished());
@@ -220,7 +217,7 @@ TEST_F(Upload, NegativeAcknowledgementOfTheLastPacketIsIgnored) {
   Start(180);
   Switch();
   ASSERT_TRUE(Sent());
-  EXPECT_FALSE(Receive(EpoAck(0, 0)));
+  EXPECT_FALSE(Receive(EpoAcknowledgement(0, 0)));
   EXPECT_FALSE(Finished());
 }
 

@@ -3,15 +3,10 @@
 #include <array>
 #include <span>
 
-#include "agps/BinaryPacket.h"
+#include "BinaryFrame.h"
 
 namespace quelmar::receiver {
 namespace {
-
-std::string Packet(std::uint16_t command, std::span<const std::uint8_t> payload) {
-  const std::vector<std::uint8_t> frame = agps::BuildBinaryPacket(command, payload);
-  return std::string(frame.begin(), frame.end());
-}
 
 std::array<std::uint8_t, 3> NumberAndResult(std::uint16_t number, std::uint8_t result) {
   return {static_cast<std::uint8_t>(number & 0xFF), static_cast<std::uint8_t>(number >> 8), result};
@@ -20,17 +15,17 @@ std::array<std::uint8_t, 3> NumberAndResult(std::uint16_t number, std::uint8_t r
 }  // namespace
 
 std::string CommandAcknowledgement(std::uint16_t command, std::uint8_t result) {
-  return Packet(agps::kCommandAck, NumberAndResult(command, result));
+  return MakePacket(kCommandAck, NumberAndResult(command, result));
 }
 
 std::string EpoAcknowledgement(std::uint16_t sequence, std::uint8_t result) {
-  return Packet(agps::kCommandEpoAck, NumberAndResult(sequence, result));
+  return MakePacket(kCommandEpoAck, NumberAndResult(sequence, result));
 }
 
 std::string FixReport(FixMode mode, int satellitesUsed) {
   const std::array<std::uint8_t, 2> payload{static_cast<std::uint8_t>(static_cast<int>(mode) + 1),
                                             static_cast<std::uint8_t>(satellitesUsed)};
-  return Packet(kCommandFixReport, payload);
+  return MakePacket(kCommandFixReport, payload);
 }
 
 }  // namespace quelmar::receiver

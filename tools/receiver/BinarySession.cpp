@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "BinaryFrame.h"
 #include "BinaryReplies.h"
-#include "agps/BinaryPacket.h"
 
 namespace quelmar::receiver {
 namespace {
@@ -12,7 +12,6 @@ constexpr std::size_t kLongestFrame = 512;
 constexpr std::uint8_t kAccepted = 1;
 constexpr std::uint8_t kRefused = 0;
 constexpr std::uint8_t kDone = 3;
-constexpr std::size_t kRecordsPerPacket = 3;
 
 bool StartsFrame(const std::vector<std::uint8_t>& bytes, std::size_t at) {
   return at + 1 < bytes.size() && bytes[at] == 0x04 && bytes[at + 1] == 0x24;
@@ -54,8 +53,8 @@ void BinarySession::TakeFrames(Result& result) {
     while (start < pending_.size() && !StartsFrame(pending_, start)) ++start;
     pending_.erase(pending_.begin(), pending_.begin() + static_cast<std::ptrdiff_t>(start));
     if (pending_.size() < 4) return;
-    const std::size_t length = agps::ReadU16(pending_, 2);
-    if (length < agps::kFrameOverhead || length > kLongestFrame) {
+    const std::size_t length = Little16(pending_, 2);
+    if (length < kPacketOverhead || length > kLongestFrame) {
       pending_.erase(pending_.begin());  // not a frame after all: look for the next preamble
       continue;
     }
@@ -75,13 +74,13 @@ void BinarySession::TakeFrames(Result& result) {
 }
 
 void BinarySession::HandleFrame(std::span<const std::uint8_t> frame, Result& result) {
-  const std::uint16_t command = agps::ReadU16(frame, 4);
-  if (command == agps::kCommandEpoData) {
+  const std::uint16_t command = Little16(frame, 4);
+  if (command == kCommandEpoData) {
     HandleEpoPacket(frame, result);
     return;
   }
-  const auto parsed = agps::ParseBinaryFrame(frame);
-  if (!parsed || command != agps::kCommandSetOutput) return;  // nothing else is understood
+  const auto parsed = ReadPacket(frame);
+  if (!parsed || command != kCommandSetOutput) return;  // nothing else is understood
   const std::vector<std::uint8_t>& payload = parsed->payload;
   if (payload.size() != 5 || payload[0] > 1) {
     result.packets.push_back(CommandAcknowledgement(command, kRefused));
@@ -96,15 +95,14 @@ void BinarySession::HandleFrame(std::span<const std::uint8_t> frame, Result& res
 }
 
 void BinarySession::HandleEpoPacket(std::span<const std::uint8_t> frame, Result& result) {
-  const std::uint16_t sequence = agps::ReadU16(frame, 6);
-  if (faults_.silentAfter && sequence != agps::kClosingSequence &&
-      sequence >= *faults_.silentAfter) {
+  const std::uint16_t sequence = Little16(frame, 6);
+  if (faults_.silentAfter && sequence != kClosingSequence && sequence >= *faults_.silentAfter) {
     silent_ = true;
     return;
   }
-  const bool wellFormed = frame.size() == agps::kEpoPacketSize && agps::ParseBinaryFrame(frame);
+  const bool wellFormed = frame.size() == kEpoDataPacketBytes && ReadPacket(frame);
   if (!wellFormed) return Acknowledge(sequence, kRefused, result);
-  if (sequence == agps::kClosingSequence) {
+  if (sequence == kClosingSequence) {
     if (!records_.empty()) result.uploaded = std::move(records_);
     StartUpload();
     return Acknowledge(sequence, kAccepted, result);

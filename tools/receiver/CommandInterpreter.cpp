@@ -5,8 +5,8 @@
 #include <charconv>
 #include <optional>
 
+#include "NmeaFrame.h"
 #include "Printf.h"
-#include "command/CommandFraming.h"
 
 namespace quelmar::receiver {
 namespace {
@@ -17,10 +17,6 @@ constexpr int kMinFixInterval = 100;
 constexpr int kMaxFixInterval = 10000;
 constexpr int kMaxRate = 5;
 constexpr std::array<unsigned, 7> kLineRates{4800, 9600, 14400, 19200, 38400, 57600, 115200};
-
-std::string Frame(const std::string& body) {
-  return command::FrameCommand(body);
-}
 
 std::optional<int> Number(std::string_view text) {
   int value = 0;
@@ -60,17 +56,17 @@ double BytesPerFix(const OutputRates& rates) {
 }
 
 std::string ReleaseReply(const std::string& release) {
-  return Frame("$PMTK705," + release + ",5632,VR3339,1.0");
+  return FrameSentence("PMTK705," + release + ",5632,VR3339,1.0");
 }
 
 }  // namespace
 
 std::string Acknowledgement(int command, int flag) {
-  return Frame(Printf("$PMTK001,%d,%d", command, flag));
+  return FrameSentence(Printf("PMTK001,%d,%d", command, flag));
 }
 
 std::vector<std::string> StartupSentences() {
-  return {Frame("$PMTK011,MTKGPS"), Frame("$PMTK010,001")};
+  return {FrameSentence("PMTK011,MTKGPS"), FrameSentence("PMTK010,001")};
 }
 
 CommandInterpreter::CommandInterpreter(ReceiverSettings& settings, const EpoStore& epo,
@@ -135,13 +131,13 @@ CommandOutcome CommandInterpreter::Execute(int command, const std::vector<std::s
 std::optional<std::string> CommandInterpreter::QueryReply(int command, std::int64_t gpsHour) const {
   switch (command) {
     case 400:
-      return Frame(Printf("$PMTK500,%d,0,0,0,0", settings_.fixInterval));
+      return FrameSentence(Printf("PMTK500,%d,0,0,0,0", settings_.fixInterval));
     case 401:
-      return Frame(Printf("$PMTK501,%d", settings_.dgpsMode));
+      return FrameSentence(Printf("PMTK501,%d", settings_.dgpsMode));
     case 413:
-      return Frame(Printf("$PMTK513,%d", settings_.sbas ? 1 : 0));
+      return FrameSentence(Printf("PMTK513,%d", settings_.sbas ? 1 : 0));
     case 414:
-      return Frame("$PMTK514," + settings_.rates.Fields());
+      return FrameSentence("PMTK514," + settings_.rates.Fields());
     case 605:
       return ReleaseReply(options_.release);
     case 607:
@@ -219,7 +215,7 @@ CommandOutcome CommandInterpreter::Erase() {
   constexpr unsigned kSectorSize = 0x1000;
   CommandOutcome outcome;
   for (unsigned sector = kFirstSector; sector <= kLastSector; sector += kSectorSize) {
-    outcome.replies.push_back(Frame(Printf("$CLR,EPO,%08x", sector)));
+    outcome.replies.push_back(FrameSentence(Printf("CLR,EPO,%08x", sector)));
   }
   outcome.replies.push_back(Acknowledgement(127, kDone));
   outcome.action = EraseEpoAction{};

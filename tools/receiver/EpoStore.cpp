@@ -6,8 +6,8 @@
 #include <system_error>
 
 #include "GpsTime.h"
+#include "NmeaFrame.h"
 #include "Printf.h"
-#include "command/CommandFraming.h"
 
 namespace quelmar::receiver {
 namespace {
@@ -53,16 +53,16 @@ bool EpoStore::Covers(std::int64_t gpsHour) const {
 }
 
 std::string EpoStore::StatusReply(std::int64_t gpsHour) const {
-  if (sets_.empty()) return command::FrameCommand("$PMTK707,0,0,0,0,0,0,0,0,0");
+  if (sets_.empty()) return FrameSentence("PMTK707,0,0,0,0,0,0,0,0,0");
   std::string inUse = "0,0,0,0";
   for (const EpoSet& set : sets_) {
     if (set.gpsHour <= gpsHour && gpsHour < set.gpsHour + kHoursPerSet) {
       inUse = WeekTowFields(set.gpsHour) + "," + WeekTowFields(sets_.back().gpsHour);
     }
   }
-  return command::FrameCommand(Printf("$PMTK707,%zu,%s,%s,%s", sets_.size(),
-                                      WeekTowFields(sets_.front().gpsHour).c_str(),
-                                      WeekTowFields(sets_.back().gpsHour).c_str(), inUse.c_str()));
+  return FrameSentence(Printf("PMTK707,%zu,%s,%s,%s", sets_.size(),
+                              WeekTowFields(sets_.front().gpsHour).c_str(),
+                              WeekTowFields(sets_.back().gpsHour).c_str(), inUse.c_str()));
 }
 
 // A state file that is missing or not whole records leaves the receiver without data.
@@ -70,8 +70,8 @@ void EpoStore::Load() {
   if (!stateFile_) return;
   std::ifstream in(*stateFile_, std::ios::binary);
   const std::string bytes(std::istreambuf_iterator<char>(in), {});
-  if (bytes.size() % agps::kEpoRecordSize != 0) return;
-  for (std::size_t at = 0; at < bytes.size(); at += agps::kEpoRecordSize) {
+  if (bytes.size() % kEpoRecordBytes != 0) return;
+  for (std::size_t at = 0; at < bytes.size(); at += kEpoRecordBytes) {
     EpoRecord record{};
     std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), record.size(), record.begin());
     records_.push_back(record);

@@ -6,11 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "agps/BinaryPacket.h"
+#include "BinaryFrame.h"
 
 namespace quelmar::receiver {
 
-using EpoRecord = agps::EpoBlock;
 inline constexpr std::int64_t kHoursPerSet = 6;
 
 // The GPS hour at which a record's set begins: the low 24 bits of its first four bytes,

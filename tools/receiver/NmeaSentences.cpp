@@ -4,8 +4,8 @@
 #include <cmath>
 #include <ctime>
 
+#include "NmeaFrame.h"
 #include "Printf.h"
-#include "command/CommandFraming.h"
 
 namespace quelmar::receiver {
 namespace {
@@ -14,10 +14,6 @@ constexpr double kKnotsPerKmh = 1 / 1.852;
 constexpr double kGeoidSeparation = 47.9;
 constexpr int kChannels = 32;
 constexpr int kSatellitesPerGsv = 4;
-
-std::string Frame(std::string_view body) {
-  return command::FrameCommand("$" + std::string(body));
-}
 
 std::tm UtcParts(double utc) {
   const auto seconds = static_cast<std::time_t>(std::floor(utc));
@@ -81,21 +77,22 @@ std::string Optional(const std::optional<int>& value, const char* format) {
 // $GPGGA,202640.000,4404.1306,N,12118.8515,W,2,10,0.98,1127.7,M,-19.6,M,0000,0000*6C
 std::string Gga(const FixSnapshot& fix, std::string_view talker) {
   const std::string time = TimeField(fix.utc);
-  if (!Fixed(fix)) return Frame(Printf("%.2sGGA,%s,,,,,0,0,,,M,,M,,", talker.data(), time.c_str()));
+  if (!Fixed(fix))
+    return FrameSentence(Printf("%.2sGGA,%s,,,,,0,0,,,M,,M,,", talker.data(), time.c_str()));
   const int quality = fix.differential ? 2 : 1;
   // Differential fixes carry the age of the corrections and the station, as MTK gives them.
   const char* differential = fix.differential ? "0000,0000" : ",";
-  return Frame(Printf("%.2sGGA,%s,%s,%d,%d,%.2f,%.1f,M,%.1f,M,%s", talker.data(), time.c_str(),
-                      LatLon(fix).c_str(), quality, UsedCount(fix), fix.dop.hdop,
-                      fix.position.altitude, kGeoidSeparation, differential));
+  return FrameSentence(Printf("%.2sGGA,%s,%s,%d,%d,%.2f,%.1f,M,%.1f,M,%s", talker.data(),
+                              time.c_str(), LatLon(fix).c_str(), quality, UsedCount(fix),
+                              fix.dop.hdop, fix.position.altitude, kGeoidSeparation, differential));
 }
 
 // $GPGLL,4404.1306,N,12118.8515,W,202640.000,A,A*hh
 std::string Gll(const FixSnapshot& fix, std::string_view talker) {
   const std::string time = TimeField(fix.utc);
-  if (!Fixed(fix)) return Frame(Printf("%.2sGLL,,,,,%s,V,N", talker.data(), time.c_str()));
-  return Frame(Printf("%.2sGLL,%s,%s,A,%c", talker.data(), LatLon(fix).c_str(), time.c_str(),
-                      ModeIndicator(fix)));
+  if (!Fixed(fix)) return FrameSentence(Printf("%.2sGLL,,,,,%s,V,N", talker.data(), time.c_str()));
+  return FrameSentence(Printf("%.2sGLL,%s,%s,A,%c", talker.data(), LatLon(fix).c_str(),
+                              time.c_str(), ModeIndicator(fix)));
 }
 
 // $GPRMC,202640.000,A,4404.1306,N,12118.8515,W,0.03,225.97,130415,,,D*73
@@ -103,26 +100,28 @@ std::string Rmc(const FixSnapshot& fix, std::string_view talker) {
   const std::string time = TimeField(fix.utc);
   const std::string date = DateField(fix.utc);
   if (!Fixed(fix)) {
-    return Frame(
+    return FrameSentence(
         Printf("%.2sRMC,%s,V,,,,,0.00,0.00,%s,,,N", talker.data(), time.c_str(), date.c_str()));
   }
-  return Frame(Printf("%.2sRMC,%s,A,%s,%.2f,%.2f,%s,,,%c", talker.data(), time.c_str(),
-                      LatLon(fix).c_str(), fix.speedKmh * kKnotsPerKmh, fix.courseDegrees,
-                      date.c_str(), ModeIndicator(fix)));
+  return FrameSentence(Printf("%.2sRMC,%s,A,%s,%.2f,%.2f,%s,,,%c", talker.data(), time.c_str(),
+                              LatLon(fix).c_str(), fix.speedKmh * kKnotsPerKmh, fix.courseDegrees,
+                              date.c_str(), ModeIndicator(fix)));
 }
 
 // $GPVTG,225.97,T,,M,0.03,N,0.06,K,A*hh
 std::string Vtg(const FixSnapshot& fix, std::string_view talker) {
-  if (!Fixed(fix)) return Frame(Printf("%.2sVTG,0.00,T,,M,0.00,N,0.00,K,N", talker.data()));
-  return Frame(Printf("%.2sVTG,%.2f,T,,M,%.2f,N,%.2f,K,%c", talker.data(), fix.courseDegrees,
-                      fix.speedKmh * kKnotsPerKmh, fix.speedKmh, ModeIndicator(fix)));
+  if (!Fixed(fix)) return FrameSentence(Printf("%.2sVTG,0.00,T,,M,0.00,N,0.00,K,N", talker.data()));
+  return FrameSentence(Printf("%.2sVTG,%.2f,T,,M,%.2f,N,%.2f,K,%c", talker.data(),
+                              fix.courseDegrees, fix.speedKmh * kKnotsPerKmh, fix.speedKmh,
+                              ModeIndicator(fix)));
 }
 
 // $GPZDA,202640.000,13,04,2015,,*54
 std::string Zda(const FixSnapshot& fix, std::string_view talker) {
   const std::tm t = UtcParts(fix.utc);
-  return Frame(Printf("%.2sZDA,%s,%02d,%02d,%04d,,", talker.data(), TimeField(fix.utc).c_str(),
-                      t.tm_mday, t.tm_mon + 1, t.tm_year + 1900));
+  return FrameSentence(Printf("%.2sZDA,%s,%02d,%02d,%04d,,", talker.data(),
+                              TimeField(fix.utc).c_str(), t.tm_mday, t.tm_mon + 1,
+                              t.tm_year + 1900));
 }
 
 // $GPGSA,A,3,20,16,09,03,07,10,23,19,27,30,,,1.64,0.98,1.31*05
@@ -144,7 +143,7 @@ std::string Gsa(const FixSnapshot& fix, std::string_view talker, GnssSystem syst
     body += ",,,";
   }
   if (systemId) body += Printf(",%d", *systemId);
-  return Frame(body);
+  return FrameSentence(body);
 }
 
 // $GPGSV,3,1,12,09,88,089,31,07,60,281,44,23,55,123,33,10,44,274,32*78
@@ -162,7 +161,7 @@ std::vector<std::string> GsvCycle(const std::vector<SatelliteView>& satellites,
                      Optional(s.azimuth, "%03d").c_str(), Optional(s.snr, "%02d").c_str());
     }
     if (signalId) body += Printf(",%d", *signalId);
-    cycle.push_back(Frame(body));
+    cycle.push_back(FrameSentence(body));
   }
   return cycle;
 }
@@ -186,7 +185,7 @@ std::string ChannelStatus(const FixSnapshot& fix) {
     const SatelliteView& s = channels[static_cast<std::size_t>(i)];
     body += Printf(",%02d%02d%d", s.prn % 100, s.snr.value_or(0), s.snr ? 2 : 1);
   }
-  return Frame(body);
+  return FrameSentence(body);
 }
 
 }  // namespace quelmar::receiver

@@ -81,7 +81,11 @@ unsigned PtyDevice::HostRate() const {
 std::size_t PtyDevice::Read(std::span<char> buffer) {
   if (master_ < 0) return 0;
   const auto n = ::read(master_, buffer.data(), buffer.size());
-  return n > 0 ? static_cast<std::size_t>(n) : 0;
+  if (n <= 0) return 0;
+  // Bytes from a host follow its open, whose event may have come after the last look: take it
+  // now, or the answer to a host's first command would go out to nobody and be lost.
+  Refresh();
+  return static_cast<std::size_t>(n);
 }
 
 std::size_t PtyDevice::Write(std::string_view bytes) {

@@ -16,8 +16,8 @@
 #include "EpochTimes.h"
 #include "GpsTime.h"
 #include "Motion.h"
+#include "NmeaFrame.h"
 #include "Sky.h"
-#include "decode/Checksum.h"
 
 namespace quelmar::receiver {
 namespace {
@@ -162,7 +162,7 @@ void Receiver::HandleText(std::string_view bytes, double now) {
 }
 
 void Receiver::HandleCommand(const std::string& sentence, double now) {
-  if (!decode::SentenceChecksumOk(sentence)) return;  // as real receivers: no answer at all
+  if (!ChecksumMatches(sentence)) return;  // as real receivers: no answer at all
   const int interval = settings_.fixInterval;
   CommandOutcome outcome = interpreter_.Interpret(sentence, GpsHourFromUtc(Utc(now)), lineRate_);
   for (std::string& reply : outcome.replies) SendText(std::move(reply));
@@ -178,7 +178,7 @@ void Receiver::Apply(const CommandAction& action, double now) {
     if (change->binary) {
       protocol_ = Protocol::Binary;
       binary_.Begin();
-      SendBinary(CommandAcknowledgement(agps::kCommandSetOutput, 3));
+      SendBinary(CommandAcknowledgement(kCommandSetOutput, 3));
     }
   } else if (std::holds_alternative<EraseEpoAction>(action)) {
     epo_.Clear();
