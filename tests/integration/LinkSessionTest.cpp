@@ -232,7 +232,10 @@ TEST_F(LinkSession, VanishedReceiverSwitchesTheLinkOffAndSaysWhy) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "The receiver was disconnected.");
   EXPECT_EQ(boxes[0].title, "Quelmar v2.0.17");
-  EXPECT_EQ(boxes[0].detail, device + ": the device hung up");
+  // Which the tty reports first, the hang-up or the end of its data, is the kernel's choice.
+  EXPECT_TRUE(boxes[0].detail == device + ": the device hung up" ||
+              boxes[0].detail == device + ": the device sends no more")
+      << boxes[0].detail;
 
   const auto before = ProcessCpuTime();
   std::this_thread::sleep_for(500ms);

@@ -188,12 +188,15 @@ TEST_F(MultiSystemOutput, GnTalkerWithGpsAndGlonassSatellites) {
   }
   EXPECT_EQ(addresses,
             (std::set<std::string>{"GNGGA", "GNGSA", "GPGSV", "GLGSV", "GNRMC", "GNVTG"}));
-  ASSERT_GE(gsas.size(), 2u);
-  // One GSA for each system: GPS PRNs up to 32, GLONASS from 65.
-  const auto first = std::stoi(gsas[gsas.size() - 2][3]);
-  const auto second = std::stoi(gsas.back()[3]);
-  EXPECT_LE(first, 32);
-  EXPECT_GE(second, 65);
+  // One GSA for each system, GPS PRNs up to 32 first, then GLONASS from 65. The lines may begin
+  // with a fix's second GSA, so the pair is found by its GPS half.
+  int pairs = 0;
+  for (std::size_t i = 0; i + 1 < gsas.size(); ++i) {
+    if (std::stoi(gsas[i][3]) > 32) continue;
+    EXPECT_GE(std::stoi(gsas[i + 1][3]), 65) << "the GSA after the GPS one";
+    ++pairs;
+  }
+  EXPECT_GE(pairs, 1);
 }
 
 class FourSystemOutput : public Output {
