@@ -25,14 +25,15 @@ std::string AsFile(const std::uint8_t* data, std::size_t size) {
   return "/proc/self/fd/" + std::to_string(fd);
 }
 
-// Any file ends in settings that name a server and a port that exists, or in the reason it
-// cannot be used; never in an exception.
+// Any file ends in settings that name a URL, or a server and a port that exists, or in the
+// reason it cannot be used; never in an exception.
 void Load(const agps::AgpsSettingsFiles& files) {
   const auto settings = agps::LoadAgpsSettings(files);
   if (!settings) {
     if (settings.error().message.empty()) std::abort();
     return;
   }
+  if (!settings->url.empty()) return;
   if (settings->server.empty() || settings->port <= 0 || settings->port > 65535) std::abort();
 }
 
