@@ -1,7 +1,10 @@
 #include "decode/Checksum.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
+
+#include "text/ByteWords.h"
 
 namespace quelmar::decode {
 namespace {
@@ -26,18 +29,53 @@ std::optional<int> ReadTwoHexDigits(std::string_view text) {
   return value;
 }
 
+// The exclusive-or of the bytes before the first "*", "$" left out, and where that "*" is.
+struct Sum {
+  std::uint8_t bytes = 0;
+  std::size_t star = std::string_view::npos;
+};
+
+// A word at a time: a word's bytes are folded in together, and only a word that holds a "$" or
+// the "*" is walked byte by byte.
+Sum SumUpToStar(std::string_view sentence) {
+  using text::kWordBytes;
+  const char* text = sentence.data();
+  const std::size_t size = sentence.size();
+  text::ByteWord folded = 0;
+  Sum sum;
+  for (std::size_t at = 0; at < size; at += kWordBytes) {
+    const text::ByteWord word = text::LoadWord(text, at, size);
+    if ((text::MatchBytes(word, '*') | text::MatchBytes(word, '$')) == 0) {
+      folded ^= word;
+      continue;
+    }
+    const std::size_t end = std::min(at + kWordBytes, size);
+    for (std::size_t i = at; i < end && sum.star == std::string_view::npos; ++i) {
+      if (text[i] == '*')
+        sum.star = i;
+      else if (text[i] != '$')
+        sum.bytes ^= static_cast<std::uint8_t>(text[i]);
+    }
+    if (sum.star != std::string_view::npos) break;
+  }
+  folded ^= folded >> 32;
+  folded ^= folded >> 16;
+  folded ^= folded >> 8;
+  sum.bytes ^= static_cast<std::uint8_t>(folded);
+  return sum;
+}
+
 }  // namespace
 
 bool SentenceChecksumOk(std::string_view sentence) {
-  const auto star = sentence.find('*');
-  if (star == std::string_view::npos) return false;
-  std::int32_t sum = 0;
-  for (char c : sentence.substr(0, star)) {
-    // A character from 0x80 up sets every upper bit of the running value, as a signed char does.
-    if (c != '$') sum ^= static_cast<std::int32_t>(static_cast<std::int8_t>(c));
-  }
-  const auto given = ReadTwoHexDigits(sentence.substr(star + 1));
-  return given && *given == sum;
+  const Sum sum = SumUpToStar(sentence);
+  if (sum.star == std::string_view::npos) return false;
+  // Each character from 0x80 up, taken as a signed value, sets every upper bit of the running
+  // value: an odd count of them (the low byte's top bit) leaves them set, and no two hexadecimal
+  // digits can match that.
+  const auto value = static_cast<std::int32_t>(static_cast<std::int8_t>(sum.bytes));
+  const auto given = ReadTwoHexDigits(sentence.substr(sum.star + 1));
+  return given && *given == value;
 }
 
 }  // namespace quelmar::decode

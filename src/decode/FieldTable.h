@@ -16,7 +16,7 @@ class FieldTable {
   static constexpr std::size_t kMaxFieldLength = 4999;
 
   std::string_view operator[](std::size_t slot) const {
-    if (slot >= kSlots) return {};
+    if (slot >= kSlots || slot >= filled_) return {};
     return std::string_view(text_.data() + slots_[slot].offset, slots_[slot].length);
   }
   void Clear();
@@ -32,8 +32,14 @@ class FieldTable {
     std::uint32_t offset = 0;
     std::uint32_t length = 0;
   };
+  // Writes the next slot: the characters [from, to) of the sentence, bounded to a cell.
+  void Fill(std::size_t from, std::size_t to);
+
   std::string text_;
   std::array<Span, kSlots> slots_{};
+  // The slots the last split wrote, from slot 0; the others read as empty, so emptying the table
+  // needs no pass over all of them.
+  std::size_t filled_ = 0;
   std::size_t lastField_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "text/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
@@ -34,11 +35,17 @@ std::optional<std::int64_t> ScanInteger(std::string_view text) {
     text.remove_prefix(1);
   }
   if (text.empty() || !IsDigit(text[0])) return std::nullopt;
+  // Eighteen digits cannot overflow; only a longer number needs the saturating test.
+  constexpr std::size_t kSafeDigits = 18;
   constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max();
   std::int64_t value = 0;
-  for (char c : text) {
-    if (!IsDigit(c)) break;
-    const int digit = c - '0';
+  std::size_t i = 0;
+  for (const std::size_t safe = std::min(text.size(), kSafeDigits); i < safe && IsDigit(text[i]);
+       ++i) {
+    value = value * 10 + (text[i] - '0');
+  }
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    const int digit = text[i] - '0';
     value = value > (kLimit - digit) / 10 ? kLimit : value * 10 + digit;
   }
   return negative ? -value : value;

@@ -35,8 +35,21 @@ TEST(NumberText, ParseDecimalWalksDigitsByPlaceValue) {
 
 TEST(NumberText, LeadingIntegerReadsAsAtolDoes) {
   const std::pair<const char*, std::int64_t> cases[] = {
-      {"", 0},   {"abc", 0}, {"42", 42}, {"  -7x", -7},
-      {"+5", 5}, {"007", 7}, {"- 1", 0}, {"99999999999999999999999", INT64_MAX},
+      {"", 0},
+      {"abc", 0},
+      {"42", 42},
+      {"  -7x", -7},
+      {"+5", 5},
+      {"007", 7},
+      {"- 1", 0},
+      {"99999999999999999999999", INT64_MAX},
+      // Around the 64-bit limit, where the scan must start testing for saturation.
+      {"999999999999999999", 999999999999999999},
+      {"1234567890123456789", 1234567890123456789},
+      {"9223372036854775807", INT64_MAX},
+      {"9223372036854775808", INT64_MAX},
+      {"-9223372036854775809", -INT64_MAX},
+      {"00000000000000000000000012", 12},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(text::LeadingInteger(text), value) << text;
   EXPECT_EQ(text::ScanIntegerAfter("Com 12", "Com"), 12);

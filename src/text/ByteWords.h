@@ -1,0 +1,41 @@
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace quelmar::text {
+
+// Eight bytes of a text at a time, for the scans of every received sentence (checksum, field
+// split): one test per word instead of one per byte.
+using ByteWord = std::uint64_t;
+inline constexpr std::size_t kWordBytes = sizeof(ByteWord);
+
+// Bytes [at, at + kWordBytes) of `text`, the first in the lowest bits; bytes past `size` read as
+// zero, so a short tail needs no loop of its own.
+inline ByteWord LoadWord(const char* text, std::size_t at, std::size_t size) {
+  ByteWord word = 0;
+  if (size - at >= kWordBytes) {
+    std::memcpy(&word, text + at, kWordBytes);
+  } else {
+    std::memcpy(&word, text + at, size - at);
+  }
+  if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
+  return word;
+}
+
+// The high bit of each byte of `word` that equals `c`, and of no other byte (exact, no carry
+// between bytes).
+inline ByteWord MatchBytes(ByteWord word, char c) {
+  constexpr ByteWord kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+  const ByteWord x = word ^ (0x0101010101010101ULL * static_cast<unsigned char>(c));
+  return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The index of the first byte a non-zero MatchBytes result marks.
+inline std::size_t FirstMatch(ByteWord matches) {
+  return static_cast<std::size_t>(std::countr_zero(matches)) / 8;
+}
+
+}  // namespace quelmar::text
