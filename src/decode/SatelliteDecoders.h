@@ -13,7 +13,8 @@ std::string_view FixModeText(std::string_view fixType);
 
 void DecodeGSA(const FieldTable& f, DisplayTexts& texts, UsedSatellites& used);
 // Adds the message's satellites to its source's cycle; for the last message of a cycle (its
-// number equals the count of messages) gives the sky to draw.
-std::optional<Sky> DecodeGSV(const FieldTable& f, SkyCycles& sky, SkyCycles::Clock::time_point now);
+// number equals the count of messages) gives the sky to draw, valid until the next completed
+// cycle; nothing for the other messages.
+const Sky* DecodeGSV(const FieldTable& f, SkyCycles& sky, SkyCycles::Clock::time_point now);
 
 }  // namespace quelmar::decode

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -41,17 +40,24 @@ class SkyCycles {
   void Add(const GsvSource& source, SkySatellite satellite);
   // The source's cycle is complete: it replaces the source's previous one and the next starts
   // empty. Gives the union of every source heard within kSilence of `now`, each satellite once,
-  // with its strongest signal.
-  Sky Complete(const GsvSource& source, Clock::time_point now);
+  // with its strongest signal; valid until the next completed cycle.
+  const Sky& Complete(const GsvSource& source, Clock::time_point now);
 
  private:
-  using Satellites = std::map<SatelliteId, SkySatellite>;
-  struct Cycle {
-    Satellites satellites;
+  // Flat tables sorted by satellite, their storage kept from cycle to cycle: a cycle is a
+  // dozen satellites, completed every second by every source.
+  struct SourceCycles {
+    GsvSource source;
+    Sky gathering;
+    Sky latest;
+    bool heard = false;  // `latest` holds a cycle completed within kSilence
     Clock::time_point completed;
   };
-  std::map<GsvSource, Satellites> gathering_;
-  std::map<GsvSource, Cycle> latest_;
+  SourceCycles& Of(const GsvSource& source);
+  void Merge();
+
+  std::vector<SourceCycles> sources_;  // by source
+  Sky shown_;
 };
 
 }  // namespace quelmar::decode
