@@ -1,6 +1,5 @@
 #include "decode/Checksum.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -35,33 +34,29 @@ struct Sum {
   std::size_t star = std::string_view::npos;
 };
 
-// A word at a time: a word's bytes are folded in together, and only a word that holds a "$" or
-// the "*" is walked byte by byte.
+// Whole words are folded together up to the first that holds a "*" or a "$"; from there on byte
+// by byte. The framer's sentences hold one "$", their first byte.
 Sum SumUpToStar(std::string_view sentence) {
-  using text::kWordBytes;
   const char* text = sentence.data();
   const std::size_t size = sentence.size();
+  std::size_t at = size != 0 && text[0] == '$' ? 1 : 0;
   text::ByteWord folded = 0;
-  Sum sum;
-  for (std::size_t at = 0; at < size; at += kWordBytes) {
+  for (; size - at >= text::kWordBytes; at += text::kWordBytes) {
     const text::ByteWord word = text::LoadWord(text, at, size);
-    if ((text::MatchBytes(word, '*') | text::MatchBytes(word, '$')) == 0) {
-      folded ^= word;
-      continue;
-    }
-    const std::size_t end = std::min(at + kWordBytes, size);
-    for (std::size_t i = at; i < end && sum.star == std::string_view::npos; ++i) {
-      if (text[i] == '*')
-        sum.star = i;
-      else if (text[i] != '$')
-        sum.bytes ^= static_cast<std::uint8_t>(text[i]);
-    }
-    if (sum.star != std::string_view::npos) break;
+    if (text::HasByte(word, '*') || text::HasByte(word, '$')) break;
+    folded ^= word;
   }
   folded ^= folded >> 32;
   folded ^= folded >> 16;
   folded ^= folded >> 8;
-  sum.bytes ^= static_cast<std::uint8_t>(folded);
+  Sum sum{static_cast<std::uint8_t>(folded)};
+  for (; at < size; ++at) {
+    if (text[at] == '*') {
+      sum.star = at;
+      break;
+    }
+    if (text[at] != '$') sum.bytes ^= static_cast<std::uint8_t>(text[at]);
+  }
   return sum;
 }
 

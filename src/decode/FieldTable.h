@@ -32,9 +32,6 @@ class FieldTable {
     std::uint32_t offset = 0;
     std::uint32_t length = 0;
   };
-  // Writes the next slot: the characters [from, to) of the sentence, bounded to a cell.
-  void Fill(std::size_t from, std::size_t to);
-
   std::string text_;
   std::array<Span, kSlots> slots_{};
   // The slots the last split wrote, from slot 0; the others read as empty, so emptying the table

@@ -33,6 +33,13 @@ inline ByteWord MatchBytes(ByteWord word, char c) {
   return ~(((x & kLow7) + kLow7) | x | kLow7);
 }
 
+// Whether any byte of `word` equals `c`: cheaper than MatchBytes when only a yes or no counts.
+inline bool HasByte(ByteWord word, char c) {
+  constexpr ByteWord kOnes = 0x0101010101010101ULL;
+  const ByteWord x = word ^ (kOnes * static_cast<unsigned char>(c));
+  return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
+}
+
 // The index of the first byte a non-zero MatchBytes result marks.
 inline std::size_t FirstMatch(ByteWord matches) {
   return static_cast<std::size_t>(std::countr_zero(matches)) / 8;

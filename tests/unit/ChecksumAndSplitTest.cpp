@@ -34,6 +34,7 @@ TEST(SentenceChecksumOk, Cases) {
       {"white space before the digits", "$GPZDA,202640.000,13,04,2015,,* 54\r\n", true},
       {"a third digit is not read", "$GPZDA,202640.000,13,04,2015,,*540\r\n", true},
       {"every $ is skipped", "$GP$ZDA,202640.000,13,04,2015,,*54\r\n", true},
+      {"the first star ends the sum", "$GPZDA,202640.000,13,04,2015,,*54*00\r\n", true},
       {"empty text", "", false},
   };
   for (const auto& c : cases) EXPECT_EQ(SentenceChecksumOk(c.sentence), c.ok) << c.legend;
@@ -47,6 +48,22 @@ TEST(SentenceChecksumOk, OddCountOfHighBitCharactersFailsWhateverItCarries) {
   }
   // Two of them cancel in the upper bits, so the low byte decides again.
   EXPECT_TRUE(SentenceChecksumOk(Sentence("GP\xB0\xB0Z")));
+}
+
+TEST(SentenceChecksumOk, StarAndDollarAtEveryPlaceOfTheScan) {
+  // Every prefix of a body with "$" and high-bit characters in it, so the "*" and each "$" fall
+  // on every byte of an eight-byte word; the sum is worked out here byte by byte.
+  const std::string body = "GP$GSV,3,1,12,\xB0\xB1,09,88,089,$$,31";
+  for (std::size_t n = 0; n <= body.size(); ++n) {
+    const std::string text = body.substr(0, n);
+    unsigned sum = 0;
+    for (char c : text) {
+      if (c != '$') sum ^= static_cast<unsigned char>(c);
+    }
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", sum);
+    EXPECT_EQ(SentenceChecksumOk("$" + text + "*" + hex + "\r\n"), sum < 0x80) << n;
+  }
 }
 
 TEST(SplitFields, FieldsEndAtStarAndEmptyFieldsStayEmpty) {
