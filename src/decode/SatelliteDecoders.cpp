@@ -64,8 +64,7 @@ const Sky* DecodeGSV(const FieldTable& f, SkyCycles& sky, SkyCycles::Clock::time
   for (std::size_t block = 4; block <= 16 && !(hasSignal && block >= last); block += 4) {
     const auto id = IdentifySatellite(source.talker, text::LeadingInteger(f[block]));
     if (!id) continue;
-    sky.Add(source, {*id, SatelliteLabel(*id, f[block]), std::string(f[block + 1]),
-                     std::string(f[block + 2]), std::string(f[block + 3])});
+    sky.Add(source, {*id, f[block], f[block + 1], f[block + 2], f[block + 3]});
   }
   if (number != total) return nullptr;
   return &sky.Complete(source, now);

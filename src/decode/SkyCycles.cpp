@@ -6,13 +6,6 @@
 #include "text/NumberText.h"
 
 namespace quelmar::decode {
-namespace {
-
-bool ById(const SkySatellite& a, const SkySatellite& b) {
-  return a.id < b.id;
-}
-
-}  // namespace
 
 SkyCycles::SourceCycles& SkyCycles::Of(const GsvSource& source) {
   const auto at = std::lower_bound(
@@ -22,14 +15,16 @@ SkyCycles::SourceCycles& SkyCycles::Of(const GsvSource& source) {
   return *sources_.insert(at, SourceCycles{source, {}, {}, false, {}});
 }
 
-void SkyCycles::Add(const GsvSource& source, SkySatellite satellite) {
+void SkyCycles::Add(const GsvSource& source, const GsvBlock& block) {
   Sky& gathering = Of(source).gathering;
-  const auto at = std::lower_bound(gathering.begin(), gathering.end(), satellite, ById);
-  if (at != gathering.end() && at->id == satellite.id) {
-    *at = std::move(satellite);
-  } else {
-    gathering.insert(at, std::move(satellite));
-  }
+  auto at = std::find_if(gathering.begin(), gathering.end(),
+                         [&](const SkySatellite& s) { return s.id == block.id; });
+  SkySatellite& satellite = at != gathering.end() ? *at : gathering.emplace_back();
+  satellite.id = block.id;
+  satellite.label = SatelliteLabel(block.id, block.number);
+  satellite.elevation.assign(block.elevation);
+  satellite.azimuth.assign(block.azimuth);
+  satellite.snr.assign(block.snr);
 }
 
 const Sky& SkyCycles::Complete(const GsvSource& source, Clock::time_point now) {
@@ -49,30 +44,31 @@ const Sky& SkyCycles::Complete(const GsvSource& source, Clock::time_point now) {
 }
 
 // Every heard source's satellites by satellite; of a satellite that several sources (signals)
-// report, the first with the strongest signal.
+// report, the first with the strongest signal. Sorted as references, copied once.
 void SkyCycles::Merge() {
-  shown_.clear();
-  std::size_t heard = 0;
-  for (const SourceCycles& entry : sources_) {
-    if (!entry.heard) continue;
-    shown_.insert(shown_.end(), entry.latest.begin(), entry.latest.end());
-    ++heard;
+  heard_.clear();
+  for (std::size_t rank = 0; rank < sources_.size(); ++rank) {
+    if (!sources_[rank].heard) continue;
+    for (const SkySatellite& satellite : sources_[rank].latest)
+      heard_.push_back({satellite.id, rank, &satellite});
   }
-  if (heard < 2) return;
-  std::stable_sort(shown_.begin(), shown_.end(), ById);
-  auto kept = shown_.begin();
-  for (auto run = shown_.begin(); run != shown_.end();) {
-    const auto runEnd =
-        std::find_if(run, shown_.end(), [&](const SkySatellite& s) { return s.id != run->id; });
+  std::sort(heard_.begin(), heard_.end(), [](const Heard& a, const Heard& b) {
+    return a.id != b.id ? a.id < b.id : a.rank < b.rank;
+  });
+  std::size_t shown = 0;
+  for (auto run = heard_.begin(); run != heard_.end();) {
     auto strongest = run;
-    for (auto it = run + 1; it != runEnd; ++it) {
-      if (text::LeadingInteger(it->snr) > text::LeadingInteger(strongest->snr)) strongest = it;
+    auto it = run + 1;
+    for (; it != heard_.end() && it->id == run->id; ++it) {
+      if (text::LeadingInteger(it->satellite->snr) >
+          text::LeadingInteger(strongest->satellite->snr))
+        strongest = it;
     }
-    if (kept != strongest) *kept = std::move(*strongest);
-    ++kept;
-    run = runEnd;
+    if (shown == shown_.size()) shown_.emplace_back();
+    shown_[shown++] = *strongest->satellite;
+    run = it;
   }
-  shown_.erase(kept, shown_.end());
+  shown_.resize(shown);
 }
 
 }  // namespace quelmar::decode
