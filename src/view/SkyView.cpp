@@ -1,5 +1,6 @@
 #include "view/SkyView.h"
 
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -14,16 +15,27 @@ ui::Colour SatColour(decode::SatelliteId id, const decode::UsedSatellites& used)
   return used.Contains(id) ? ui::kBlue : ui::kSilver;
 }
 
+namespace {
+
+// Appended in place: a cycle's description is a dozen satellites, redrawn every second.
+void AppendNumber(std::string& text, std::string_view name, std::string_view field) {
+  char digits[24];
+  text += name;
+  text.append(digits, std::to_chars(digits, digits + sizeof digits, LeadingInteger(field)).ptr);
+}
+
+}  // namespace
+
 std::string SkyDescription(const decode::Sky& sky, const decode::UsedSatellites& used) {
   if (sky.empty()) return "No satellite in view";
   std::string description;
   for (const decode::SkySatellite& satellite : sky) {
     if (!description.empty()) description += "; ";
-    description += satellite.label + ": elevation " +
-                   std::to_string(LeadingInteger(satellite.elevation)) + ", azimuth " +
-                   std::to_string(LeadingInteger(satellite.azimuth)) + ", SNR " +
-                   std::to_string(LeadingInteger(satellite.snr)) +
-                   (used.Contains(satellite.id) ? ", used" : ", not used");
+    description += satellite.label;
+    AppendNumber(description, ": elevation ", satellite.elevation);
+    AppendNumber(description, ", azimuth ", satellite.azimuth);
+    AppendNumber(description, ", SNR ", satellite.snr);
+    description += used.Contains(satellite.id) ? ", used" : ", not used";
   }
   return description;
 }
