@@ -28,7 +28,7 @@ std::int64_t Whole(double v) {
 // (longitude) character.
 void FormatCoordinate(std::string_view value, std::string_view hemisphere, std::size_t degreeDigits,
                       std::string& text) {
-  double v = text::IsDecimalNumber(value) ? text::ParseDecimal(value).value_or(0.0) : 0.0;
+  double v = text::ParseDecimal(value).value_or(0.0);
   const std::int64_t a = Whole(v) / 100;
   v = (v - 100.0 * static_cast<double>(a)) * (1.0 / 60.0) + static_cast<double>(a);
   const std::int64_t degrees = Whole(v);

@@ -24,9 +24,9 @@ std::optional<std::int32_t> WholeNumber(std::string_view text);
 // Digits and at most one ".", not starting with "."; the empty text counts as a number.
 bool IsDecimalNumber(std::string_view text);
 
-// For a text IsDecimalNumber accepts: the receiver's coordinate reading. The part before the "."
-// is taken as a 32-bit integer and the digits after it are added by place value; a text without
-// "." gives 0. A whole part that does not fit 32 bits gives nothing.
+// The receiver's coordinate reading. The part before the "." is taken as a 32-bit integer and the
+// digits after it are added by place value; a text without "." gives 0. Nothing for a text
+// IsDecimalNumber rejects and for a whole part that does not fit 32 bits.
 std::optional<double> ParseDecimal(std::string_view text);
 
 // The number at the start of a text as strtod reads it in the C locale (white space, sign,
