@@ -55,7 +55,8 @@ std::size_t SentenceFramer::Scan(OnSentence& onSentence) {
   const std::string_view text(pending_);
   std::size_t position = 0;
   while (position < text.size()) {
-    const std::size_t first = text.find('$', position);
+    // After a sentence the scan stands on the next one's "$".
+    const std::size_t first = text[position] == '$' ? position : text.find('$', position);
     if (first == std::string_view::npos) return position;
     const std::size_t next = text.find('$', first + 1);
     if (next == std::string_view::npos) return first;
