@@ -1,5 +1,6 @@
 #include "view/SkyView.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <utility>
@@ -17,11 +18,9 @@ ui::Colour SatColour(decode::SatelliteId id, const decode::UsedSatellites& used)
 
 namespace {
 
-// Appended in place: a cycle's description is a dozen satellites, redrawn every second.
-void AppendNumber(std::string& text, std::string_view name, std::string_view field) {
-  char digits[24];
-  text += name;
-  text.append(digits, std::to_chars(digits, digits + sizeof digits, LeadingInteger(field)).ptr);
+char* PutNumber(char* out, std::string_view name, std::string_view field) {
+  out = std::copy(name.begin(), name.end(), out);
+  return std::to_chars(out, out + 20, LeadingInteger(field)).ptr;
 }
 
 }  // namespace
@@ -29,13 +28,18 @@ void AppendNumber(std::string& text, std::string_view name, std::string_view fie
 std::string SkyDescription(const decode::Sky& sky, const decode::UsedSatellites& used) {
   if (sky.empty()) return "No satellite in view";
   std::string description;
+  description.reserve(sky.size() * 64);
   for (const decode::SkySatellite& satellite : sky) {
     if (!description.empty()) description += "; ";
     description += satellite.label;
-    AppendNumber(description, ": elevation ", satellite.elevation);
-    AppendNumber(description, ", azimuth ", satellite.azimuth);
-    AppendNumber(description, ", SNR ", satellite.snr);
-    description += used.Contains(satellite.id) ? ", used" : ", not used";
+    // The rest of a satellite's part at once: three names and numbers, at most 38 + 3 * 20.
+    char part[112];
+    char* out = PutNumber(part, ": elevation ", satellite.elevation);
+    out = PutNumber(out, ", azimuth ", satellite.azimuth);
+    out = PutNumber(out, ", SNR ", satellite.snr);
+    const std::string_view usage = used.Contains(satellite.id) ? ", used" : ", not used";
+    out = std::copy(usage.begin(), usage.end(), out);
+    description.append(part, out);
   }
   return description;
 }
