@@ -51,10 +51,6 @@ std::optional<std::int64_t> ScanInteger(std::string_view text) {
   return negative ? -value : value;
 }
 
-std::int64_t LeadingInteger(std::string_view text) {
-  return ScanInteger(text).value_or(0);
-}
-
 std::optional<std::int64_t> ScanIntegerAfter(std::string_view text, std::string_view prefix) {
   if (!text.starts_with(prefix)) return std::nullopt;
   return ScanInteger(text.substr(prefix.size()));
