@@ -42,7 +42,7 @@ Sum SumUpToStar(std::string_view sentence) {
   std::size_t at = size != 0 && text[0] == '$' ? 1 : 0;
   text::ByteWord folded = 0;
   for (; size - at >= text::kWordBytes; at += text::kWordBytes) {
-    const text::ByteWord word = text::LoadWord(text, at, size);
+    const text::ByteWord word = text::LoadWholeWord(text + at);
     if (text::HasByte(word, '*') || text::HasByte(word, '$')) break;
     folded ^= word;
   }

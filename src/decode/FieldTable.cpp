@@ -8,7 +8,7 @@ namespace quelmar::decode {
 
 using text::FirstMatch;
 using text::kWordBytes;
-using text::LoadWord;
+using text::LoadWholeWord;
 using text::MatchBytes;
 
 void FieldTable::Clear() {
@@ -20,38 +20,45 @@ void FieldTable::Clear() {
 void FieldTable::Split(std::string_view sentence) {
   Clear();
   if (sentence.empty()) return;
+  // Zero bytes after the text let every scan load whole words: they are neither "," nor "*".
+  text_.reserve(sentence.size() + kWordBytes);
   text_.assign(sentence);
+  text_.append(kWordBytes, '\0');
   const char* text = text_.data();
-  const std::size_t size = text_.size();
+  const std::size_t size = sentence.size();
   std::size_t filled = 0;
-  const auto fill = [&](std::size_t from, std::size_t to) {
-    slots_[filled++] = Span{static_cast<std::uint32_t>(from),
-                            static_cast<std::uint32_t>(std::min(to - from, kMaxFieldLength))};
-  };
-  // Every "," closes a field, found a word at a time; the last field ends at the first "*" after
-  // it and stays empty when there is none.
+  // Every "," closes a field, found a word at a time; the table is tested once a word, as the
+  // slots go on far enough for a word's commas.
   std::size_t start = 1;
   for (std::size_t at = 1; at < size && filled < kSlots; at += kWordBytes) {
-    for (auto commas = MatchBytes(LoadWord(text, at, size), ','); commas != 0 && filled < kSlots;
+    for (auto commas = MatchBytes(LoadWholeWord(text + at), ','); commas != 0;
          commas &= commas - 1) {
       const std::size_t comma = at + FirstMatch(commas);
-      fill(start, comma);
+      slots_[filled++] =
+          Span{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(comma - start)};
       start = comma + 1;
     }
   }
-  if (filled == kSlots) {
-    filled_ = filled;
+  if (filled >= kSlots) {
+    filled = kSlots;
     lastField_ = kSlots - 1;
-    return;
-  }
-  lastField_ = filled;
-  for (std::size_t at = start; at < size; at += kWordBytes) {
-    if (const auto stars = MatchBytes(LoadWord(text, at, size), '*'); stars != 0) {
-      fill(start, at + FirstMatch(stars));
-      break;
+  } else {
+    // The last field ends at the first "*" after it and stays empty when there is none.
+    lastField_ = filled;
+    for (std::size_t at = start; at < size; at += kWordBytes) {
+      if (const auto stars = MatchBytes(LoadWholeWord(text + at), '*'); stars != 0) {
+        const std::size_t star = at + FirstMatch(stars);
+        slots_[filled++] =
+            Span{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(star - start)};
+        break;
+      }
     }
   }
   filled_ = filled;
+  if (size > kMaxFieldLength) {
+    for (std::size_t slot = 0; slot < filled; ++slot)
+      slots_[slot].length = std::min<std::uint32_t>(slots_[slot].length, kMaxFieldLength);
+  }
 }
 
 }  // namespace quelmar::decode

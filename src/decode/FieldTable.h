@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/ByteWords.h"
+
 namespace quelmar::decode {
 
 // The fields of the sentence being decoded: slot 0 is the address without "$", slot k is NMEA
@@ -33,7 +35,8 @@ class FieldTable {
     std::uint32_t length = 0;
   };
   std::string text_;
-  std::array<Span, kSlots> slots_{};
+  // Past the table, room for the commas of one more word of the scan, which are not kept.
+  std::array<Span, kSlots + text::kWordBytes - 1> slots_{};
   // The slots the last split wrote, from slot 0; the others read as empty, so emptying the table
   // needs no pass over all of them.
   std::size_t filled_ = 0;

@@ -12,15 +12,10 @@ namespace quelmar::text {
 using ByteWord = std::uint64_t;
 inline constexpr std::size_t kWordBytes = sizeof(ByteWord);
 
-// Bytes [at, at + kWordBytes) of `text`, the first in the lowest bits; bytes past `size` read as
-// zero, so a short tail needs no loop of its own.
-inline ByteWord LoadWord(const char* text, std::size_t at, std::size_t size) {
-  ByteWord word = 0;
-  if (size - at >= kWordBytes) {
-    std::memcpy(&word, text + at, kWordBytes);
-  } else {
-    std::memcpy(&word, text + at, size - at);
-  }
+// The eight bytes from `p`, all of which must be there, the first in the lowest bits.
+inline ByteWord LoadWholeWord(const char* p) {
+  ByteWord word;
+  std::memcpy(&word, p, kWordBytes);
   if constexpr (std::endian::native == std::endian::big) word = __builtin_bswap64(word);
   return word;
 }

@@ -93,6 +93,24 @@ TEST(SplitFields, FieldsPastSlot49AreDropped) {
   EXPECT_EQ(table[60], "");
 }
 
+TEST(SplitFields, TheTableEndsAtSlot49WhereverItsCommaFalls) {
+  // Fields of one to nine characters put the 49th and 50th commas on every byte of a word.
+  for (std::size_t width = 1; width <= 9; ++width) {
+    for (int commas : {49, 50, 51}) {
+      std::string body = "GPXXX";
+      for (int i = 1; i <= commas; ++i)
+        body += "," + std::string(width, static_cast<char>('a' + i % 26));
+      FieldTable table;
+      SplitFields(Sentence(body), table);
+      EXPECT_EQ(table.LastField(), 49u) << width << " " << commas;
+      EXPECT_EQ(table[49], std::string(width, static_cast<char>('a' + 49 % 26)))
+          << width << " " << commas;
+      EXPECT_EQ(table[48], std::string(width, static_cast<char>('a' + 48 % 26)))
+          << width << " " << commas;
+    }
+  }
+}
+
 TEST(SplitFields, ReplacesTheWholeTable) {
   FieldTable table;
   SplitFields(Sentence("GPGSV,3,1,12,09,88,089,31"), table);
