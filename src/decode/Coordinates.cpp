@@ -54,9 +54,12 @@ void FormatCoordinate(std::string_view value, std::string_view hemisphere, std::
   out = PutTwoDigits(out, hundredths);
   *out++ = '"';
 
-  text.assign(hemisphere);
-  text += ' ';
-  text.append(buffer, out);
+  // One write over the text's own storage, which the previous sentence's text already sized.
+  const auto size = static_cast<std::size_t>(out - buffer);
+  text.resize(hemisphere.size() + 1 + size);
+  char* at = std::copy(hemisphere.begin(), hemisphere.end(), text.data());
+  *at++ = ' ';
+  std::copy(buffer, out, at);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "decode/FieldTable.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "text/ByteWords.h"
 
@@ -12,7 +13,6 @@ using text::LoadWholeWord;
 using text::MatchBytes;
 
 void FieldTable::Clear() {
-  text_.clear();
   filled_ = 0;
   lastField_ = 0;
 }
@@ -21,11 +21,12 @@ void FieldTable::Split(std::string_view sentence) {
   Clear();
   if (sentence.empty()) return;
   // Zero bytes after the text let every scan load whole words: they are neither "," nor "*".
-  text_.reserve(sentence.size() + kWordBytes);
-  text_.assign(sentence);
-  text_.append(kWordBytes, '\0');
-  const char* text = text_.data();
+  // What lies past them is left from earlier sentences and never read.
   const std::size_t size = sentence.size();
+  if (text_.size() < size + kWordBytes) text_.resize(size + kWordBytes);
+  char* text = text_.data();
+  std::memcpy(text, sentence.data(), size);
+  std::memset(text + size, 0, kWordBytes);
   std::size_t filled = 0;
   // Every "," closes a field, found a word at a time; the table is tested once a word, as the
   // slots go on far enough for a word's commas.
