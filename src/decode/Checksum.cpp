@@ -66,9 +66,9 @@ bool SentenceChecksumOk(std::string_view sentence) {
   const Sum sum = SumUpToStar(sentence);
   if (sum.star == std::string_view::npos) return false;
   // Each character from 0x80 up, taken as a signed value, sets every upper bit of the running
-  // value: an odd count of them (the low byte's top bit) leaves them set, and no two hexadecimal
-  // digits can match that.
-  const auto value = static_cast<std::int32_t>(static_cast<std::int8_t>(sum.bytes));
+  // value: an odd count of them (the low byte's top bit) leaves them set, a negative value that
+  // no two hexadecimal digits can match.
+  const int value = sum.bytes < 0x80 ? sum.bytes : sum.bytes - 0x100;
   const auto given = ReadTwoHexDigits(sentence.substr(sum.star + 1));
   return given && *given == value;
 }
