@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "text/ByteWords.h"
+
 namespace quelmar::decode {
 namespace {
 
@@ -26,18 +28,49 @@ std::optional<int> ReadTwoHexDigits(std::string_view text) {
   return value;
 }
 
+// The exclusive-or of the bytes before the first "*", "$" left out, and where that "*" is.
+struct Sum {
+  std::uint8_t bytes = 0;
+  std::size_t star = std::string_view::npos;
+};
+
+// Whole words are folded together up to the first that holds a "*" or a "$"; from there on byte
+// by byte. The framer's sentences hold one "$", their first byte.
+Sum SumUpToStar(std::string_view sentence) {
+  const char* text = sentence.data();
+  const std::size_t size = sentence.size();
+  std::size_t at = size != 0 && text[0] == '$' ? 1 : 0;
+  text::ByteWord folded = 0;
+  for (; size - at >= text::kWordBytes; at += text::kWordBytes) {
+    const text::ByteWord word = text::LoadWholeWord(text + at);
+    if (text::HasByte(word, '*') || text::HasByte(word, '$')) break;
+    folded ^= word;
+  }
+  folded ^= folded >> 32;
+  folded ^= folded >> 16;
+  folded ^= folded >> 8;
+  Sum sum{static_cast<std::uint8_t>(folded)};
+  for (; at < size; ++at) {
+    if (text[at] == '*') {
+      sum.star = at;
+      break;
+    }
+    if (text[at] != '$') sum.bytes ^= static_cast<std::uint8_t>(text[at]);
+  }
+  return sum;
+}
+
 }  // namespace
 
 bool SentenceChecksumOk(std::string_view sentence) {
-  const auto star = sentence.find('*');
-  if (star == std::string_view::npos) return false;
-  std::int32_t sum = 0;
-  for (char c : sentence.substr(0, star)) {
-    // A character from 0x80 up sets every upper bit of the running value, as a signed char does.
-    if (c != '$') sum ^= static_cast<std::int32_t>(static_cast<std::int8_t>(c));
-  }
-  const auto given = ReadTwoHexDigits(sentence.substr(star + 1));
-  return given && *given == sum;
+  const Sum sum = SumUpToStar(sentence);
+  if (sum.star == std::string_view::npos) return false;
+  // Each character from 0x80 up, taken as a signed value, sets every upper bit of the running
+  // value: an odd count of them (the low byte's top bit) leaves them set, a negative value that
+  // no two hexadecimal digits can match.
+  const int value = sum.bytes < 0x80 ? sum.bytes : sum.bytes - 0x100;
+  const auto given = ReadTwoHexDigits(sentence.substr(sum.star + 1));
+  return given && *given == value;
 }
 
 }  // namespace quelmar::decode

@@ -28,7 +28,7 @@ std::int64_t Whole(double v) {
 // (longitude) character.
 void FormatCoordinate(std::string_view value, std::string_view hemisphere, std::size_t degreeDigits,
                       std::string& text) {
-  double v = text::IsDecimalNumber(value) ? text::ParseDecimal(value).value_or(0.0) : 0.0;
+  double v = text::ParseDecimal(value).value_or(0.0);
   const std::int64_t a = Whole(v) / 100;
   v = (v - 100.0 * static_cast<double>(a)) * (1.0 / 60.0) + static_cast<double>(a);
   const std::int64_t degrees = Whole(v);
@@ -54,9 +54,12 @@ void FormatCoordinate(std::string_view value, std::string_view hemisphere, std::
   out = PutTwoDigits(out, hundredths);
   *out++ = '"';
 
-  text.assign(hemisphere);
-  text += ' ';
-  text.append(buffer, out);
+  // One write over the text's own storage, which the previous sentence's text already sized.
+  const auto size = static_cast<std::size_t>(out - buffer);
+  text.resize(hemisphere.size() + 1 + size);
+  char* at = std::copy(hemisphere.begin(), hemisphere.end(), text.data());
+  *at++ = ' ';
+  std::copy(buffer, out, at);
 }
 
 }  // namespace

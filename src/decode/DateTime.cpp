@@ -1,5 +1,7 @@
 #include "decode/DateTime.h"
 
+#include <algorithm>
+#include <charconv>
 #include <ctime>
 #include <string>
 
@@ -18,31 +20,35 @@ std::optional<int> TwoDigits(std::string_view text, std::size_t at) {
   return (hi - '0') * 10 + (lo - '0');
 }
 
-void AppendTwo(std::string& out, std::int64_t n) {
-  out += static_cast<char>('0' + n / 10);
-  out += static_cast<char>('0' + n % 10);
+char* PutTwo(char* out, std::int64_t n) {
+  *out++ = static_cast<char>('0' + n / 10);
+  *out++ = static_cast<char>('0' + n % 10);
+  return out;
 }
 
 // "%4d/%02d/%02d".
 std::string FormatDate(const CivilDate& date) {
-  std::string text = std::to_string(date.year);
-  if (text.size() < 4) text.insert(0, 4 - text.size(), ' ');
-  text += '/';
-  AppendTwo(text, date.month);
-  text += '/';
-  AppendTwo(text, date.day);
-  return text;
+  char year[24];
+  const char* const yearEnd = std::to_chars(year, year + sizeof year, date.year).ptr;
+  char text[32];
+  char* out = std::fill_n(text, std::max<std::ptrdiff_t>(0, 4 - (yearEnd - year)), ' ');
+  out = std::copy(static_cast<const char*>(year), yearEnd, out);
+  *out++ = '/';
+  out = PutTwo(out, date.month);
+  *out++ = '/';
+  out = PutTwo(out, date.day);
+  return std::string(text, out);
 }
 
 // "%02d:%02d:%02d"
 std::string FormatTime(std::int64_t secondOfDay) {
-  std::string text;
-  AppendTwo(text, secondOfDay / 3600);
-  text += ':';
-  AppendTwo(text, secondOfDay / 60 % 60);
-  text += ':';
-  AppendTwo(text, secondOfDay % 60);
-  return text;
+  char text[8];
+  char* out = PutTwo(text, secondOfDay / 3600);
+  *out++ = ':';
+  out = PutTwo(out, secondOfDay / 60 % 60);
+  *out++ = ':';
+  PutTwo(out, secondOfDay % 60);
+  return std::string(text, sizeof text);
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ Changes SentenceDispatcher::Decode() {
       DecodeGSA(fields_, texts, state_.used);
       break;
     case SentenceKind::GSV:
-      changes.sky = DecodeGSV(fields_, state_.sky, host_.monotonic());
+      changes.sky = DecodeGSV(fields_, state_.sky, host_.monotonic);
       break;
     case SentenceKind::RMC:
       DecodeRMC(fields_, texts, host_);

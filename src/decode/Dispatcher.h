@@ -32,8 +32,9 @@ SentenceKind KindOf(std::string_view address);
 struct Changes {
   bool sbas = false;            // a GGA set the SBAS text
   bool channelsOutput = false;  // a CHN sentence came: the receiver outputs MCHN
-  std::optional<Sky> sky;       // a GSV cycle's last message: the sky to draw
-  std::optional<Reply> reply;   // a PMTK reply that reports something
+  // A GSV cycle's last message: the sky to draw, valid until the next sentence.
+  const Sky* sky = nullptr;
+  std::optional<Reply> reply;  // a PMTK reply that reports something
 };
 
 // The one entry point of every received sentence on the decoding side: checksum test, split and

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "text/ByteWords.h"
+
 namespace quelmar::decode {
 
 // The fields of the sentence being decoded: slot 0 is the address without "$", slot k is NMEA
@@ -16,7 +18,7 @@ class FieldTable {
   static constexpr std::size_t kMaxFieldLength = 4999;
 
   std::string_view operator[](std::size_t slot) const {
-    if (slot >= kSlots) return {};
+    if (slot >= kSlots || slot >= filled_) return {};
     return std::string_view(text_.data() + slots_[slot].offset, slots_[slot].length);
   }
   void Clear();
@@ -33,7 +35,11 @@ class FieldTable {
     std::uint32_t length = 0;
   };
   std::string text_;
-  std::array<Span, kSlots> slots_{};
+  // Past the table, room for the commas of one more word of the scan, which are not kept.
+  std::array<Span, kSlots + text::kWordBytes - 1> slots_{};
+  // The slots the last split wrote, from slot 0; the others read as empty, so emptying the table
+  // needs no pass over all of them.
+  std::size_t filled_ = 0;
   std::size_t lastField_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "decode/SatelliteDecoders.h"
 
-#include <vector>
+#include <array>
+#include <span>
 
 #include "text/NumberText.h"
 
@@ -34,12 +35,13 @@ std::string_view FixModeText(std::string_view fixType) {
 void DecodeGSA(const FieldTable& f, DisplayTexts& texts, UsedSatellites& used) {
   std::optional<GnssSystem> named = SystemOfId(f[18]);
   if (!named) named = SystemOfTalker(f[0]);
-  std::vector<SatelliteId> satellites;
+  std::array<SatelliteId, kUsedFields> satellites{};
+  std::size_t count = 0;
   for (std::size_t i = 0; i < kUsedFields; ++i) {
     if (auto id = IdentifySatellite(named, text::LeadingInteger(f[3 + i])))
-      satellites.push_back(*id);
+      satellites[count++] = *id;
   }
-  if (used.Add(satellites, named)) {
+  if (used.Add(std::span(satellites.data(), count), named)) {
     texts.fixMode = FixModeText(f[2]);
     texts.pdop = f[15];
   }
@@ -50,8 +52,8 @@ void DecodeGSA(const FieldTable& f, DisplayTexts& texts, UsedSatellites& used) {
 //  then for up to four satellites, from fields 4, 8, 12 and 16:
 //  number, elevation in degrees, azimuth in degrees, SNR in dB-Hz (empty when not tracked)
 //  (NMEA 4.10 on) last, after the blocks: the signal id, one hexadecimal digit
-std::optional<Sky> DecodeGSV(const FieldTable& f, SkyCycles& sky,
-                             SkyCycles::Clock::time_point now) {
+const Sky* DecodeGSV(const FieldTable& f, SkyCycles& sky,
+                     const std::function<SkyCycles::Clock::time_point()>& monotonic) {
   const auto total = text::LeadingInteger(f[1]);
   const auto number = text::LeadingInteger(f[2]);
   // The signal id is the field after whole blocks; it is never read as a block.
@@ -63,11 +65,10 @@ std::optional<Sky> DecodeGSV(const FieldTable& f, SkyCycles& sky,
   for (std::size_t block = 4; block <= 16 && !(hasSignal && block >= last); block += 4) {
     const auto id = IdentifySatellite(source.talker, text::LeadingInteger(f[block]));
     if (!id) continue;
-    sky.Add(source, {*id, SatelliteLabel(*id, f[block]), std::string(f[block + 1]),
-                     std::string(f[block + 2]), std::string(f[block + 3])});
+    sky.Add(source, {*id, f[block], f[block + 1], f[block + 2], f[block + 3]});
   }
-  if (number != total) return std::nullopt;
-  return sky.Complete(source, now);
+  if (number != total) return nullptr;
+  return &sky.Complete(source, monotonic());
 }
 
 }  // namespace quelmar::decode

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -13,7 +14,9 @@ std::string_view FixModeText(std::string_view fixType);
 
 void DecodeGSA(const FieldTable& f, DisplayTexts& texts, UsedSatellites& used);
 // Adds the message's satellites to its source's cycle; for the last message of a cycle (its
-// number equals the count of messages) gives the sky to draw.
-std::optional<Sky> DecodeGSV(const FieldTable& f, SkyCycles& sky, SkyCycles::Clock::time_point now);
+// number equals the count of messages) gives the sky to draw, valid until the next completed
+// cycle; nothing for the other messages. The clock is read only when a cycle completes.
+const Sky* DecodeGSV(const FieldTable& f, SkyCycles& sky,
+                     const std::function<SkyCycles::Clock::time_point()>& monotonic);
 
 }  // namespace quelmar::decode

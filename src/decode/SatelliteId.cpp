@@ -1,5 +1,6 @@
 #include "decode/SatelliteId.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -32,6 +33,12 @@ constexpr std::array kNamedRanges{
 };
 
 template <std::size_t N>
+constexpr bool StartAtOne(const std::array<NumberRange, N>& ranges) {
+  return std::ranges::all_of(ranges, [](const NumberRange& r) { return r.first >= 1; });
+}
+static_assert(StartAtOne(kNumberRanges) && StartAtOne(kNamedRanges));
+
+template <std::size_t N>
 std::optional<SatelliteId> Find(const std::array<NumberRange, N>& ranges,
                                 std::optional<GnssSystem> only, std::int64_t number) {
   for (const NumberRange& range : ranges) {
@@ -60,6 +67,8 @@ std::optional<GnssSystem> SystemOfId(std::string_view field) {
 }
 
 std::optional<SatelliteId> IdentifySatellite(std::optional<GnssSystem> named, std::int64_t number) {
+  // Every range starts at 1: an empty field (0) is no satellite, without walking them.
+  if (number < 1) return std::nullopt;
   if (!named || *named == GnssSystem::GpsSbas) return Find(kNumberRanges, std::nullopt, number);
   if (auto id = Find(kNamedRanges, named, number)) return id;
   return Find(kNumberRanges, named, number);

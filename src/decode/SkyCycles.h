@@ -1,9 +1,9 @@
 #pragma once
 
 #include <chrono>
-#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "decode/SatelliteId.h"
@@ -19,6 +19,12 @@ struct SkySatellite {
 
 // The satellites the charts show, in bar order: by system, then by number.
 using Sky = std::vector<SkySatellite>;
+
+// One satellite's block of a GSV message: the fields as received.
+struct GsvBlock {
+  SatelliteId id;
+  std::string_view number, elevation, azimuth, snr;
+};
 
 // Where a GSV cycle comes from: its talker's system (none for GN and the like) and, from NMEA
 // 4.10 on, its signal id. Each source has cycles of its own.
@@ -38,20 +44,34 @@ class SkyCycles {
 
   // A satellite of a source's cycle being gathered; a later block of the same satellite in the
   // same cycle replaces it.
-  void Add(const GsvSource& source, SkySatellite satellite);
+  void Add(const GsvSource& source, const GsvBlock& block);
   // The source's cycle is complete: it replaces the source's previous one and the next starts
   // empty. Gives the union of every source heard within kSilence of `now`, each satellite once,
-  // with its strongest signal.
-  Sky Complete(const GsvSource& source, Clock::time_point now);
+  // with its strongest signal; valid until the next completed cycle.
+  const Sky& Complete(const GsvSource& source, Clock::time_point now);
 
  private:
-  using Satellites = std::map<SatelliteId, SkySatellite>;
-  struct Cycle {
-    Satellites satellites;
+  // Flat tables whose storage is kept from cycle to cycle: a cycle is a dozen satellites,
+  // completed every second by every source.
+  struct SourceCycles {
+    GsvSource source;
+    Sky gathering;
+    Sky latest;
+    bool heard = false;  // `latest` holds a cycle completed within kSilence
     Clock::time_point completed;
   };
-  std::map<GsvSource, Satellites> gathering_;
-  std::map<GsvSource, Cycle> latest_;
+  // A satellite of a heard cycle, and where its source comes in source order.
+  struct Heard {
+    SatelliteId id;
+    std::size_t rank;
+    const SkySatellite* satellite;
+  };
+  SourceCycles& Of(const GsvSource& source);
+  void Merge();
+
+  std::vector<SourceCycles> sources_;  // by source
+  std::vector<Heard> heard_;
+  Sky shown_;
 };
 
 }  // namespace quelmar::decode

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
-#include <set>
-#include <vector>
+#include <span>
 
 #include "decode/SatelliteId.h"
 
@@ -15,13 +16,19 @@ namespace quelmar::decode {
 class UsedSatellites {
  public:
   // A GSA's used satellites and the system it names, if any. True when it begins a new fix.
-  bool Add(const std::vector<SatelliteId>& satellites, std::optional<GnssSystem> named);
+  bool Add(std::span<const SatelliteId> satellites, std::optional<GnssSystem> named);
   void PositionReported() { positionSince_ = true; }
-  bool Contains(SatelliteId id) const { return used_.contains(id); }
-  int Count() const { return static_cast<int>(used_.size()); }
+  bool Contains(SatelliteId id) const {
+    return id.number >= 0 && id.number < kNumbers &&
+           used_[static_cast<std::size_t>(id.system)].test(static_cast<std::size_t>(id.number));
+  }
+  int Count() const;
 
  private:
-  std::set<SatelliteId> used_;
+  // Every satellite number is below 256 (SBAS goes up to 158): a bit per number and system.
+  static constexpr int kNumbers = 256;
+  static constexpr std::size_t kSystems = static_cast<std::size_t>(GnssSystem::Qzss) + 1;
+  std::array<std::bitset<kNumbers>, kSystems> used_{};
   std::uint32_t systems_ = 0;  // a bit per system in the fix, and one for a GSA that names none
   bool positionSince_ = true;
 };

@@ -26,10 +26,12 @@ class SentenceFramer {
   std::string_view Carry() const { return pending_; }
 
  private:
-  // Returns where the carried tail begins.
+  // The sentences of `piece`, with the carried tail in front of it; returns false when
+  // `onSentence` stopped the scan.
   template <typename OnSentence>
-  std::size_t Scan(OnSentence& onSentence);
+  bool Scan(std::string_view piece, OnSentence& onSentence);
 
+  // A sentence that began in an earlier read, from its "$"; or bytes without any "$".
   std::string pending_;
 };
 
@@ -40,30 +42,34 @@ void SentenceFramer::Feed(std::string_view chunk, OnSentence&& onSentence) {
     const std::string_view piece = chunk.substr(0, kMaxChunk);
     chunk.remove_prefix(piece.size());
     if (pending_.size() + piece.size() > kMaxPending) pending_.clear();
-    pending_.append(piece);
-    const std::size_t carryFrom = Scan(onSentence);
-    if (carryFrom == std::string::npos) {
+    if (!Scan(piece, onSentence)) {
       pending_.clear();
       return;
     }
-    pending_.erase(0, carryFrom);
   }
 }
 
+// The sentences that lie whole in the read are handed on where they are; only the tail that
+// begins in one read and ends in a later one is copied.
 template <typename OnSentence>
-std::size_t SentenceFramer::Scan(OnSentence& onSentence) {
-  const std::string_view text(pending_);
-  std::size_t position = 0;
-  while (position < text.size()) {
-    const std::size_t first = text.find('$', position);
-    if (first == std::string_view::npos) return position;
-    const std::size_t next = text.find('$', first + 1);
-    if (next == std::string_view::npos) return first;
-    const std::size_t length = next - first;
-    if (length <= kMaxSentence && !onSentence(text.substr(first, length))) return std::string::npos;
-    position = next;
+bool SentenceFramer::Scan(std::string_view piece, OnSentence& onSentence) {
+  std::size_t first = piece.find('$');
+  if (first == std::string_view::npos) {
+    pending_.append(piece);
+    return true;
   }
-  return position;
+  if (pending_.starts_with('$')) {
+    pending_.append(piece.substr(0, first));
+    if (pending_.size() <= kMaxSentence && !onSentence(std::string_view(pending_))) return false;
+  }
+  // After a sentence the scan stands on the next one's "$".
+  for (std::size_t next; (next = piece.find('$', first + 1)) != std::string_view::npos;
+       first = next) {
+    const std::size_t length = next - first;
+    if (length <= kMaxSentence && !onSentence(piece.substr(first, length))) return false;
+  }
+  pending_.assign(piece.substr(first));
+  return true;
 }
 
 }  // namespace quelmar::link

@@ -1,5 +1,6 @@
 #include "text/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <clocale>
 #include <cstdlib>
@@ -34,18 +35,20 @@ std::optional<std::int64_t> ScanInteger(std::string_view text) {
     text.remove_prefix(1);
   }
   if (text.empty() || !IsDigit(text[0])) return std::nullopt;
+  // Eighteen digits cannot overflow; only a longer number needs the saturating test.
+  constexpr std::size_t kSafeDigits = 18;
   constexpr std::int64_t kLimit = std::numeric_limits<std::int64_t>::max();
   std::int64_t value = 0;
-  for (char c : text) {
-    if (!IsDigit(c)) break;
-    const int digit = c - '0';
+  std::size_t i = 0;
+  for (const std::size_t safe = std::min(text.size(), kSafeDigits); i < safe && IsDigit(text[i]);
+       ++i) {
+    value = value * 10 + (text[i] - '0');
+  }
+  for (; i < text.size() && IsDigit(text[i]); ++i) {
+    const int digit = text[i] - '0';
     value = value > (kLimit - digit) / 10 ? kLimit : value * 10 + digit;
   }
   return negative ? -value : value;
-}
-
-std::int64_t LeadingInteger(std::string_view text) {
-  return ScanInteger(text).value_or(0);
 }
 
 std::optional<std::int64_t> ScanIntegerAfter(std::string_view text, std::string_view prefix) {
@@ -78,27 +81,73 @@ bool IsDecimalNumber(std::string_view text) {
 }
 
 std::optional<double> ParseDecimal(std::string_view text) {
-  double value = 0.0;
-  double place = 1.0;
-  bool afterPoint = false;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '.') {
-      std::int32_t whole = 0;
-      const auto [end, error] = std::from_chars(text.data(), text.data() + i, whole);
-      if (error == std::errc::result_out_of_range) return std::nullopt;
-      value = whole;
-      place = 0.1;
-      afterPoint = true;
-    } else if (afterPoint) {
-      value += (c - '0') * place;
-      place *= 0.1;
-    }
+  // One pass that also applies IsDecimalNumber's rule; the whole part is capped just past the
+  // 32-bit range, so it cannot overflow however many digits it has.
+  constexpr std::int64_t kWholeLimit = std::numeric_limits<std::int32_t>::max();
+  std::int64_t whole = 0;
+  std::size_t i = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i)
+    whole = std::min(whole * 10 + (text[i] - '0'), kWholeLimit + 1);
+  if (i == text.size()) return 0.0;
+  if (text[i] != '.' || i == 0 || whole > kWholeLimit) return std::nullopt;
+  double value = static_cast<double>(whole);
+  double place = 0.1;
+  for (++i; i < text.size(); ++i) {
+    if (!IsDigit(text[i])) return std::nullopt;
+    value += (text[i] - '0') * place;
+    place *= 0.1;
   }
   return value;
 }
 
+namespace {
+
+// strtod's result for the plain decimal forms a receiver sends ("0.03", "225.97", "-12"), without
+// calling it: digits with at most one "." and no exponent, at most 2^53 as a whole number of the
+// last place, at most 22 places. Both that number and the power of ten are then exact doubles, so
+// one correctly rounded division gives what the correctly rounded strtod gives (Clinger's fast
+// path). Nothing for every other text, which strtod reads itself.
+std::optional<double> PlainDecimal(std::string_view text) {
+  constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
+  constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  text = SkipSpace(text);
+  bool negative = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    text.remove_prefix(1);
+  }
+  std::uint64_t digits = 0;
+  std::size_t count = 0;
+  std::size_t places = 0;
+  bool point = false;
+  std::size_t i = 0;
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      // Past 2^53 the number needs more than the fast path; 16 digits never exceed 2^64.
+      if (++count > 16) return std::nullopt;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (point) ++places;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (count == 0 || digits > kExact || places >= std::size(kPowersOfTen)) return std::nullopt;
+  // An exponent or a hexadecimal "0x" goes on where this stopped.
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'x' || text[i] == 'X'))
+    return std::nullopt;
+  const double value = static_cast<double>(digits) / kPowersOfTen[places];
+  return negative ? -value : value;
+}
+
+}  // namespace
+
 double LeadingDouble(std::string_view text) {
+  if (const auto plain = PlainDecimal(text)) return *plain;
   // strtod itself, but in the C locale: the window toolkit sets the user's locale at start, and
   // receiver fields always use ".".
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});

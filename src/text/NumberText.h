@@ -11,8 +11,18 @@ namespace quelmar::text {
 // follows. Values beyond 64 bits saturate instead of overflowing.
 std::optional<std::int64_t> ScanInteger(std::string_view text);
 
-// ScanInteger, with 0 for a text that holds no number (atol's reading).
-std::int64_t LeadingInteger(std::string_view text);
+// ScanInteger, with 0 for a text that holds no number (atol's reading). Inline for the usual
+// field, a few digits and nothing before them, which the decoders read by the dozen a sentence.
+inline std::int64_t LeadingInteger(std::string_view text) {
+  constexpr std::size_t kSafeDigits = 18;
+  const auto digit = [&](std::size_t i) { return static_cast<unsigned char>(text[i] - '0') < 10; };
+  std::int64_t value = 0;
+  std::size_t i = 0;
+  for (; i < text.size() && i < kSafeDigits && digit(i); ++i) value = value * 10 + (text[i] - '0');
+  if (i > 0 && (i == text.size() || !digit(i))) return value;
+  if (text.empty()) return 0;
+  return ScanInteger(text).value_or(0);
+}
 
 // The same reading after a fixed prefix ("Com%d", "PMTK%d,"): nothing unless the text begins with
 // exactly `prefix` and a number follows it.
@@ -24,9 +34,9 @@ std::optional<std::int32_t> WholeNumber(std::string_view text);
 // Digits and at most one ".", not starting with "."; the empty text counts as a number.
 bool IsDecimalNumber(std::string_view text);
 
-// For a text IsDecimalNumber accepts: the receiver's coordinate reading. The part before the "."
-// is taken as a 32-bit integer and the digits after it are added by place value; a text without
-// "." gives 0. A whole part that does not fit 32 bits gives nothing.
+// The receiver's coordinate reading. The part before the "." is taken as a 32-bit integer and the
+// digits after it are added by place value; a text without "." gives 0. Nothing for a text
+// IsDecimalNumber rejects and for a whole part that does not fit 32 bits.
 std::optional<double> ParseDecimal(std::string_view text);
 
 // The number at the start of a text as strtod reads it in the C locale (white space, sign,

@@ -1,5 +1,7 @@
 #include "view/SkyView.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <utility>
 
@@ -14,16 +16,30 @@ ui::Colour SatColour(decode::SatelliteId id, const decode::UsedSatellites& used)
   return used.Contains(id) ? ui::kBlue : ui::kSilver;
 }
 
+namespace {
+
+char* PutNumber(char* out, std::string_view name, std::string_view field) {
+  out = std::copy(name.begin(), name.end(), out);
+  return std::to_chars(out, out + 20, LeadingInteger(field)).ptr;
+}
+
+}  // namespace
+
 std::string SkyDescription(const decode::Sky& sky, const decode::UsedSatellites& used) {
   if (sky.empty()) return "No satellite in view";
   std::string description;
+  description.reserve(sky.size() * 64);
   for (const decode::SkySatellite& satellite : sky) {
     if (!description.empty()) description += "; ";
-    description += satellite.label + ": elevation " +
-                   std::to_string(LeadingInteger(satellite.elevation)) + ", azimuth " +
-                   std::to_string(LeadingInteger(satellite.azimuth)) + ", SNR " +
-                   std::to_string(LeadingInteger(satellite.snr)) +
-                   (used.Contains(satellite.id) ? ", used" : ", not used");
+    description += satellite.label;
+    // The rest of a satellite's part at once: three names and numbers, at most 38 + 3 * 20.
+    char part[112];
+    char* out = PutNumber(part, ": elevation ", satellite.elevation);
+    out = PutNumber(out, ", azimuth ", satellite.azimuth);
+    out = PutNumber(out, ", SNR ", satellite.snr);
+    const std::string_view usage = used.Contains(satellite.id) ? ", used" : ", not used";
+    out = std::copy(usage.begin(), usage.end(), out);
+    description.append(part, out);
   }
   return description;
 }

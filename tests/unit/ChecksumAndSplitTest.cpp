@@ -34,6 +34,7 @@ TEST(SentenceChecksumOk, Cases) {
       {"white space before the digits", "$GPZDA,202640.000,13,04,2015,,* 54\r\n", true},
       {"a third digit is not read", "$GPZDA,202640.000,13,04,2015,,*540\r\n", true},
       {"every $ is skipped", "$GP$ZDA,202640.000,13,04,2015,,*54\r\n", true},
+      {"the first star ends the sum", "$GPZDA,202640.000,13,04,2015,,*54*00\r\n", true},
       {"empty text", "", false},
   };
   for (const auto& c : cases) EXPECT_EQ(SentenceChecksumOk(c.sentence), c.ok) << c.legend;
@@ -47,6 +48,22 @@ TEST(SentenceChecksumOk, OddCountOfHighBitCharactersFailsWhateverItCarries) {
   }
   // Two of them cancel in the upper bits, so the low byte decides again.
   EXPECT_TRUE(SentenceChecksumOk(Sentence("GP\xB0\xB0Z")));
+}
+
+TEST(SentenceChecksumOk, StarAndDollarAtEveryPlaceOfTheScan) {
+  // Every prefix of a body with "$" and high-bit characters in it, so the "*" and each "$" fall
+  // on every byte of an eight-byte word; the sum is worked out here byte by byte.
+  const std::string body = "GP$GSV,3,1,12,\xB0\xB1,09,88,089,$$,31";
+  for (std::size_t n = 0; n <= body.size(); ++n) {
+    const std::string text = body.substr(0, n);
+    unsigned sum = 0;
+    for (char c : text) {
+      if (c != '$') sum ^= static_cast<unsigned char>(c);
+    }
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02X", sum);
+    EXPECT_EQ(SentenceChecksumOk("$" + text + "*" + hex + "\r\n"), sum < 0x80) << n;
+  }
 }
 
 TEST(SplitFields, FieldsEndAtStarAndEmptyFieldsStayEmpty) {
@@ -74,6 +91,24 @@ TEST(SplitFields, FieldsPastSlot49AreDropped) {
   EXPECT_EQ(table[49], "49");
   EXPECT_EQ(table[50], "");
   EXPECT_EQ(table[60], "");
+}
+
+TEST(SplitFields, TheTableEndsAtSlot49WhereverItsCommaFalls) {
+  // Fields of one to nine characters put the 49th and 50th commas on every byte of a word.
+  for (std::size_t width = 1; width <= 9; ++width) {
+    for (int commas : {49, 50, 51}) {
+      std::string body = "GPXXX";
+      for (int i = 1; i <= commas; ++i)
+        body += "," + std::string(width, static_cast<char>('a' + i % 26));
+      FieldTable table;
+      SplitFields(Sentence(body), table);
+      EXPECT_EQ(table.LastField(), 49u) << width << " " << commas;
+      EXPECT_EQ(table[49], std::string(width, static_cast<char>('a' + 49 % 26)))
+          << width << " " << commas;
+      EXPECT_EQ(table[48], std::string(width, static_cast<char>('a' + 48 % 26)))
+          << width << " " << commas;
+    }
+  }
 }
 
 TEST(SplitFields, ReplacesTheWholeTable) {

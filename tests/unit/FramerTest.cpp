@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,36 @@ TEST(SentenceFramer, StoppingTheScanDropsTheRestOfTheChunk) {
   framer.Feed(kGga + kGsa + kZda + "$", [&](std::string_view) { return ++calls < 1; });
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(framer.Carry(), "");
+}
+
+TEST(SentenceFramer, AnyCuttingOfAStreamGivesItsSentences) {
+  // Streams of short and over-long sentences with noise, cut into reads of every size up to
+  // several pieces: each run of bytes from a "$" up to the next, when it fits, comes out once and
+  // in order, however the reads fall. Worked out here on the whole stream at once.
+  std::mt19937 random(1);
+  for (int round = 0; round < 300; ++round) {
+    std::string stream;
+    while (stream.size() < 40000) {
+      const auto length = random() % 8 == 0 ? random() % 12000 : random() % 90;
+      stream += random() % 10 == 0 ? 'x' : '$';
+      stream += std::string(length, static_cast<char>('a' + random() % 26));
+    }
+    std::vector<std::string> expected;
+    for (std::size_t first = stream.find('$'), next; first != std::string::npos; first = next) {
+      next = stream.find('$', first + 1);
+      if (next != std::string::npos && next - first <= SentenceFramer::kMaxSentence)
+        expected.push_back(stream.substr(first, next - first));
+    }
+    std::vector<std::string> chunks;
+    for (std::size_t at = 0; at < stream.size();) {
+      const std::size_t size = random() % 3 == 0 ? random() % 25000 : random() % 200;
+      chunks.push_back(stream.substr(at, size));
+      at += size;
+    }
+    SentenceFramer framer;
+    ASSERT_EQ(Frame(framer, chunks), expected) << "round " << round;
+    EXPECT_LE(framer.Carry().size(), SentenceFramer::kMaxPending);
+  }
 }
 
 }  // namespace

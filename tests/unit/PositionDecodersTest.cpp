@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <random>
+
+#include <locale.h>
 
 #include "FakeUi.h"
 #include "Nmea.h"
@@ -31,17 +36,65 @@ TEST(NumberText, ParseDecimalWalksDigitsByPlaceValue) {
   EXPECT_EQ(*text::ParseDecimal("1234"), 0.0) << "a text without a point gives 0";
   EXPECT_EQ(*text::ParseDecimal(""), 0.0);
   EXPECT_FALSE(text::ParseDecimal("99999999999.5")) << "whole part beyond 32 bits";
+  EXPECT_DOUBLE_EQ(*text::ParseDecimal("2147483647.5"), 2147483647.5) << "the largest whole part";
+  EXPECT_FALSE(text::ParseDecimal("2147483648.5"));
+  EXPECT_DOUBLE_EQ(*text::ParseDecimal("0000000000000000000012.5"), 12.5);
+  for (const char* rejected : {".5", "1.2.3", "12x4.5", "-1.5", "1.5 ", "12x"})
+    EXPECT_FALSE(text::ParseDecimal(rejected)) << rejected;
 }
 
 TEST(NumberText, LeadingIntegerReadsAsAtolDoes) {
   const std::pair<const char*, std::int64_t> cases[] = {
-      {"", 0},   {"abc", 0}, {"42", 42}, {"  -7x", -7},
-      {"+5", 5}, {"007", 7}, {"- 1", 0}, {"99999999999999999999999", INT64_MAX},
+      {"", 0},
+      {"abc", 0},
+      {"42", 42},
+      {"  -7x", -7},
+      {"+5", 5},
+      {"007", 7},
+      {"- 1", 0},
+      {"99999999999999999999999", INT64_MAX},
+      // Around the 64-bit limit, where the scan must start testing for saturation.
+      {"999999999999999999", 999999999999999999},
+      {"1234567890123456789", 1234567890123456789},
+      {"9223372036854775807", INT64_MAX},
+      {"9223372036854775808", INT64_MAX},
+      {"-9223372036854775809", -INT64_MAX},
+      {"00000000000000000000000012", 12},
   };
   for (const auto& [text, value] : cases) EXPECT_EQ(text::LeadingInteger(text), value) << text;
   EXPECT_EQ(text::ScanIntegerAfter("Com 12", "Com"), 12);
   EXPECT_FALSE(text::ScanIntegerAfter("COM3", "Com"));
   EXPECT_FALSE(text::ScanIntegerAfter("Com", "Com"));
+}
+
+// strtod in the C locale, the reading LeadingDouble must give bit for bit.
+std::uint64_t StrtodBits(const std::string& text) {
+  static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
+  return std::bit_cast<std::uint64_t>(strtod_l(text.c_str(), nullptr, cLocale));
+}
+
+TEST(NumberText, LeadingDoubleIsStrtodBitForBit) {
+  const char* const cases[] = {
+      "0.03", "225.97", "1.852", "0.1", "0.3", "10.3", "-12.0", "", "abc", " \t1.5", "+.5", ".",
+      "5.", "-0", "-0.000", "1.2.3", "1,5", "1.5\r\n", "1e5", "1E-3", "2.5e", "0x1p3", "0X10", "1x",
+      "inf", "-Infinity", "nan", "NAN(123)",
+      // Around the limits of the exact reading: 2^53 as digits, 16 and 17 digits, 22 places.
+      "9007199254740992", "9007199254740993", "9007199254.740993", "1234567890123456",
+      "0.1234567890123456", "12345678901234567", "0.0000000000000000000001",
+      "0.0000000000000000000009", "1.0000000000000000000000001", "00000000000000001.5",
+      "123456789012345678901234567890", "4.9406564584124654e-324", "1.7976931348623157e308",
+      "2.2250738585072014e-308", "1e400", "-1e-400"};
+  for (const char* text : cases) {
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(text::LeadingDouble(text)), StrtodBits(text)) << text;
+  }
+  // Plain decimals of every length and point place, as receivers and worse send them.
+  std::mt19937_64 random(14);
+  for (int i = 0; i < 200000; ++i) {
+    std::string text = std::to_string(random() >> (random() % 64));
+    text.insert(random() % (text.size() + 1), ".");
+    if (random() % 4 == 0) text.insert(0, random() % 2 ? "-" : "0");
+    ASSERT_EQ(std::bit_cast<std::uint64_t>(text::LeadingDouble(text)), StrtodBits(text)) << text;
+  }
 }
 
 struct CoordinateCase {

@@ -220,6 +220,16 @@ TEST_F(Satellites, SignalsOfOneSatelliteAreOneBarWithTheStrongest) {
   EXPECT_EQ(BarLabels(), (std::vector<std::string>{"36", "E09", "E36"}));
 }
 
+TEST_F(Satellites, EqualSignalsKeepTheSignalIdThatSortsFirst) {
+  // Signal 7 arrives first, but signal 1 comes before it; at the zenith the bubble is central.
+  Feed("GAGSV,1,1,01,05,00,000,30,7");
+  Feed("GAGSV,1,1,01,05,90,000,30,1");
+  ASSERT_EQ(Bubbles().size(), 5u);
+  EXPECT_NEAR(Bubbles()[4].y, 0, 1e-9);
+  Feed("GAGSV,1,1,01,05,00,000,30,7");
+  EXPECT_NEAR(Bubbles()[4].y, 0, 1e-9) << "whichever completed last";
+}
+
 TEST_F(Satellites, UsedSetIsTheUnionOfTheGsaOfOneFix) {
   Feed("GNGSA,A,3,11,12,,,,,,,,,,,1.1,0.6,0.9");
   Feed("GNGSA,A,2,87,78,,,,,,,,,,,9.9,0.6,0.9");
