@@ -22,7 +22,13 @@ bool PaintPacer::eventFilter(QObject* watched, QEvent* event) {
     return true;
   }
   sincePaint_.start();
+  emit framePainting();
   return false;
+}
+
+// Qt folds a request posted while another waits into that one.
+void PaintPacer::RequestFrame() {
+  QCoreApplication::postEvent(&window_, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
 void PaintPacer::PaintNow() {

@@ -24,6 +24,13 @@ class PaintPacer : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  // Asks for a paint of the window, at the end of the frame like any other.
+  void RequestFrame();
+
+ signals:
+  // The window paints now: what was held back for the frame goes in first.
+  void framePainting();
+
  private:
   void PaintNow();
 
