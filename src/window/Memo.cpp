@@ -3,7 +3,9 @@
 #include <QEvent>
 #include <QPlainTextEdit>
 #include <QTextBlock>
+#include <QTextDocument>
 
+#include "window/AppendingLayout.h"
 #include "window/PaintPacer.h"
 
 namespace quelmar::window {
@@ -37,6 +39,14 @@ bool IsUserAction(QEvent::Type type) {
 
 Memo::Memo(QPlainTextEdit& widget, PaintPacer& frames)
     : QObject(&widget), widget_(widget), frames_(frames) {
+  // A document as the widget makes its own, but laid out by AppendingLayout.
+  auto* document = new QTextDocument(this);
+  auto* layout = new AppendingLayout(document);
+  layout->setPaintDevice(widget_.viewport());
+  document->setDocumentLayout(layout);
+  document->setDefaultFont(widget_.font());
+  document->setUndoRedoEnabled(widget_.document()->isUndoRedoEnabled());
+  widget_.setDocument(document);
   connect(&frames_, &PaintPacer::framePainting, this, &Memo::Flush);
   widget_.installEventFilter(this);
   widget_.viewport()->installEventFilter(this);

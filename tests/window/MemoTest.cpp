@@ -1,5 +1,7 @@
 // The echo gathers the sentences of a frame and shows them together: nothing may be lost,
 // reordered or counted differently on the way, and the user's hand comes first.
+#include <QBackingStore>
+#include <QImage>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <algorithm>
@@ -8,6 +10,7 @@
 
 #include "Nmea.h"
 #include "WindowFixture.h"
+#include "window/PaintPacer.h"
 
 using namespace quelmar;
 using testing::Sentence;
@@ -75,6 +78,27 @@ class MemoTest : public QObject {
     QCOMPARE(gathered.shown, single.shown);
     QVERIFY(single.shown.endsWith(Shown(sentences[58]) + Shown(sentences[59])));
     QCOMPARE(gathered.read, QString(gathered.shown).replace('\n', "\r\n").toStdString());
+  }
+
+  // The memo repaints only the lines that change and scrolls what it showed: after seventy
+  // sentences, one clear and a sentence too wide for the view, the screen shows the memo as
+  // painting it whole does.
+  void theScreenShowsWhatPaintingItWholeShows() {
+    Window w;
+    auto& memo = w.Get<QPlainTextEdit>(Control::SentenceEcho);
+    memo.clearFocus();  // no caret, which blinks
+    for (int i = 0; i < 70; ++i) {
+      const std::string sentence =
+          Sentence("GPGSV,3,1,12," + std::to_string(i) + (i == 30 ? std::string(80, '9') : ""));
+      w.Feed(sentence);
+      QVERIFY(QTest::qWaitFor([&] { return memo.toPlainText().endsWith(Shown(sentence)); }));
+    }
+    QTest::qWait(window::PaintPacer::kFrameMilliseconds * 3);  // the last frame is painted
+    const auto* screen = dynamic_cast<const QImage*>(w.form.backingStore()->paintDevice());
+    QVERIFY(screen != nullptr);
+    const QRect area(memo.mapTo(&w.form, QPoint(0, 0)), memo.size());
+    const QImage shown = screen->copy(area).convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown, memo.grab().toImage().convertToFormat(QImage::Format_RGB32));
   }
 
   // A click on the memo puts the gathered lines in before it moves the caret, so they stay at
