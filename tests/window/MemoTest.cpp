@@ -10,7 +10,6 @@
 
 #include "Nmea.h"
 #include "WindowFixture.h"
-#include "window/PaintPacer.h"
 
 using namespace quelmar;
 using testing::Sentence;
@@ -89,16 +88,18 @@ class MemoTest : public QObject {
     memo.clearFocus();  // no caret, which blinks
     for (int i = 0; i < 70; ++i) {
       const std::string sentence =
-          Sentence("GPGSV,3,1,12," + std::to_string(i) + (i == 30 ? std::string(80, '9') : ""));
+          Sentence("GPGSV,3,1,12," + std::to_string(i) + (i == 64 ? std::string(80, '9') : ""));
       w.Feed(sentence);
       QVERIFY(QTest::qWaitFor([&] { return memo.toPlainText().endsWith(Shown(sentence)); }));
     }
-    QTest::qWait(window::PaintPacer::kFrameMilliseconds * 3);  // the last frame is painted
     const auto* screen = dynamic_cast<const QImage*>(w.form.backingStore()->paintDevice());
     QVERIFY(screen != nullptr);
     const QRect area(memo.mapTo(&w.form, QPoint(0, 0)), memo.size());
-    const QImage shown = screen->copy(area).convertToFormat(QImage::Format_RGB32);
-    QCOMPARE(shown, memo.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    const auto rgb = [](const QImage& image) {
+      return image.convertToFormat(QImage::Format_RGB32);
+    };
+    // Once the last frame is painted; a line painted wrong stays wrong.
+    QTRY_VERIFY(rgb(screen->copy(area)) == rgb(memo.grab().toImage()));
   }
 
   // A click on the memo puts the gathered lines in before it moves the caret, so they stay at
