@@ -14,13 +14,14 @@ void AppendingLayout::documentChanged(int from, int charsRemoved, int charsAdded
     QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
     return;
   }
-  const QSizeF sizeBefore = documentSize();
   {
     // Its own signals would repaint everything; the same news follows, told precisely.
     const QSignalBlocker quiet(this);
     QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
   }
-  if (documentSize() != sizeBefore) emit documentSizeChanged(documentSize());
+  // Whether or not the size shows it yet (a new line may not be laid out), the scroll bars
+  // follow the document's lines.
+  emit documentSizeChanged(documentSize());
   for (QTextBlock block = text.findBlock(from); block.isValid(); block = block.next())
     emit updateBlock(block);
 }

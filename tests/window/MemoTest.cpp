@@ -1,8 +1,9 @@
 // The echo gathers the sentences of a frame and shows them together: nothing may be lost,
 // reordered or counted differently on the way, and the user's hand comes first.
-#include <QBackingStore>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <algorithm>
 #include <string>
@@ -80,8 +81,8 @@ class MemoTest : public QObject {
   }
 
   // The memo repaints only the lines that change and scrolls what it showed: after seventy
-  // sentences, one clear and a sentence too wide for the view, the screen shows the memo as
-  // painting it whole does.
+  // sentences, one clear and a sentence too wide for the view, the view follows the end and the
+  // screen (read back from the display) shows the memo as painting it whole does.
   void theScreenShowsWhatPaintingItWholeShows() {
     Window w;
     auto& memo = w.Get<QPlainTextEdit>(Control::SentenceEcho);
@@ -92,14 +93,21 @@ class MemoTest : public QObject {
       w.Feed(sentence);
       QVERIFY(QTest::qWaitFor([&] { return memo.toPlainText().endsWith(Shown(sentence)); }));
     }
-    const auto* screen = dynamic_cast<const QImage*>(w.form.backingStore()->paintDevice());
-    QVERIFY(screen != nullptr);
     const QRect area(memo.mapTo(&w.form, QPoint(0, 0)), memo.size());
-    const auto rgb = [](const QImage& image) {
-      return image.convertToFormat(QImage::Format_RGB32);
+    const auto onScreen = [&] {
+      return w.form.screen()
+          ->grabWindow(w.form.winId(), area.x(), area.y(), area.width(), area.height())
+          .toImage()
+          .convertToFormat(QImage::Format_RGB32);
     };
+    const auto whole = [&] { return memo.grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    // The view follows the end: the last line and the empty one after it are in view.
+    const QScrollBar& bar = *memo.verticalScrollBar();
+    QVERIFY(bar.maximum() > 0);
+    QCOMPARE(bar.value(), bar.maximum());
+    QVERIFY(memo.viewport()->rect().contains(memo.cursorRect()));
     // Once the last frame is painted; a line painted wrong stays wrong.
-    QTRY_VERIFY(rgb(screen->copy(area)) == rgb(memo.grab().toImage()));
+    QTRY_VERIFY(onScreen() == whole());
   }
 
   // A click on the memo puts the gathered lines in before it moves the caret, so they stay at
