@@ -83,7 +83,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(std::make_uniqu
   // The memo paints its own background under its frame and scroll bars, so a new line does not
   // repaint the view's picture beneath them.
   form_->Memo1->setAutoFillBackground(true);
-  new PaintPacer(*this);
+  auto* frames = new PaintPacer(*this);
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setFixedSize(size());
   const auto portName = ui::ObjectName(Control::PortBox);
@@ -100,7 +100,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(std::make_uniqu
   AddTimer(*this, Control::QueryTimer, kQueryTimerInterval);
   AddTimer(*this, Control::FixTimeTimer, kFixTimeTimerInterval);
   AddSaveDialog(*this);
-  ui_ = std::make_unique<QtUi>(*this);
+  ui_ = std::make_unique<QtUi>(*this, *frames);
   defaultButton_ = std::make_unique<DefaultButton>(
       *this, *ui_->Controls().As<QPushButton>(Control::ConfirmOutputButton));
   // The version texts come from the build, not from the layout.

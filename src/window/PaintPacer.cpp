@@ -15,20 +15,22 @@ PaintPacer::PaintPacer(QWidget& window) : QObject(&window), window_(window) {
 // The toolkit asks for one paint of everything that has changed and asks again only once that
 // paint is done, so a request held back is never lost; it is only answered later.
 bool PaintPacer::eventFilter(QObject* watched, QEvent* event) {
-  if (watched != &window_ || event->type() != QEvent::UpdateRequest) return false;
-  if (sincePaint_.isValid() && sincePaint_.elapsed() < kFrameMilliseconds) {
-    if (!frameEnd_.isActive())
-      frameEnd_.start(kFrameMilliseconds - static_cast<int>(sincePaint_.elapsed()));
-    return true;
-  }
-  sincePaint_.start();
-  return false;
+  if (watched != &window_ || event->type() != QEvent::UpdateRequest || painting_) return false;
+  if (!frameEnd_.isActive()) frameEnd_.start(kFrameMilliseconds);
+  return true;
 }
 
 void PaintPacer::PaintNow() {
-  sincePaint_.invalidate();
+  emit framePainting();
+  painting_ = true;
   QEvent request(QEvent::UpdateRequest);
   QCoreApplication::sendEvent(&window_, &request);
+  painting_ = false;
+}
+
+// Qt folds a request posted while another waits into that one.
+void PaintPacer::RequestFrame() {
+  QCoreApplication::postEvent(&window_, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
 }
 
 }  // namespace quelmar::window

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -11,8 +10,9 @@ namespace quelmar::window {
 // Paints the window at most once per frame. Sentences arrive a few milliseconds apart, each in
 // its own event, and each changes the memo, some texts and now and then the charts; painting
 // after every one of them draws the same scroll bars and lines over and over. Held back to the
-// end of the frame, all that changed in it is painted in one pass. A frame is short enough that
-// nobody sees the delay.
+// end of the frame, all that changed in it is painted in one pass. A frame begins with the first
+// change after a paint, so the first sentence of a fix waits for those that follow it instead of
+// being painted alone. A frame is short enough that nobody sees the delay.
 class PaintPacer : public QObject {
   Q_OBJECT
 
@@ -24,12 +24,19 @@ class PaintPacer : public QObject {
 
   bool eventFilter(QObject* watched, QEvent* event) override;
 
+  // Asks for a paint of the window, at the end of the frame like any other.
+  void RequestFrame();
+
+ signals:
+  // The window paints now: what was held back for the frame goes in first.
+  void framePainting();
+
  private:
   void PaintNow();
 
   QWidget& window_;
-  QElapsedTimer sincePaint_;
   QTimer frameEnd_;
+  bool painting_ = false;
 };
 
 }  // namespace quelmar::window

@@ -46,13 +46,25 @@ int MatchingEntry(const QComboBox& box, const QString& text) {
 
 }  // namespace
 
-QtUi::QtUi(QWidget& window) : window_(window), controls_(window) {}
+QtUi::QtUi(QWidget& window, PaintPacer& frames) : window_(window), controls_(window) {
+  for (const ui::ControlInfo& info : ui::kControls) {
+    if (info.kind == ui::ControlKind::Memo)
+      memos_[static_cast<std::size_t>(info.control)] =
+          new Memo(*controls_.As<QPlainTextEdit>(info.control), frames);
+  }
+}
 
 template <class T>
 T& QtUi::Expect(Control c, const char* operation) const {
   if (T* object = controls_.As<T>(c)) return *object;
   throw std::logic_error(std::string(operation) + " does not apply to " +
                          std::string(ui::ObjectName(c)));
+}
+
+// Every memo has its Memo: a control that is no memo raises in Expect.
+Memo& QtUi::MemoOf(Control c, const char* operation) const {
+  Expect<QPlainTextEdit>(c, operation);
+  return *memos_[static_cast<std::size_t>(c)];
 }
 
 std::string QtUi::Text(Control c) const {
@@ -67,7 +79,7 @@ std::string QtUi::Text(Control c) const {
   } else if (auto* box = qobject_cast<QComboBox*>(&object)) {
     text = box->currentText();
   } else {
-    text = memo::Text(Expect<QPlainTextEdit>(c, "Text"));
+    text = MemoOf(c, "Text").Text();
   }
   return text.toStdString();
 }
@@ -89,7 +101,7 @@ void QtUi::SetText(Control c, std::string_view text) {
     box->setCurrentIndex(entry);
     if (entry < 0) box->setEditText(value);
   } else {
-    memo::SetText(Expect<QPlainTextEdit>(c, "SetText"), value);
+    MemoOf(c, "SetText").SetText(value);
   }
 }
 
@@ -179,15 +191,15 @@ void QtUi::SetFace(Control button, ui::Face f) {
 }
 
 void QtUi::MemoInsertAtCaret(Control c, std::string_view bytes) {
-  memo::InsertAtCaret(Expect<QPlainTextEdit>(c, "MemoInsertAtCaret"), bytes);
+  MemoOf(c, "MemoInsertAtCaret").InsertAtCaret(bytes);
 }
 
 int QtUi::MemoLineCount(Control c) const {
-  return memo::LineCount(Expect<QPlainTextEdit>(c, "MemoLineCount"));
+  return MemoOf(c, "MemoLineCount").LineCount();
 }
 
 int QtUi::MemoLength(Control c) const {
-  return memo::Length(Expect<QPlainTextEdit>(c, "MemoLength"));
+  return MemoOf(c, "MemoLength").Length();
 }
 
 void QtUi::SeriesClear(Control series) {

@@ -5,6 +5,7 @@
 
 #include "ui/Ui.h"
 #include "window/ControlMap.h"
+#include "window/Memo.h"
 #include "window/MessageBoxes.h"
 #include "window/Synchronizer.h"
 
@@ -17,8 +18,9 @@ namespace quelmar::window {
 // is a fault of the caller and raises std::logic_error.
 class QtUi : public ui::Ui {
  public:
-  // `window` holds every control of the list as a child; it owns the message boxes.
-  explicit QtUi(QWidget& window);
+  // `window` holds every control of the list as a child; it owns the message boxes. The memo
+  // shows its new lines with the frames of `frames`.
+  QtUi(QWidget& window, PaintPacer& frames);
 
   std::string Text(ui::Control c) const override;
   void SetText(ui::Control c, std::string_view text) override;
@@ -62,9 +64,11 @@ class QtUi : public ui::Ui {
   // The control as a T; a control of another kind raises std::logic_error naming `operation`.
   template <class T>
   T& Expect(ui::Control c, const char* operation) const;
+  Memo& MemoOf(ui::Control c, const char* operation) const;
 
   QWidget& window_;
   ControlMap controls_;
+  std::array<Memo*, ui::kControls.size()> memos_{};  // owned by their widgets
   std::array<QPixmap, ui::kFaceNames.size()> faces_;
   QueuedBoxes queuedBoxes_{window_};
   Synchronizer synchronizer_;

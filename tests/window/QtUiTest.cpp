@@ -30,7 +30,9 @@ class QtUiTest : public QObject {
     ui.MemoInsertAtCaret(Control::SentenceEcho, "a\r\nb\r\n");
     QCOMPARE(ui.MemoLineCount(Control::SentenceEcho), 2);
     QCOMPARE(ui.MemoLength(Control::SentenceEcho), 6);
-    QCOMPARE(w.Get<QPlainTextEdit>(Control::SentenceEcho).toPlainText(), QStringLiteral("a\nb\n"));
+    // The widget shows new lines with the next frame.
+    QTRY_COMPARE(w.Get<QPlainTextEdit>(Control::SentenceEcho).toPlainText(),
+                 QStringLiteral("a\nb\n"));
     ui.MemoInsertAtCaret(Control::SentenceEcho, "cd");
     QCOMPARE(ui.MemoLineCount(Control::SentenceEcho), 3);
     QCOMPARE(ui.MemoLength(Control::SentenceEcho), 8);
@@ -42,8 +44,8 @@ class QtUiTest : public QObject {
   void memoShowsBytesAsLatin1() {
     Window w;
     w.form.Ui().MemoInsertAtCaret(Control::SentenceEcho, std::string_view("\xB0\xFF\x01", 3));
-    QCOMPARE(w.Get<QPlainTextEdit>(Control::SentenceEcho).toPlainText(),
-             QString::fromLatin1("\xB0\xFF\x01", 3));
+    QTRY_COMPARE(w.Get<QPlainTextEdit>(Control::SentenceEcho).toPlainText(),
+                 QString::fromLatin1("\xB0\xFF\x01", 3));
     QCOMPARE(w.form.Ui().MemoLength(Control::SentenceEcho), 3);
   }
 
@@ -51,6 +53,7 @@ class QtUiTest : public QObject {
     Window w;
     auto& memo = w.Get<QPlainTextEdit>(Control::SentenceEcho);
     w.form.Ui().MemoInsertAtCaret(Control::SentenceEcho, "one two\r\n");
+    QTRY_COMPARE(memo.toPlainText(), QStringLiteral("one two\n"));  // shown, so it can be selected
     QTextCursor select = memo.textCursor();
     select.setPosition(4);
     select.setPosition(7, QTextCursor::KeepAnchor);
@@ -63,9 +66,8 @@ class QtUiTest : public QObject {
     Window w;
     for (int i = 0; i < 40; ++i)
       w.form.Ui().MemoInsertAtCaret(Control::SentenceEcho, "$GPGGA,line\r\n");
-    QApplication::processEvents();
     const QScrollBar& bar = *w.Get<QPlainTextEdit>(Control::SentenceEcho).verticalScrollBar();
-    QVERIFY(bar.maximum() > 0);
+    QTRY_VERIFY(bar.maximum() > 0);
     QCOMPARE(bar.value(), bar.maximum());
   }
 

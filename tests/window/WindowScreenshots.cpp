@@ -15,6 +15,7 @@
 
 #include "Nmea.h"
 #include "WindowFixture.h"
+#include "window/PaintPacer.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ bool Save(const QPixmap& picture, const QDir& directory, const char* name) {
 }
 
 bool SaveWindow(QWidget& form, const QDir& directory, const char* name) {
-  QApplication::processEvents();
+  // The memo shows the sentences fed with the next frame.
+  QTest::qWait(2 * quelmar::window::PaintPacer::kFrameMilliseconds);
   return Save(form.grab(), directory, name);
 }
 
