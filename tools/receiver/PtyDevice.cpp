@@ -2,7 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cctype>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 #include <fcntl.h>
@@ -28,7 +30,8 @@ namespace {
 // slave starts raw. A slave that nobody holds makes the master report a hang-up on every poll.
 // And a host's TIOCEXCL outlives the host's close on a pseudo-terminal (a serial driver clears
 // it at the last close), so without a way to clear it the host could not open the line again.
-// Whether a host holds the line is seen from the opens and closes inotify reports on the slave.
+// Whether a host holds the line is counted from the descriptors open on the slave, each time inotify
+// reports an open or a close of it.
 PtyDevice::PtyDevice() {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
@@ -55,17 +58,36 @@ PtyDevice::~PtyDevice() {
 
 void PtyDevice::Refresh() {
   alignas(inotify_event) char events[4096];
-  ssize_t n = 0;
-  while (watch_ >= 0 && (n = ::read(watch_, events, sizeof events)) > 0) {
-    for (ssize_t at = 0; at < n;) {
-      const auto* event = reinterpret_cast<const inotify_event*>(events + at);
-      if (event->mask & IN_OPEN) ++hostOpens_;
-      if ((event->mask & (IN_CLOSE_WRITE | IN_CLOSE_NOWRITE)) && hostOpens_ > 0) {
-        if (--hostOpens_ == 0) HostLeft();
-      }
-      at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+  bool opensOrCloses = false;
+  while (watch_ >= 0 && ::read(watch_, events, sizeof events) > 0) opensOrCloses = true;
+  if (!opensOrCloses) return;
+  // The events only say that something changed: identical events still unread are merged into
+  // one, and a close reaches the watch when the last copy of a descriptor goes (a forked child
+  // may hold one until it runs its program), so a count of opens and closes can drift. Who
+  // holds the line is counted afresh instead.
+  const bool held = hostOpens_ > 0;
+  hostOpens_ = HostDescriptors();
+  if (held && hostOpens_ == 0) HostLeft();
+}
+
+// The descriptors of any process open on the slave, but for the receiver's own.
+int PtyDevice::HostDescriptors() const {
+  namespace fs = std::filesystem;
+  const std::string self = std::to_string(::getpid());
+  const std::string own = std::to_string(slave_);
+  int count = 0;
+  std::error_code error;
+  for (const auto& process : fs::directory_iterator("/proc", error)) {
+    const std::string pid = process.path().filename().string();
+    if (pid.empty() || !std::isdigit(static_cast<unsigned char>(pid[0]))) continue;
+    std::error_code gone;  // a process may end, or be another user's, while it is looked at
+    for (const auto& fd : fs::directory_iterator(process.path() / "fd", gone)) {
+      if (pid == self && fd.path().filename() == own) continue;
+      std::error_code unreadable;
+      if (fs::read_symlink(fd.path(), unreadable) == slavePath_) ++count;
     }
   }
+  return count;
 }
 
 // The line is free again: nobody may be locked out of it, and what the host left unread is gone.
