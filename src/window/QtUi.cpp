@@ -46,7 +46,22 @@ int MatchingEntry(const QComboBox& box, const QString& text) {
 
 }  // namespace
 
-QtUi::QtUi(QWidget& window) : window_(window), controls_(window) {}
+QtUi::QtUi(QWidget& window) : window_(window), controls_(window) {
+  const auto count = [this] { ++comboBoxChanges_; };
+  for (const ui::ControlInfo& info : ui::kControls) {
+    auto* box = controls_.As<QComboBox>(info.control);
+    if (box == nullptr) continue;
+    QObject::connect(box, &QComboBox::currentIndexChanged, &comboBoxWatch_, count);
+    QObject::connect(box, &QComboBox::editTextChanged, &comboBoxWatch_, count);
+    const QAbstractItemModel* entries = box->model();
+    QObject::connect(entries, &QAbstractItemModel::rowsInserted, &comboBoxWatch_, count);
+    QObject::connect(entries, &QAbstractItemModel::rowsRemoved, &comboBoxWatch_, count);
+    QObject::connect(entries, &QAbstractItemModel::rowsMoved, &comboBoxWatch_, count);
+    QObject::connect(entries, &QAbstractItemModel::dataChanged, &comboBoxWatch_, count);
+    QObject::connect(entries, &QAbstractItemModel::layoutChanged, &comboBoxWatch_, count);
+    QObject::connect(entries, &QAbstractItemModel::modelReset, &comboBoxWatch_, count);
+  }
+}
 
 template <class T>
 T& QtUi::Expect(Control c, const char* operation) const {
