@@ -49,10 +49,11 @@ void Name(QObject& object, Control c) {
 
 // The components without a place on screen are children of the window, so the control list
 // finds them by name like the widgets.
-QTimer& AddTimer(QObject& window, Control c, int interval) {
+QTimer& AddTimer(QObject& window, Control c, int interval, Qt::TimerType type = Qt::CoarseTimer) {
   auto* timer = new QTimer(&window);
   Name(*timer, c);
   timer->setInterval(interval);
+  timer->setTimerType(type);
   return *timer;
 }
 
@@ -98,7 +99,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(std::make_uniqu
   SetUpKeyboard(*this);
   QTimer& loadTimer = AddTimer(*this, Control::LoadTimer, kLoadTimerInterval);
   AddTimer(*this, Control::QueryTimer, kQueryTimerInterval);
-  AddTimer(*this, Control::FixTimeTimer, kFixTimeTimerInterval);
+  // Ticks on the whole second, where a tick of the load timer falls too: one wake-up for both
+  // while the link is on and the line is silent. A counter of seconds needs no finer phase.
+  AddTimer(*this, Control::FixTimeTimer, kFixTimeTimerInterval, Qt::VeryCoarseTimer);
   AddSaveDialog(*this);
   ui_ = std::make_unique<QtUi>(*this);
   defaultButton_ = std::make_unique<DefaultButton>(
