@@ -81,6 +81,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(std::make_uniqu
   form_->setupUi(this);
   PlacePictures(*this);
   MarkOpaquePictures(*this);
+  // The Setup view lies under the Status view until the user first chooses it; its background
+  // (1 MB) is read then. Its opacity was marked from the picture itself.
+  HoldPictureUntilPainted(*this, Control::SetupPanelPicture);
   // The memo paints its own background under its frame and scroll bars, so a new line does not
   // repaint the view's picture beneath them.
   form_->Memo1->setAutoFillBackground(true);
