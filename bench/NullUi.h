@@ -27,7 +27,6 @@ class NullUi : public ui::Ui {
   void SetItemToolTip(ui::Control, int, std::string_view) override {}
   void SetItemDetail(ui::Control, int, std::string_view, bool) override {}
   std::uint64_t ComboBoxChanges() const override { return 0; }
-  void SkipTicksUntilComboBoxChange(ui::Control) override {}
   bool Visible(ui::Control) const override { return true; }
   void SetVisible(ui::Control, bool) override {}
   void SetFontColour(ui::Control, ui::Colour) override {}

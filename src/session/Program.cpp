@@ -55,14 +55,10 @@ void Program::DispatchSentence(std::string_view sentence) {
   }
 }
 
-// The estimate reads the combo boxes alone, so it is worked out again only when one has changed,
-// and the ticks in between may pass unseen.
+// The estimate reads the combo boxes alone, so it is worked out again only when one has changed.
 void Program::Timer1Timer() {
   const std::uint64_t changes = ui_.ComboBoxChanges();
-  if (estimatedAt_ == changes) {
-    ui_.SkipTicksUntilComboBoxChange(ui::Control::LoadTimer);
-    return;
-  }
+  if (estimatedAt_ == changes) return;
   estimatedAt_ = changes;
   if (const auto load = command::EstimateLinkLoad(ui_)) linkView_.ShowLinkLoad(*load);
 }

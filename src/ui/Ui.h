@@ -74,10 +74,6 @@ class Ui {
   // thread as calls of the matching handler.
   virtual bool TimerEnabled(Control timer) const = 0;
   virtual void SetTimerEnabled(Control timer, bool enabled) = 0;
-  // The timer's ticks can do nothing until a combo box changes (ComboBoxChanges): the window may
-  // skip them until then, so a silent window does not wake for them. The timer stays on; its
-  // next tick comes one interval after the change.
-  virtual void SkipTicksUntilComboBoxChange(Control timer) = 0;
 
   // Shows the box and waits until it is closed; the answer is the button pressed.
   virtual Answer ShowMessage(const Message& message) = 0;

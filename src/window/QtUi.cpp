@@ -10,7 +10,6 @@
 #include <QWindow>
 #include <algorithm>
 #include <stdexcept>
-#include <utility>
 
 #include "window/FaceButton.h"
 #include "window/Memo.h"
@@ -48,10 +47,7 @@ int MatchingEntry(const QComboBox& box, const QString& text) {
 }  // namespace
 
 QtUi::QtUi(QWidget& window) : window_(window), controls_(window) {
-  const auto count = [this] {
-    ++comboBoxChanges_;
-    if (skipping_ != nullptr) std::exchange(skipping_, nullptr)->start();
-  };
+  const auto count = [this] { ++comboBoxChanges_; };
   for (const ui::ControlInfo& info : ui::kControls) {
     auto* box = controls_.As<QComboBox>(info.control);
     if (box == nullptr) continue;
@@ -228,28 +224,15 @@ void QtUi::AddBar(Control series, double value, std::string_view label, ui::Colo
   Expect<SignalBars>(series, "AddBar").AddBar(value, FromUtf8(label), ToQColor(colour));
 }
 
-bool QtUi::TimerEnabled(Control c) const {
-  const auto& timer = Expect<QTimer>(c, "TimerEnabled");
-  return timer.isActive() || &timer == skipping_;
+bool QtUi::TimerEnabled(Control timer) const {
+  return Expect<QTimer>(timer, "TimerEnabled").isActive();
 }
 
 void QtUi::SetTimerEnabled(Control c, bool enabled) {
   auto& timer = Expect<QTimer>(c, "SetTimerEnabled");
-  if (&timer == skipping_) {
-    skipping_ = nullptr;
-    if (enabled) timer.start();
-    return;
-  }
   // Switching on a running timer keeps its rhythm.
   if (enabled && !timer.isActive()) timer.start();
   if (!enabled) timer.stop();
-}
-
-void QtUi::SkipTicksUntilComboBoxChange(Control c) {
-  auto& timer = Expect<QTimer>(c, "SkipTicksUntilComboBoxChange");
-  if (!timer.isActive()) return;
-  timer.stop();
-  skipping_ = &timer;
 }
 
 ui::Answer QtUi::ShowMessage(const ui::Message& message) {

@@ -10,7 +10,6 @@
 #include "window/MessageBoxes.h"
 #include "window/Synchronizer.h"
 
-class QTimer;
 class QWidget;
 
 namespace quelmar::window {
@@ -50,7 +49,6 @@ class QtUi : public ui::Ui {
   void AddBar(ui::Control series, double value, std::string_view label, ui::Colour colour) override;
   bool TimerEnabled(ui::Control timer) const override;
   void SetTimerEnabled(ui::Control timer, bool enabled) override;
-  void SkipTicksUntilComboBoxChange(ui::Control timer) override;
   ui::Answer ShowMessage(const ui::Message& message) override;
   void QueueMessage(const ui::Message& message) override;
   std::optional<std::string> ShowSaveDialog(ui::Control dialog) override;
@@ -74,8 +72,6 @@ class QtUi : public ui::Ui {
   QueuedBoxes queuedBoxes_{window_};
   Synchronizer synchronizer_;
   std::uint64_t comboBoxChanges_ = 0;
-  // A timer that is on but stopped until the next combo-box change.
-  QTimer* skipping_ = nullptr;
   // The connections that count them; declared last, so they go before the count.
   QObject comboBoxWatch_;
 };

@@ -70,8 +70,6 @@ class FakeUi : public ui::Ui {
   void AddBar(ui::Control series, double value, std::string_view label, ui::Colour colour) override;
   bool TimerEnabled(ui::Control timer) const override;
   void SetTimerEnabled(ui::Control timer, bool enabled) override;
-  // The tests tick the timers themselves: nothing to skip.
-  void SkipTicksUntilComboBoxChange(ui::Control) override {}
   ui::Answer ShowMessage(const ui::Message& message) override;
   // Recorded among the messages, and apart as queued; nothing waits and no hook runs.
   void QueueMessage(const ui::Message& message) override;

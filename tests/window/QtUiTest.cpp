@@ -133,29 +133,6 @@ class QtUiTest : public QObject {
     QVERIFY(ui.ComboBoxChanges() != before);
   }
 
-  // A tick with nothing to do lets the load timer sleep, still on, until a box changes; the tick
-  // after the change shows the new estimate, and the timer sleeps again.
-  void theLoadTimerSleepsWhileNoBoxChanges() {
-    Window w;
-    ui::Ui& ui = w.form.Ui();
-    auto& timer = w.Get<QTimer>(Control::LoadTimer);
-    QTRY_VERIFY(!timer.isActive());  // its first ticks showed the estimate, then had nothing to do
-    QVERIFY(ui.TimerEnabled(Control::LoadTimer));
-    const int fixIndex = (ui.SelectedIndex(Control::FixRateBox) + 1) % 5;
-
-    ui.SetSelectedIndex(Control::FixRateBox, fixIndex);
-    QVERIFY(timer.isActive());
-    QTRY_COMPARE(ui.Text(Control::LoadFixRate), std::to_string(fixIndex + 1));
-    QTRY_VERIFY(!timer.isActive());
-
-    ui.SetTimerEnabled(Control::LoadTimer, false);
-    QVERIFY(!ui.TimerEnabled(Control::LoadTimer));
-    ui.SetText(Control::BaudBox, "9600");
-    QVERIFY(!timer.isActive());  // off stays off
-    ui.SetTimerEnabled(Control::LoadTimer, true);
-    QVERIFY(timer.isActive());
-  }
-
   void textsAreUtf8() {
     Window w;
     w.form.Ui().SetText(Control::LatitudeBox, "N 24\u00B047'05.36\"");

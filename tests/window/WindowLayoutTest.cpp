@@ -100,7 +100,7 @@ class WindowLayoutTest : public QObject {
                ui::ObjectName(c).data());
     }
     QVERIFY(w.Get<QPushButton>(Control::ConfirmOutputButton).isDefault());
-    QVERIFY(w.form.Ui().TimerEnabled(Control::LoadTimer));
+    QVERIFY(w.Get<QTimer>(Control::LoadTimer).isActive());
     QVERIFY(!w.Get<QTimer>(Control::QueryTimer).isActive());
     QVERIFY(!w.Get<QTimer>(Control::FixTimeTimer).isActive());
     QCOMPARE(w.Get<QTimer>(Control::LoadTimer).interval(), 200);
