@@ -26,6 +26,7 @@ class NullUi : public ui::Ui {
   void SetSelectedIndex(ui::Control c, int index) override { Mix(c, index); }
   void SetItemToolTip(ui::Control, int, std::string_view) override {}
   void SetItemDetail(ui::Control, int, std::string_view, bool) override {}
+  std::uint64_t ComboBoxChanges() const override { return 0; }
   bool Visible(ui::Control) const override { return true; }
   void SetVisible(ui::Control, bool) override {}
   void SetFontColour(ui::Control, ui::Colour) override {}

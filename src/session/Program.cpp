@@ -55,7 +55,11 @@ void Program::DispatchSentence(std::string_view sentence) {
   }
 }
 
+// The estimate reads the combo boxes alone, so it is worked out again only when one has changed.
 void Program::Timer1Timer() {
+  const std::uint64_t changes = ui_.ComboBoxChanges();
+  if (estimatedAt_ == changes) return;
+  estimatedAt_ = changes;
   if (const auto load = command::EstimateLinkLoad(ui_)) linkView_.ShowLinkLoad(*load);
 }
 

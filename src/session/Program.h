@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "agps/EpoStatusQuery.h"
@@ -132,6 +134,8 @@ class Program {
   LogButtons logButtons_;
   agps::EpoStatusQuery epoStatus_;
   agps::EpoUpdate epoUpdate_;
+  // The combo boxes' count of changes the estimate shown was worked out at.
+  std::optional<std::uint64_t> estimatedAt_;
 };
 
 }  // namespace quelmar::session

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stop_token>
@@ -38,6 +39,9 @@ class Ui {
   // Combo box: a text shown beside the entry in the open list, the entry's own text unchanged;
   // a marked entry stands out. An empty detail shows the entry alone.
   virtual void SetItemDetail(Control c, int index, std::string_view detail, bool marked) = 0;
+  // Combo boxes: a count that moves on every change of any box's text, selected entry or
+  // entries, by the logic or by the user. While it stays the same, every box reads as before.
+  virtual std::uint64_t ComboBoxChanges() const = 0;
 
   // Area (panel) shown or hidden.
   virtual bool Visible(Control c) const = 0;

@@ -49,10 +49,11 @@ void Name(QObject& object, Control c) {
 
 // The components without a place on screen are children of the window, so the control list
 // finds them by name like the widgets.
-QTimer& AddTimer(QObject& window, Control c, int interval) {
+QTimer& AddTimer(QObject& window, Control c, int interval, Qt::TimerType type = Qt::CoarseTimer) {
   auto* timer = new QTimer(&window);
   Name(*timer, c);
   timer->setInterval(interval);
+  timer->setTimerType(type);
   return *timer;
 }
 
@@ -80,6 +81,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(std::make_uniqu
   form_->setupUi(this);
   PlacePictures(*this);
   MarkOpaquePictures(*this);
+  // The Setup view lies under the Status view until the user first chooses it; its background
+  // (1 MB) is read then. Its opacity was marked from the picture itself.
+  HoldPictureUntilPainted(*this, Control::SetupPanelPicture);
   // The memo paints its own background under its frame and scroll bars, so a new line does not
   // repaint the view's picture beneath them.
   form_->Memo1->setAutoFillBackground(true);
@@ -98,7 +102,9 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(std::make_uniqu
   SetUpKeyboard(*this);
   QTimer& loadTimer = AddTimer(*this, Control::LoadTimer, kLoadTimerInterval);
   AddTimer(*this, Control::QueryTimer, kQueryTimerInterval);
-  AddTimer(*this, Control::FixTimeTimer, kFixTimeTimerInterval);
+  // Ticks on the whole second, where a tick of the load timer falls too: one wake-up for both
+  // while the link is on and the line is silent. A counter of seconds needs no finer phase.
+  AddTimer(*this, Control::FixTimeTimer, kFixTimeTimerInterval, Qt::VeryCoarseTimer);
   AddSaveDialog(*this);
   ui_ = std::make_unique<QtUi>(*this, *frames);
   defaultButton_ = std::make_unique<DefaultButton>(

@@ -3,6 +3,8 @@
 #include <QPixmap>
 #include <QString>
 
+#include "ui/Control.h"
+
 class QWidget;
 
 namespace quelmar::window {
@@ -15,5 +17,9 @@ QPixmap LoadPicture(const QString& path, qreal devicePixelRatio);
 // Gives the window's background pictures, the sky plot's grid and the title-bar and tool-bar
 // buttons' first faces their pictures, at the window's device pixel ratio.
 void PlacePictures(QWidget& window);
+
+// Lets go of a label's picture until the label first paints, and reads it again then: for a
+// background that a view lying over it hides from the start.
+void HoldPictureUntilPainted(QWidget& window, ui::Control picture);
 
 }  // namespace quelmar::window

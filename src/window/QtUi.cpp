@@ -47,10 +47,22 @@ int MatchingEntry(const QComboBox& box, const QString& text) {
 }  // namespace
 
 QtUi::QtUi(QWidget& window, PaintPacer& frames) : window_(window), controls_(window) {
+  const auto count = [this] { ++comboBoxChanges_; };
   for (const ui::ControlInfo& info : ui::kControls) {
     if (info.kind == ui::ControlKind::Memo)
       memos_[static_cast<std::size_t>(info.control)] =
           new Memo(*controls_.As<QPlainTextEdit>(info.control), frames);
+    auto* box = controls_.As<QComboBox>(info.control);
+    if (box == nullptr) continue;
+    QObject::connect(box, &QComboBox::currentIndexChanged, &comboBoxWatch_, count);
+    QObject::connect(box, &QComboBox::editTextChanged, &comboBoxWatch_, count);
+    const QAbstractItemModel* entries = box->model();
+    QObject::connect(entries, &QAbstractItemModel::rowsInserted, &comboBoxWatch_, count);
+    QObject::connect(entries, &QAbstractItemModel::rowsRemoved, &comboBoxWatch_, count);
+    QObject::connect(entries, &QAbstractItemModel::rowsMoved, &comboBoxWatch_, count);
+    QObject::connect(entries, &QAbstractItemModel::dataChanged, &comboBoxWatch_, count);
+    QObject::connect(entries, &QAbstractItemModel::layoutChanged, &comboBoxWatch_, count);
+    QObject::connect(entries, &QAbstractItemModel::modelReset, &comboBoxWatch_, count);
   }
 }
 

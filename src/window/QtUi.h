@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QObject>
 #include <QPixmap>
 #include <array>
+#include <cstdint>
 
 #include "ui/Ui.h"
 #include "window/ControlMap.h"
@@ -32,6 +34,7 @@ class QtUi : public ui::Ui {
   void SetSelectedIndex(ui::Control c, int index) override;
   void SetItemToolTip(ui::Control c, int index, std::string_view tip) override;
   void SetItemDetail(ui::Control c, int index, std::string_view detail, bool marked) override;
+  std::uint64_t ComboBoxChanges() const override { return comboBoxChanges_; }
   bool Visible(ui::Control c) const override;
   void SetVisible(ui::Control c, bool visible) override;
   void SetFontColour(ui::Control c, ui::Colour colour) override;
@@ -72,6 +75,9 @@ class QtUi : public ui::Ui {
   std::array<QPixmap, ui::kFaceNames.size()> faces_;
   QueuedBoxes queuedBoxes_{window_};
   Synchronizer synchronizer_;
+  std::uint64_t comboBoxChanges_ = 0;
+  // The connections that count them; declared last, so they go before the count.
+  QObject comboBoxWatch_;
 };
 
 }  // namespace quelmar::window

@@ -73,6 +73,7 @@ std::string FakeUi::Text(Control c) const {
 void FakeUi::SetText(Control c, std::string_view text) {
   std::lock_guard lock(mutex_);
   State& s = At(c);
+  if (ui::KindOf(c) == ui::ControlKind::ComboBox && s.text != text) ++comboBoxChanges_;
   s.text = text;
   s.history.push_back(s.text);
   // A combo box whose text is typed over has no entry selected, as in the window.
@@ -119,16 +120,24 @@ void FakeUi::SetSelectedIndex(Control c, int index) {
   State& s = At(c);
   s.index = index >= 0 && index < static_cast<int>(s.items.size()) ? index : -1;
   s.text = s.index >= 0 ? s.items[static_cast<std::size_t>(s.index)] : "";
+  ++comboBoxChanges_;
 }
 
 void FakeUi::SetItemToolTip(Control c, int index, std::string_view tip) {
   std::lock_guard lock(mutex_);
   At(c).tips[index] = tip;
+  ++comboBoxChanges_;
 }
 
 void FakeUi::SetItemDetail(Control c, int index, std::string_view detail, bool marked) {
   std::lock_guard lock(mutex_);
   At(c).details[index] = {std::string(detail), marked};
+  ++comboBoxChanges_;
+}
+
+std::uint64_t FakeUi::ComboBoxChanges() const {
+  std::lock_guard lock(mutex_);
+  return comboBoxChanges_;
 }
 
 bool FakeUi::Visible(Control c) const {
@@ -406,6 +415,7 @@ bool FakeUi::DrainUntil(const std::function<bool()>& condition, std::chrono::mil
 void FakeUi::SetItems(Control c, std::vector<std::string> items) {
   std::lock_guard lock(mutex_);
   At(c).items = std::move(items);
+  ++comboBoxChanges_;
 }
 
 std::vector<std::string> FakeUi::Items(Control c) const {

@@ -3,6 +3,7 @@
 #include <array>
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <limits>
@@ -52,6 +53,7 @@ class FakeUi : public ui::Ui {
   void SetSelectedIndex(ui::Control c, int index) override;
   void SetItemToolTip(ui::Control c, int index, std::string_view tip) override;
   void SetItemDetail(ui::Control c, int index, std::string_view detail, bool marked) override;
+  std::uint64_t ComboBoxChanges() const override;
   bool Visible(ui::Control c) const override;
   void SetVisible(ui::Control c, bool visible) override;
   void SetFontColour(ui::Control c, ui::Colour colour) override;
@@ -142,6 +144,7 @@ class FakeUi : public ui::Ui {
   const State& At(ui::Control c) const { return controls_[static_cast<std::size_t>(c)]; }
 
   mutable std::recursive_mutex mutex_;
+  std::uint64_t comboBoxChanges_ = 0;
   std::array<State, ui::kControls.size()> controls_;
   std::vector<ui::Message> messages_;
   std::vector<ui::Message> queued_;

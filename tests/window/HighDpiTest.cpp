@@ -74,6 +74,11 @@ class HighDpiTest : public QObject {
 
   void everyPictureComesFromItsTwiceAsSharpDrawing() {
     Window w;
+    // The Setup view's background is read when that view first paints.
+    const auto& setup = w.Get<QLabel>(Control::SetupPanelPicture);
+    QVERIFY(setup.pixmap().isNull());
+    w.Get<FaceButton>(Control::SetupTab).click();
+    QTRY_VERIFY(!setup.pixmap().isNull());
     const std::pair<Control, const char*> backgrounds[] = {
         {Control::TitleBarPicture, ":/pictures/title.png"},
         {Control::ToolBarPicture, ":/pictures/toolbar.png"},

@@ -97,6 +97,44 @@ class QtUiTest : public QObject {
     QCOMPARE(ui.SelectedIndex(Control::GsvRateBox), -1);
   }
 
+  // The estimate is worked out again only when a combo box has changed: every way a box can
+  // change must count, the user's typing and choosing as much as the logic's writes.
+  void theEstimateFollowsEveryChangeOfTheBoxes() {
+    Window w;
+    ui::Ui& ui = w.form.Ui();
+    for (Control box :
+         {Control::GllRateBox, Control::VtgRateBox, Control::ZdaRateBox, Control::MchnRateBox})
+      ui.SetSelectedIndex(box, 0);
+    for (Control box :
+         {Control::RmcRateBox, Control::GsaRateBox, Control::GsvRateBox, Control::GgaRateBox})
+      ui.SetSelectedIndex(box, 1);
+    ui.SetSelectedIndex(Control::FixRateBox, 0);
+    w.program.Timer1Timer();
+    QCOMPARE(ui.Text(Control::LoadPercent), "4.2");  // 115200 baud, 1 Hz
+
+    const std::uint64_t before = ui.ComboBoxChanges();
+    ui.SetText(Control::LatitudeBox, "N 1");
+    ui.SetText(Control::BaudBox, "115200");  // the same text
+    QCOMPARE(ui.ComboBoxChanges(), before);
+
+    QLineEdit& baud = *w.Get<QComboBox>(Control::BaudBox).lineEdit();
+    baud.selectAll();
+    QTest::keyClicks(&baud, "4800");
+    w.program.Timer1Timer();
+    QCOMPARE(ui.Text(Control::LoadPercent), "98.7");
+
+    QTest::keyClick(&w.Get<QComboBox>(Control::FixRateBox), Qt::Key_Down);  // 2 Hz
+    w.program.Timer1Timer();
+    QCOMPARE(ui.Text(Control::LoadPercent), "197.4");
+
+    ui.SetSelectedIndex(Control::GsvRateBox, 0);  // as a reply to the output-rate query does
+    w.program.Timer1Timer();
+    QCOMPARE(ui.Text(Control::LoadPercent), "89.8");
+
+    w.Get<QComboBox>(Control::GsvRateBox).addItem(QStringLiteral("6"));
+    QVERIFY(ui.ComboBoxChanges() != before);
+  }
+
   void textsAreUtf8() {
     Window w;
     w.form.Ui().SetText(Control::LatitudeBox, "N 24\u00B047'05.36\"");
