@@ -74,6 +74,16 @@ class Upload : public ::testing::Test, protected testing::ProgramFixture {
   // not read yet, which a serial line would have carried before the port closed: On waits until
   // the receiver has taken the return to NMEA that the stopped upload sent.
   bool SentBackToNmea() const { return receiver_->WaitUntilSpeaksNmea(5s); }
+  // The virtual receiver, in this process, reads /proc for a moment after each open or close of
+  // its line: what the program leaks stays, what the receiver reads goes.
+  static bool DescriptorsBackTo(std::size_t fds) {
+    const auto deadline = std::chrono::steady_clock::now() + 2s;
+    while (Entries("/proc/self/fd") > fds) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  }
   bool Ended() const { return ui.Text(Control::EpoStatusLabel).starts_with("Update "); }
   std::string LastMessage() const {
     const auto messages = ui.Messages();
@@ -221,7 +231,7 @@ TEST_F(Upload, OffOrClosingTheWindowMidwayReturnsTheReceiverToNmea) {
     EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO")) << legend;
     EXPECT_TRUE(ui.Messages().empty()) << legend;
     EXPECT_LE(Entries("/proc/self/task"), threads) << legend;
-    EXPECT_LE(Entries("/proc/self/fd"), fds) << legend;
+    EXPECT_TRUE(DescriptorsBackTo(fds)) << legend << ": " << Entries("/proc/self/fd") << " open";
     ASSERT_TRUE(SentBackToNmea()) << legend;
 
     // The receiver speaks NMEA again, and the next update works, its boxes shown.

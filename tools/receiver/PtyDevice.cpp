@@ -1,8 +1,8 @@
 #include "PtyDevice.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
-#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -30,8 +30,8 @@ namespace {
 // slave starts raw. A slave that nobody holds makes the master report a hang-up on every poll.
 // And a host's TIOCEXCL outlives the host's close on a pseudo-terminal (a serial driver clears
 // it at the last close), so without a way to clear it the host could not open the line again.
-// Whether a host holds the line is counted from the descriptors open on the slave, each time inotify
-// reports an open or a close of it.
+// Whether a host holds the line is counted from the descriptors open on the slave, each time
+// inotify reports an open or a close of it.
 PtyDevice::PtyDevice() {
   master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (master_ < 0 || ::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {

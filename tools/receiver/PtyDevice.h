@@ -43,8 +43,8 @@ class PtyDevice {
   int HostDescriptors() const;
 
   int master_ = -1;
-  int slave_ = -1;  // held open by the receiver itself (see PtyDevice.cpp)
-  int watch_ = -1;  // inotify: opens and closes of the slave
+  int slave_ = -1;     // held open by the receiver itself (see PtyDevice.cpp)
+  int watch_ = -1;     // inotify: opens and closes of the slave
   int hostOpens_ = 0;  // descriptors hosts hold on the slave
   std::string slavePath_;
 };
