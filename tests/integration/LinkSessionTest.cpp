@@ -8,6 +8,7 @@
 
 #include <sys/resource.h>
 
+#include "Eventually.h"
 #include "Nmea.h"
 #include "ProgramFixture.h"
 #include "link/SerialPort.h"
@@ -16,6 +17,7 @@ namespace quelmar {
 namespace {
 
 using namespace std::chrono_literals;
+using testing::Eventually;
 using testing::Sentence;
 using ui::Control;
 
@@ -29,16 +31,6 @@ std::chrono::microseconds ProcessCpuTime() {
   getrusage(RUSAGE_SELF, &usage);
   return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
-}
-
-template <typename Condition>
-bool Eventually(Condition condition, std::chrono::milliseconds timeout = 2s) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!condition()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
 }
 
 class LinkSession : public ::testing::Test, protected testing::ProgramFixture {

@@ -10,6 +10,7 @@
 
 #include <sys/resource.h>
 
+#include "Eventually.h"
 #include "FakeUi.h"
 #include "Nmea.h"
 #include "Pty.h"
@@ -55,12 +56,7 @@ class ReceiveThread : public ::testing::Test {
     return dispatched_;
   }
   bool WaitFor(std::size_t count, std::chrono::milliseconds timeout = 2s) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (Dispatched().size() < count) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return testing::Eventually([&] { return Dispatched().size() >= count; }, timeout);
   }
   // Whether the thread ends after Terminate. It waits for input without a time-out, so only the
   // stop's wake-up can end it: the bound only keeps a broken wake-up from hanging the test, and

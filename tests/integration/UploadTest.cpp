@@ -7,6 +7,7 @@
 
 #include "AssistanceServer.h"
 #include "EpoMaker.h"
+#include "Eventually.h"
 #include "ProgramFixture.h"
 #include "ReceiverHarness.h"
 #include "link/SerialPort.h"
@@ -77,12 +78,7 @@ class Upload : public ::testing::Test, protected testing::ProgramFixture {
   // The virtual receiver, in this process, reads /proc for a moment after each open or close of
   // its line: what the program leaks stays, what the receiver reads goes.
   static bool DescriptorsBackTo(std::size_t fds) {
-    const auto deadline = std::chrono::steady_clock::now() + 2s;
-    while (Entries("/proc/self/fd") > fds) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
+    return testing::Eventually([&] { return Entries("/proc/self/fd") <= fds; });
   }
   bool Ended() const { return ui.Text(Control::EpoStatusLabel).starts_with("Update "); }
   std::string LastMessage() const {

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "Eventually.h"
 #include "HostLine.h"
 #include "Nmea.h"
 #include "NonBlockingWrite.h"
@@ -38,22 +39,12 @@ RunningReceiver::~RunningReceiver() {
   thread_.join();
 }
 
-template <typename Condition>
-bool RunningReceiver::WaitFor(Condition done, std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(5ms);
-  }
-  return true;
-}
-
 bool RunningReceiver::WaitUntilEnded(std::chrono::milliseconds timeout) {
-  return WaitFor([&] { return ended_.load(); }, timeout);
+  return Eventually([&] { return ended_.load(); }, timeout);
 }
 
 bool RunningReceiver::WaitUntilSpeaksNmea(std::chrono::milliseconds timeout) {
-  return WaitFor([&] { return !receiver_.SpeaksBinary(); }, timeout);
+  return Eventually([&] { return !receiver_.SpeaksBinary(); }, timeout);
 }
 
 Host::Host(const std::string& device, unsigned baud)

@@ -34,9 +34,6 @@ class RunningReceiver {
   bool WaitUntilSpeaksNmea(std::chrono::milliseconds timeout);
 
  private:
-  template <typename Condition>
-  static bool WaitFor(Condition done, std::chrono::milliseconds timeout);
-
   receiver::Receiver receiver_;
   std::atomic<bool> ended_{false};
   std::thread thread_;

@@ -56,11 +56,8 @@ class LiveReceiverTest : public QObject {
 
  private slots:
   void onShowsTheLiveStateAndTheQueriesFillTheSetupView() {
-    window::MainWindow form;
-    session::Program program(form.Ui(), platform_);
-    form.Attach(program);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    testing::Window shown(platform_);
+    auto& form = shown.form;
     auto& button1 = *Find<QPushButton>(form, Control::LinkButton);
     QTest::mouseClick(&button1, Qt::LeftButton);
     QCOMPARE(button1.text(), QStringLiteral("Off"));
@@ -110,11 +107,8 @@ class LiveReceiverTest : public QObject {
 
   // Every command button of both views, each with the receiver's real answer.
   void everyCommandGetsItsAnswer() {
-    window::MainWindow form;
-    session::Program program(form.Ui(), platform_);
-    form.Attach(program);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    testing::Window shown(platform_);
+    auto& form = shown.form;
     auto button = [&](Control c) { return Find<QPushButton>(form, c); };
     auto memo = [&] { return Find<QPlainTextEdit>(form, Control::SentenceEcho)->toPlainText(); };
     auto combo = [&](Control c) { return Find<QComboBox>(form, c); };
@@ -180,11 +174,8 @@ class LiveReceiverTest : public QObject {
 
   // On with "Auto": the search runs while the window goes on, then the link is on at the rate.
   void autoFindsTheReceiversRateWhileTheWindowGoesOn() {
-    window::MainWindow form;
-    session::Program program(form.Ui(), platform_);
-    form.Attach(program);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    testing::Window shown(platform_);
+    auto& form = shown.form;
     auto& baud = *Find<QComboBox>(form, Control::BaudBox);
     baud.setCurrentIndex(baud.count() - 1);
     QCOMPARE(baud.currentText(), QStringLiteral("Auto"));
@@ -209,11 +200,8 @@ class LiveReceiverTest : public QObject {
     AddUsbTty(computer.path(), "ttyUSB1", "1-3", "2341", "Arduino Uno");
     session::Platform platform = platform_;
     platform.ports.sysClassTty = computer.path() / "sys";
-    window::MainWindow form;
-    session::Program program(form.Ui(), platform);
-    form.Attach(program);
-    form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    testing::Window shown(platform);
+    auto& form = shown.form;
     auto& port = *Find<QComboBox>(form, Control::PortBox);
     port.showPopup();
     const QAbstractItemView& list = *port.view();

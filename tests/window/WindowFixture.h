@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <utility>
 
 #include "session/Program.h"
 #include "window/Application.h"
@@ -19,13 +20,13 @@ namespace quelmar::testing {
 
 using namespace std::chrono_literals;
 
-// The real window and program, shown, as main() builds them but with the test's platform: UTC
-// and a decimal point.
+// The real window and program, shown, as main() builds them but with the test's platform (by
+// default UTC and a decimal point).
 struct Window {
   window::MainWindow form;
-  session::Program program{form.Ui(), session::Platform{}};
+  session::Program program;
 
-  Window() {
+  explicit Window(session::Platform platform = {}) : program(form.Ui(), std::move(platform)) {
     form.Attach(program);
     form.show();
     if (!QTest::qWaitForWindowExposed(&form)) qFatal("the window was never shown");
