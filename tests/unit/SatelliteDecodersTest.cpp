@@ -4,6 +4,7 @@
 #include "Nmea.h"
 #include "decode/Dispatcher.h"
 #include "decode/SatelliteDecoders.h"
+#include "link/SentenceFramer.h"
 #include "view/SkyView.h"
 
 namespace quelmar::decode {
@@ -176,7 +177,7 @@ TEST_F(Satellites, TalkerAndNumberRangeNameTheSatellite) {
     } else {
       EXPECT_EQ(BarLabels(), std::vector<std::string>{c.label}) << c.legend;
     }
-    now_ += 10s;  // each case alone in the sky
+    now_ += 30s;  // each case alone in the sky
   }
 }
 
@@ -205,6 +206,34 @@ TEST_F(Satellites, ASilentSystemDropsOutAfterThreeSeconds) {
   now_ += 1ms;
   Feed("GPGSV,1,1,01,12,30,045,40");
   EXPECT_EQ(BarLabels(), std::vector<std::string>{"12"});
+}
+
+// A receiver that sends its GLONASS cycle every fifth fix, last in the fix: through the framer it
+// completes when the next fix's first "$" arrives, so 5 s apart; GPS completes every second.
+TEST_F(Satellites, ASystemWithALongerPeriodStaysBetweenItsCycles) {
+  link::SentenceFramer framer;
+  std::vector<int> missing;  // the seconds at which a GPS redraw lacked GLONASS
+  for (int second = 0; second < 20; ++second) {
+    std::string fix =
+        Sentence("GPGSA,A,3,12,,,,,,,,,,,,2.0,1.0,1.7") + Sentence("GPGSV,1,1,01,12,30,045,40");
+    if (second % 5 == 0) fix += Sentence("GLGSV,1,1,01,66,20,200,31");
+    now_ = SkyCycles::Clock::time_point{} + std::chrono::seconds(second) + 100ms;
+    framer.Feed(fix, [&](std::string_view sentence) {
+      Feed(sentence.substr(1, sentence.find('*') - 1));
+      const bool gpsRedraw = CycleComplete() && sentence.starts_with("$GPGSV");
+      const bool lacking = gpsRedraw && BarLabels() != std::vector<std::string>{"12", "R02"};
+      if (lacking && (missing.empty() || missing.back() != second)) missing.push_back(second);
+      return true;
+    });
+  }
+  // The first period is not known before its second cycle.
+  EXPECT_EQ(missing, (std::vector<int>{0, 5})) << "GLONASS is shown from its second cycle on";
+  now_ += 9s;  // 12 s after the last GLONASS cycle
+  Feed("GPGSV,1,1,01,12,30,045,40");
+  EXPECT_EQ(BarLabels(), (std::vector<std::string>{"12", "R02"})) << "within 2.5 periods";
+  now_ += 1s;
+  Feed("GPGSV,1,1,01,12,30,045,40");
+  EXPECT_EQ(BarLabels(), std::vector<std::string>{"12"}) << "it missed its period";
 }
 
 TEST_F(Satellites, SignalsOfOneSatelliteAreOneBarWithTheStrongest) {
