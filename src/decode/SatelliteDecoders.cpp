@@ -52,8 +52,8 @@ void DecodeGSA(const FieldTable& f, DisplayTexts& texts, UsedSatellites& used) {
 //  then for up to four satellites, from fields 4, 8, 12 and 16:
 //  number, elevation in degrees, azimuth in degrees, SNR in dB-Hz (empty when not tracked)
 //  (NMEA 4.10 on) last, after the blocks: the signal id, one hexadecimal digit
-const Sky* DecodeGSV(const FieldTable& f, SkyCycles& sky,
-                     const std::function<SkyCycles::Clock::time_point()>& monotonic) {
+bool DecodeGSV(const FieldTable& f, SkyCycles& sky,
+               const std::function<SkyCycles::Clock::time_point()>& monotonic) {
   const auto total = text::LeadingInteger(f[1]);
   const auto number = text::LeadingInteger(f[2]);
   // The signal id is the field after whole blocks; it is never read as a block.
@@ -67,8 +67,9 @@ const Sky* DecodeGSV(const FieldTable& f, SkyCycles& sky,
     if (!id) continue;
     sky.Add(source, {*id, f[block], f[block + 1], f[block + 2], f[block + 3]});
   }
-  if (number != total) return nullptr;
-  return &sky.Complete(source, monotonic());
+  if (number != total) return false;
+  sky.Complete(source, monotonic());
+  return true;
 }
 
 }  // namespace quelmar::decode

@@ -7,13 +7,15 @@
 #include "decode/ReceiverState.h"
 #include "view/LinkView.h"
 #include "view/ReplyView.h"
+#include "view/SkyView.h"
 #include "view/StatusView.h"
 
 namespace quelmar::view {
 
 // The window's refresh after every sentence that passed the checksum test, in its order: first
 // what the sentence's decoder changed, then the echo, the log write, the log buttons, the eight
-// texts and, after the last message of a GSV cycle, the sky plot and the signal bars.
+// texts and, after the last message of a GSV cycle, the sky plot and the signal bars (before
+// the next paint).
 class SentenceView {
  public:
   SentenceView(ui::Ui& ui, StatusView& status, ReplyView& replies, LinkView& link,
@@ -33,6 +35,7 @@ class SentenceView {
   ReplyView& replies_;
   LinkView& link_;
   decode::NmeaLog& log_;
+  SkyView sky_{ui_};
 };
 
 }  // namespace quelmar::view
