@@ -13,7 +13,7 @@
 
 #include "agps/DownloadUrl.h"
 #include "text/NumberText.h"
-#include "ui/Result.h"
+#include "text/Result.h"
 
 namespace quelmar::agps {
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include "ctl/Commands.h"
 #include "ctl/ExitStatus.h"
 #include "ctl/Json.h"
-#include "decode/NmeaLog.h"
+#include "link/NmeaLog.h"
 
 namespace quelmar::ctl {
 namespace {
@@ -91,7 +91,7 @@ int Record(const Options& options, ReceiverLink& link) {
   if (options.words.size() != 2) {
     return BadUsage("log takes one FILE");
   }
-  decode::NmeaLog log;
+  link::NmeaLog log;
   if (const auto opened = log.Open(options.words[1]); !opened) {
     std::fprintf(stderr, "quelmar-ctl: Open Error (%s)\n", Explain(opened.error()).c_str());
     return kFailed;
