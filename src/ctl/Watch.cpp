@@ -67,11 +67,8 @@ int Watch(const Options& options, ReceiverLink& link) {
   // follows another with no RMC between them shows a receiver that outputs no RMC: its fixes
   // are printed per GGA.
   bool ggaPending = false;
-  int inView = 0;
   return Ending(link.Listen(never,
                             [&](const Heard& heard) {
-                              if (heard.changes.sky)
-                                inView = static_cast<int>(heard.changes.sky->size());
                               bool due = false;
                               if (heard.kind == decode::SentenceKind::RMC) {
                                 due = true;
@@ -81,6 +78,7 @@ int Watch(const Options& options, ReceiverLink& link) {
                                 ggaPending = true;
                               }
                               if (!due) return true;
+                              const int inView = static_cast<int>(link.State().sky.Shown().size());
                               const Fix fix{link.State().texts, link.State().used.Count(), inView};
                               return Print(options.json ? FixJson(fix) : FixLine(fix));
                             }),

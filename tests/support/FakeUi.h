@@ -68,6 +68,10 @@ class FakeUi : public ui::Ui {
   void AddBubble(ui::Control series, double x, double y, double radius, std::string_view label,
                  std::optional<ui::Colour> colour) override;
   void AddBar(ui::Control series, double value, std::string_view label, ui::Colour colour) override;
+  // Nothing here paints: what waits for a paint is drawn at once.
+  void DrawBeforePaint(ui::Control, std::function<void()> draw) override {
+    if (draw) draw();
+  }
   bool TimerEnabled(ui::Control timer) const override;
   void SetTimerEnabled(ui::Control timer, bool enabled) override;
   ui::Answer ShowMessage(const ui::Message& message) override;
