@@ -30,7 +30,8 @@ Program::Program(ui::Ui& ui, Platform platform)
       commands_(ui, link_),
       logButtons_(ui, log_),
       epoStatus_(ui, link_, epoView_),
-      epoUpdate_(ui, epoView_, link_, platform.update) {
+      epoUpdate_(ui, epoView_, link_, platform.update),
+      survey_([this](survey::RestartKind kind) { RestartForSurvey(kind); }, SteadySeconds) {
   epoUpdate_.SetErrorDisplay([this](const Failure& failure) { QueueFailure(ui_, failure); });
 }
 
@@ -41,6 +42,7 @@ void Program::FormCreate() {
 
 void Program::FormClose() {
   linkSwitch_.StopBaudSearch();
+  survey_.Stop();
   if (ui::LinkIsOn(ui_)) Report(ui_, linkSwitch_.ToggleLink());
 }
 
@@ -54,6 +56,32 @@ void Program::DispatchSentence(std::string_view sentence) {
     const bool logging = log_.LogActive();
     if (logging) log_.Write(sentence);
     sentenceView_.Show(sentence, *changes, state_, logging);
+    survey_.Heard(sentence, decode::KindOf(dispatcher_.Fields()[0]), *changes, state_);
+    const auto* epo = changes->reply ? std::get_if<decode::EpoStatus>(&*changes->reply) : nullptr;
+    if (epo)
+      survey_.EpoReported(agps::EpoStatusText(*epo, platform_.clock(), ZoneHours(platform_.host)));
+  }
+}
+
+void Program::Button1Click() {
+  Report(ui_, linkSwitch_.ToggleLink());
+  if (!ui::LinkIsOn(ui_)) survey_.Stop();
+}
+
+void Program::MeasureTtff(const survey::TtffSeries::Settings& settings) {
+  if (!ui::LinkIsOn(ui_)) return;
+  epoStatus_.QueryEpoStatus();
+  survey_.Measure(settings);
+}
+
+void Program::RestartForSurvey(survey::RestartKind kind) {
+  switch (kind) {
+    case survey::RestartKind::Hot:
+      return Restarted(&command::ConfigCommands::HotRestart);
+    case survey::RestartKind::Warm:
+      return Restarted(&command::ConfigCommands::WarmRestart);
+    case survey::RestartKind::Cold:
+      return Restarted(&command::ConfigCommands::ColdRestart);
   }
 }
 
@@ -66,6 +94,7 @@ void Program::Timer1Timer() {
 }
 
 void Program::Timer3Timer() {
+  survey_.Tick();
   linkSwitch_.CountFixTime();
   linkSwitch_.WatchLineRate();
 }
