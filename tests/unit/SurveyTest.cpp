@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <random>
 #include <string>
 #include <vector>
@@ -241,11 +242,15 @@ TEST(SurveyExport, FixesAndHistoryAsCsv) {
 
 TEST(SurveyHistory, KeepsTenMinutesOfEachSatellite) {
   History history;
-  const auto sky = [](std::vector<std::pair<int, const char*>> satellites) {
-    decode::Sky s;
-    for (auto [number, snr] : satellites)
-      s.push_back({{decode::GnssSystem::GpsSbas, number}, std::to_string(number), "45", "90", snr});
-    return s;
+  std::deque<decode::SkySatellite> satellites;  // the cycles' storage, which the sky points into
+  const auto sky = [&](std::vector<std::pair<int, const char*>> reports) {
+    decode::ShownSky shown;
+    for (auto [number, snr] : reports) {
+      satellites.push_back(
+          {{decode::GnssSystem::GpsSbas, number}, std::to_string(number), "45", "90", snr});
+      shown.push_back(&satellites.back());
+    }
+    return shown;
   };
   history.AddSky(0, sky({{7, "40"}, {3, ""}}));
   history.AddSky(300, sky({{7, "42"}}));
