@@ -50,7 +50,7 @@ class EpoUpdate {
   std::filesystem::path EpoPath() const { return settings_.workingDirectory / kEpoFileName; }
   // On the download thread: the transfer, then its outcome on the user-interface thread.
   void Download(const AgpsSettings& server, std::stop_token stop);
-  void Downloaded(const AgpsSettings& server, const Result<>& downloaded);
+  void Downloaded(const Result<>& downloaded);
   void DownloadFailed(const Failure& failure);
   // The end of an upload on the user-interface thread, the receiver back in NMEA.
   void ShowEnding(const UploadMachine::Finish& outcome);
