@@ -67,11 +67,8 @@ int Watch(const Options& options, ReceiverLink& link) {
   // follows another with no RMC between them shows a receiver that outputs no RMC: its fixes
   // are printed per GGA.
   bool ggaPending = false;
-  int inView = 0;
   return Ending(link.Listen(never,
                             [&](const Heard& heard) {
-                              if (heard.changes.sky)
-                                inView = static_cast<int>(heard.changes.sky->size());
                               bool due = false;
                               if (heard.kind == decode::SentenceKind::RMC) {
                                 due = true;
@@ -81,6 +78,7 @@ int Watch(const Options& options, ReceiverLink& link) {
                                 ggaPending = true;
                               }
                               if (!due) return true;
+                              const int inView = static_cast<int>(link.State().sky.Shown().size());
                               const Fix fix{link.State().texts, link.State().used.Count(), inView};
                               return Print(options.json ? FixJson(fix) : FixLine(fix));
                             }),
@@ -98,10 +96,18 @@ int Record(const Options& options, ReceiverLink& link) {
   }
   std::fprintf(stderr, "quelmar-ctl: recording %s into %s until interrupted\n",
                link.Device().c_str(), options.words[1].c_str());
-  const auto ended = link.Listen(ReceiverLink::Clock::time_point::max(), [&](const Heard& heard) {
-    log.Write(heard.sentence);
-    return true;
-  });
+  // The sentences of one read go into the file in one write.
+  std::string read;
+  const auto ended = link.Listen(
+      ReceiverLink::Clock::time_point::max(),
+      [&](const Heard& heard) {
+        read += heard.sentence;
+        return true;
+      },
+      [&] {
+        if (!read.empty()) log.Write(read);
+        read.clear();
+      });
   log.Close();
   return Ending(ended, link);
 }
