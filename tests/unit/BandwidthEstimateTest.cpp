@@ -45,7 +45,7 @@ TEST(BandwidthEstimate, WorkedValues) {
     ui.SetSelectedIndex(Control::FixRateBox, c.fixIndex);
     for (int i = 0; i < 8; ++i)
       ui.SetSelectedIndex(kBoxes[i], c.rates[static_cast<std::size_t>(i)]);
-    window.program.Timer1Timer();
+    window.program.LoadTimerTick();
     EXPECT_EQ(ui.Text(Control::LoadPercent), c.shown) << c.legend;
     EXPECT_EQ(ui.Text(Control::LoadFixRate), std::to_string(c.fixIndex + 1)) << c.legend;
     EXPECT_EQ(ui.FontColour(Control::LoadPercent), c.colour) << c.legend;
@@ -63,12 +63,12 @@ TEST(BandwidthEstimate, SettingsOutsideTheTableKeepThePreviousEstimate) {
     ui.SetSelectedIndex(box, 1);
   ui.SetText(Control::BaudBox, "4800");
   ui.SetSelectedIndex(Control::FixRateBox, 1);
-  window.program.Timer1Timer();
+  window.program.LoadTimerTick();
   ASSERT_EQ(ui.Text(Control::LoadPercent), "197.4");
   for (const char* baud : {"250000", "abc", ""}) {
     ui.SetText(Control::BaudBox, baud);
     ui.SetSelectedIndex(Control::FixRateBox, 2);
-    window.program.Timer1Timer();
+    window.program.LoadTimerTick();
     EXPECT_EQ(ui.Text(Control::LoadPercent), "197.4") << baud;
     EXPECT_EQ(ui.FontColour(Control::LoadPercent), ui::kRed) << baud;
     EXPECT_EQ(ui.FontColour(Control::LoadPercentUnit), ui::kRed) << baud;
@@ -77,7 +77,7 @@ TEST(BandwidthEstimate, SettingsOutsideTheTableKeepThePreviousEstimate) {
   }
   ui.SetText(Control::BaudBox, "4800");
   ui.SetText(Control::FixRateBox, "7");
-  window.program.Timer1Timer();
+  window.program.LoadTimerTick();
   EXPECT_EQ(ui.Text(Control::LoadPercent), "197.4");
   EXPECT_EQ(ui.Text(Control::LoadFixRate), "3");
 }
@@ -87,10 +87,10 @@ TEST(BandwidthEstimate, FixRateScalesTheEstimate) {
   auto& ui = window.ui;
   ui.SetText(Control::BaudBox, "38400");
   ui.SetSelectedIndex(Control::GsvRateBox, 1);
-  window.program.Timer1Timer();
+  window.program.LoadTimerTick();
   EXPECT_EQ(ui.Text(Control::LoadPercent), "6.7");
   ui.SetSelectedIndex(Control::FixRateBox, 2);
-  window.program.Timer1Timer();
+  window.program.LoadTimerTick();
   EXPECT_EQ(ui.Text(Control::LoadFixRate), "3");
   EXPECT_EQ(ui.Text(Control::LoadPercent), "20.1");
 }
