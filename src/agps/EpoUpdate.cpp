@@ -6,10 +6,6 @@
 
 namespace quelmar::agps {
 
-namespace {
-constexpr std::int64_t kUploadBaud = 115200;
-}
-
 EpoUpdate::EpoUpdate(link::Synchronized synchronized, UpdateDisplay& display,
                      link::LinkSession& link, Settings settings)
     : synchronized_(std::move(synchronized)),
@@ -41,23 +37,18 @@ Result<> EpoUpdate::StartUpdate() {
 void EpoUpdate::Download(const AgpsSettings& server, std::stop_token stop) {
   const auto downloaded =
       DownloadFile(server, kEpoFileName, EpoPath(), kLargestEpoFile, settings_.ftp, stop);
-  if (!synchronized_([&] { Downloaded(server, downloaded); }, stop)) {
+  if (!synchronized_([&] { Downloaded(downloaded); }, stop)) {
     // Off came first: nothing of the download stays.
     std::error_code ignored;
     std::filesystem::remove(EpoPath(), ignored);
   }
 }
 
-void EpoUpdate::Downloaded(const AgpsSettings& server, const Result<>& downloaded) {
+void EpoUpdate::Downloaded(const Result<>& downloaded) {
   downloading_ = false;
-  if (!downloaded) {
-    const std::string where = DownloadSource(server) + ": ";
-    return DownloadFailed(
-        Under("Failed to connect to AGPS server. \r\nPlease check your network connection.",
-              Failure{where + downloaded.error().message}));
-  }
+  if (!downloaded) return DownloadFailed(downloaded.error());
   auto file = EpoFile::OpenEpoFile(EpoPath());
-  if (!file) return DownloadFailed(Under("Cannot open EPO file.", file.error()));
+  if (!file) return DownloadFailed(Under(kCannotOpenEpoFile, file.error()));
   StartEpoUpload(std::move(*file));
 }
 
@@ -73,7 +64,7 @@ void EpoUpdate::StartEpoUpload(std::unique_ptr<EpoFile> file) {
   std::this_thread::sleep_for(settings_.handOverWait);
   // The link's rate is the one to return to.
   const std::int64_t returnBaud = link_.Baud();
-  auto port = link_.HandOverForUpload(kUploadBaud);
+  auto port = link_.HandOverForUpload(protocol::kUploadBaud);
   EpoUploadThread::Ending ending{
       EpoPath(), returnBaud, [this](const UploadMachine::Finish& outcome) { ShowEnding(outcome); }};
   uploadThread_ = std::make_unique<EpoUploadThread>(synchronized_, display_, std::move(port),

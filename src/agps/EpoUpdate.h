@@ -15,6 +15,7 @@
 #include "agps/UpdateDisplay.h"
 #include "link/LinkSession.h"
 #include "link/SuspendedThread.h"
+#include "protocol/Upload.h"
 #include "text/Result.h"
 
 namespace quelmar::agps {
@@ -26,8 +27,8 @@ class EpoUpdate {
   struct Settings {
     AgpsSettingsFiles settingsFiles{UserAgpsSettingsFile(), {}};
     std::filesystem::path workingDirectory = ".";  // where the EPO file is kept until uploaded
-    std::chrono::milliseconds handOverWait{1000};  // for the receiver to switch to binary
-    std::chrono::milliseconds silenceLimit{10000};
+    std::chrono::milliseconds handOverWait = protocol::kHandOverWait;
+    std::chrono::milliseconds silenceLimit = protocol::kSilenceLimit;
     FtpTimeouts ftp;
   };
 
@@ -49,7 +50,7 @@ class EpoUpdate {
   std::filesystem::path EpoPath() const { return settings_.workingDirectory / kEpoFileName; }
   // On the download thread: the transfer, then its outcome on the user-interface thread.
   void Download(const AgpsSettings& server, std::stop_token stop);
-  void Downloaded(const AgpsSettings& server, const Result<>& downloaded);
+  void Downloaded(const Result<>& downloaded);
   void DownloadFailed(const Failure& failure);
   // The end of an upload on the user-interface thread, the receiver back in NMEA.
   void ShowEnding(const UploadMachine::Finish& outcome);

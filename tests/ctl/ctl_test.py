@@ -267,7 +267,7 @@ class Update(WithReceiver):
             port = servers.http.server_address[1]
             for legend, url, text in (
                     ("missing file", f"http://127.0.0.1:{port}/none.EPO", "404"),
-                    ("nobody listening", "http://127.0.0.1:1/MTK7d.EPO", "http://127.0.0.1:1/MTK7d.EPO: ")):
+                    ("nobody listening", "http://127.0.0.1:1/MTK7d.EPO", "cannot connect to http://127.0.0.1:1/MTK7d.EPO (")):
                 with self.subTest(legend):
                     result = self.run_ctl("epo", "update", "--url", url)
                     self.assertEqual(result.returncode, 1)
