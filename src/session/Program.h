@@ -42,7 +42,7 @@ link::Synchronized OnUserInterface(ui::Ui& ui);
 // The one running program: its process-wide state and the handler of every window event, by the
 // name the window binds it by; each hands on to the part that does the work and shows its
 // failure, if any, in the error box. The window calls the handlers on the user-interface thread.
-class Program : private link::LinkListener {
+class Program final : private link::LinkListener {
  public:
   Program(ui::Ui& ui, Platform platform);
   Program(const Program&) = delete;
