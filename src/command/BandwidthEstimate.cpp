@@ -1,5 +1,7 @@
 #include "command/BandwidthEstimate.h"
 
+#include <iterator>
+
 #include "protocol/NmeaOutputs.h"
 #include "ui/Readings.h"
 
@@ -33,6 +35,17 @@ std::optional<float> LinkLoadPercent(long long baud, const bool (&sentenceOn)[8]
   return std::nullopt;
 }
 
+std::string NoEstimateReason(long long baud) {
+  std::string reason = baud > 0 ? "No estimate at " + std::to_string(baud) + " baud"
+                                : "No estimate: the baud box holds no rate";
+  reason += ". Figures are known for ";
+  for (std::size_t i = 0; i < std::size(kLoadTable); ++i) {
+    if (i > 0) reason += i + 1 == std::size(kLoadTable) ? " and " : ", ";
+    reason += std::to_string(kLoadTable[i].baud);
+  }
+  return reason + " baud.";
+}
+
 std::optional<LinkLoad> EstimateLinkLoad(const ui::Ui& ui) {
   const int fixIndex = ui.SelectedIndex(ui::Control::FixRateBox);
   if (fixIndex < 0 || fixIndex > 4) return std::nullopt;
@@ -41,7 +54,8 @@ std::optional<LinkLoad> EstimateLinkLoad(const ui::Ui& ui) {
   for (const auto& output : protocol::kNmeaOutputs)
     on[output.loadColumn] = ui.SelectedIndex(output.rateBox) != 0;
   if (ui::AutoBaudChosen(ui)) return LinkLoad{fixRate, std::nullopt, true};
-  return LinkLoad{fixRate, LinkLoadPercent(ui::SelectedBaud(ui), on, static_cast<float>(fixRate))};
+  const long long baud = ui::SelectedBaud(ui);
+  return LinkLoad{fixRate, LinkLoadPercent(baud, on, static_cast<float>(fixRate)), false, baud};
 }
 
 }  // namespace quelmar::command
