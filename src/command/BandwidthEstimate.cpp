@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "protocol/NmeaOutputs.h"
+#include "ui/OutputControls.h"
 #include "ui/Readings.h"
 
 namespace quelmar::command {
@@ -51,8 +52,9 @@ std::optional<LinkLoad> EstimateLinkLoad(const ui::Ui& ui) {
   if (fixIndex < 0 || fixIndex > 4) return std::nullopt;
   const int fixRate = fixIndex + 1;
   bool on[8];
-  for (const auto& output : protocol::kNmeaOutputs)
-    on[output.loadColumn] = ui.SelectedIndex(output.rateBox) != 0;
+  for (std::size_t i = 0; i < protocol::kNmeaOutputs.size(); ++i)
+    on[protocol::kNmeaOutputs[i].loadColumn] =
+        ui.SelectedIndex(ui::kOutputControls[i].rateBox) != 0;
   if (ui::AutoBaudChosen(ui)) return LinkLoad{fixRate, std::nullopt, true};
   const long long baud = ui::SelectedBaud(ui);
   return LinkLoad{fixRate, LinkLoadPercent(baud, on, static_cast<float>(fixRate)), false, baud};

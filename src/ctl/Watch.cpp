@@ -4,7 +4,7 @@
 #include "ctl/Commands.h"
 #include "ctl/ExitStatus.h"
 #include "ctl/Json.h"
-#include "decode/NmeaLog.h"
+#include "link/NmeaLog.h"
 
 namespace quelmar::ctl {
 namespace {
@@ -67,11 +67,8 @@ int Watch(const Options& options, ReceiverLink& link) {
   // follows another with no RMC between them shows a receiver that outputs no RMC: its fixes
   // are printed per GGA.
   bool ggaPending = false;
-  int inView = 0;
   return Ending(link.Listen(never,
                             [&](const Heard& heard) {
-                              if (heard.changes.sky)
-                                inView = static_cast<int>(heard.changes.sky->size());
                               bool due = false;
                               if (heard.kind == decode::SentenceKind::RMC) {
                                 due = true;
@@ -81,6 +78,7 @@ int Watch(const Options& options, ReceiverLink& link) {
                                 ggaPending = true;
                               }
                               if (!due) return true;
+                              const int inView = static_cast<int>(link.State().sky.Shown().size());
                               const Fix fix{link.State().texts, link.State().used.Count(), inView};
                               return Print(options.json ? FixJson(fix) : FixLine(fix));
                             }),
@@ -91,7 +89,7 @@ int Record(const Options& options, ReceiverLink& link) {
   if (options.words.size() != 2) {
     return BadUsage("log takes one FILE");
   }
-  decode::NmeaLog log;
+  link::NmeaLog log;
   if (const auto opened = log.Open(options.words[1]); !opened) {
     std::fprintf(stderr, "quelmar-ctl: Open Error (%s)\n", Explain(opened.error()).c_str());
     return kFailed;

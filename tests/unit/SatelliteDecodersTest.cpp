@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+
 #include "FakeUi.h"
 #include "Nmea.h"
 #include "decode/Dispatcher.h"
 #include "decode/SatelliteDecoders.h"
+#include "link/SentenceFramer.h"
 #include "view/SkyView.h"
 
 namespace quelmar::decode {
@@ -20,13 +27,42 @@ TEST(FixModeText, Cases) {
   for (const auto& [field, text] : cases) EXPECT_EQ(FixModeText(field), text) << field;
 }
 
+// A window that counts how often the charts are refilled and described and, once `framed`, paints
+// in frames: what waits for a paint is drawn when the frame ends.
+class FramedUi : public testing::FakeUi {
+ public:
+  bool framed = false;
+  int refills = 0;
+  int descriptions = 0;
+
+  void DrawBeforePaint(Control c, std::function<void()> draw) override {
+    if (!framed) return FakeUi::DrawBeforePaint(c, std::move(draw));
+    waiting_[c] = std::move(draw);
+  }
+  void EndFrame() {
+    for (auto& [c, draw] : std::exchange(waiting_, {}))
+      if (draw) draw();
+  }
+  void SeriesClear(Control c) override {
+    if (c == Control::SignalSeries) ++refills;
+    FakeUi::SeriesClear(c);
+  }
+  void SetAccessibleDescription(Control c, std::string_view text) override {
+    if (c == Control::SignalChart) ++descriptions;
+    FakeUi::SetAccessibleDescription(c, text);
+  }
+
+ private:
+  std::map<Control, std::function<void()>> waiting_;
+};
+
 class Satellites : public ::testing::Test {
  protected:
   // `body` without "$" and checksum; then what the window does after every sentence: draws the
   // sky a cycle's last message completed.
   void Feed(std::string_view body) {
     changes_ = dispatcher_.Dispatch(Sentence(body));
-    if (changes_ && changes_->sky) view::DrawSky(ui_, *changes_->sky, state_.used);
+    if (changes_ && changes_->sky) sky_.Changed(state_.sky, state_.used);
   }
   bool CycleComplete() const { return changes_ && changes_->sky; }
   std::vector<testing::Bubble> Bubbles() const { return ui_.Bubbles(Control::SkySeries); }
@@ -38,11 +74,12 @@ class Satellites : public ::testing::Test {
   }
   bool Used(GnssSystem system, int number) const { return state_.used.Contains({system, number}); }
 
-  testing::FakeUi ui_;
+  FramedUi ui_;
   ReceiverState state_;
   SkyCycles::Clock::time_point now_{};
   SentenceDispatcher dispatcher_{state_, HostSettings{{}, '.', [this] { return now_; }}};
   std::optional<Changes> changes_;
+  view::SkyView sky_{ui_};
 };
 
 TEST_F(Satellites, GsaGivesModePdopAndUsedSatellites) {
@@ -166,7 +203,9 @@ TEST_F(Satellites, TalkerAndNumberRangeNameTheSatellite) {
       {"negative", "GP", "-5", nullptr},
       {"beyond 64 bits", "GN", "99999999999999999999", nullptr},
       {"not a number", "GN", "XX", nullptr},
-      {"unknown talker: by range", "II", "70", "R06"},
+      {"NavIC under GI", "GI", "01", "I01"},
+      {"NavIC under GI, last", "GI", "14", "I14"},
+      {"past NavIC", "GI", "15", nullptr},
   };
   for (const Case& c : cases) {
     Feed(std::string(c.talker) + "GSV,1,1,01," + c.number + ",10,100,30");
@@ -176,7 +215,7 @@ TEST_F(Satellites, TalkerAndNumberRangeNameTheSatellite) {
     } else {
       EXPECT_EQ(BarLabels(), std::vector<std::string>{c.label}) << c.legend;
     }
-    now_ += 10s;  // each case alone in the sky
+    now_ += 30s;  // each case alone in the sky
   }
 }
 
@@ -187,11 +226,14 @@ TEST_F(Satellites, EachSystemsLatestCycleIsShownInSystemOrder) {
   Feed("GAGSV,1,1,01,05,10,100,30");
   Feed("BDGSV,1,1,01,14,10,100,30");
   Feed("GQGSV,1,1,01,194,10,100,30");
-  EXPECT_EQ(BarLabels(), (std::vector<std::string>{"03", "12", "R02", "R16", "E05", "C14", "J02"}));
-  EXPECT_EQ(Bubbles().size(), 4u + 7u);
+  Feed("GIGSV,1,1,01,05,10,100,30");
+  EXPECT_EQ(BarLabels(),
+            (std::vector<std::string>{"03", "12", "R02", "R16", "E05", "C14", "J02", "I05"}));
+  EXPECT_EQ(Bubbles().size(), 4u + 8u);
   // A new GPS cycle replaces the GPS satellites only.
   Feed("GPGSV,1,1,01,21,30,045,40");
-  EXPECT_EQ(BarLabels(), (std::vector<std::string>{"21", "R02", "R16", "E05", "C14", "J02"}));
+  EXPECT_EQ(BarLabels(),
+            (std::vector<std::string>{"21", "R02", "R16", "E05", "C14", "J02", "I05"}));
   // A cycle in progress is not drawn.
   Feed("GLGSV,2,1,05,70,10,100,30,71,10,100,30,72,10,100,30,73,10,100,30");
   EXPECT_FALSE(CycleComplete());
@@ -205,6 +247,34 @@ TEST_F(Satellites, ASilentSystemDropsOutAfterThreeSeconds) {
   now_ += 1ms;
   Feed("GPGSV,1,1,01,12,30,045,40");
   EXPECT_EQ(BarLabels(), std::vector<std::string>{"12"});
+}
+
+// A receiver that sends its GLONASS cycle every fifth fix, last in the fix: through the framer it
+// completes when the next fix's first "$" arrives, so 5 s apart; GPS completes every second.
+TEST_F(Satellites, ASystemWithALongerPeriodStaysBetweenItsCycles) {
+  link::SentenceFramer framer;
+  std::vector<int> missing;  // the seconds at which a GPS redraw lacked GLONASS
+  for (int second = 0; second < 20; ++second) {
+    std::string fix =
+        Sentence("GPGSA,A,3,12,,,,,,,,,,,,2.0,1.0,1.7") + Sentence("GPGSV,1,1,01,12,30,045,40");
+    if (second % 5 == 0) fix += Sentence("GLGSV,1,1,01,66,20,200,31");
+    now_ = SkyCycles::Clock::time_point{} + std::chrono::seconds(second) + 100ms;
+    framer.Feed(fix, [&](std::string_view sentence) {
+      Feed(sentence.substr(1, sentence.find('*') - 1));
+      const bool gpsRedraw = CycleComplete() && sentence.starts_with("$GPGSV");
+      const bool lacking = gpsRedraw && BarLabels() != std::vector<std::string>{"12", "R02"};
+      if (lacking && (missing.empty() || missing.back() != second)) missing.push_back(second);
+      return true;
+    });
+  }
+  // The first period is not known before its second cycle.
+  EXPECT_EQ(missing, (std::vector<int>{0, 5})) << "GLONASS is shown from its second cycle on";
+  now_ += 9s;  // 12 s after the last GLONASS cycle
+  Feed("GPGSV,1,1,01,12,30,045,40");
+  EXPECT_EQ(BarLabels(), (std::vector<std::string>{"12", "R02"})) << "within 2.5 periods";
+  now_ += 1s;
+  Feed("GPGSV,1,1,01,12,30,045,40");
+  EXPECT_EQ(BarLabels(), std::vector<std::string>{"12"}) << "it missed its period";
 }
 
 TEST_F(Satellites, SignalsOfOneSatelliteAreOneBarWithTheStrongest) {
@@ -265,6 +335,28 @@ TEST_F(Satellites, GsaSystemIdNamesTheSystemOfSmallNumbers) {
   EXPECT_FALSE(Used(GnssSystem::Galileo, 25));
 }
 
+// NMEA 4.11 names NavIC by the GI talker and system id 6; a talker or system id this program
+// does not know names satellites it cannot place, and they are left out, not read as GPS.
+TEST_F(Satellites, NavicIsASystemOfItsOwnAndUnknownSystemsAreSkipped) {
+  Feed("GNGSA,A,3,05,07,,,,,,,,,,,1.5,1.3,1.0,1");
+  Feed("GNGSA,A,3,05,09,,,,,,,,,,,1.5,1.3,1.0,6");
+  EXPECT_TRUE(Used(GnssSystem::GpsSbas, 5));
+  EXPECT_TRUE(Used(GnssSystem::GpsSbas, 7)) << "the GPS used set is kept";
+  EXPECT_FALSE(Used(GnssSystem::GpsSbas, 9));
+  EXPECT_TRUE(Used(GnssSystem::Navic, 9));
+  Feed("GNGSA,A,3,11,,,,,,,,,,,,1.5,1.3,1.0,7");
+  Feed("IIGSA,A,3,12,,,,,,,,,,,,1.5,1.3,1.0");
+  EXPECT_FALSE(Used(GnssSystem::GpsSbas, 11)) << "system id 7";
+  EXPECT_FALSE(Used(GnssSystem::GpsSbas, 12)) << "talker II";
+  EXPECT_TRUE(Used(GnssSystem::GpsSbas, 7)) << "neither began a new fix";
+
+  Feed("GPGSV,1,1,01,05,30,045,40");
+  Feed("GIGSV,1,1,01,05,30,045,41");
+  Feed("IIGSV,1,1,01,07,30,045,42");
+  EXPECT_FALSE(CycleComplete()) << "an unknown talker completes no cycle";
+  EXPECT_EQ(BarLabels(), (std::vector<std::string>{"05", "I05"}));
+}
+
 TEST_F(Satellites, BothChartsDescribeTheSkyInBarOrder) {
   Feed("GNGSA,A,3,07,66,,,,,,,,,,,2.0,1.0,1.7");
   Feed("GLGSV,1,1,01,66,20,200,31");
@@ -274,6 +366,61 @@ TEST_F(Satellites, BothChartsDescribeTheSkyInBarOrder) {
       "R02: elevation 20, azimuth 200, SNR 31, used";
   EXPECT_EQ(ui_.AccessibleDescription(Control::SkyChart), expected);
   EXPECT_EQ(ui_.AccessibleDescription(Control::SignalChart), expected);
+}
+
+TEST_F(Satellites, TheChartsAreDrawnOncePerFrameAndOnlyWhenWhatTheyShowChanged) {
+  ui_.framed = true;
+  Feed("GPGSV,1,1,02,12,30,045,40,5,60,200,35");
+  Feed("GLGSV,1,1,01,66,20,200,31");
+  Feed("GAGSV,1,1,01,05,10,100,30");
+  EXPECT_EQ(ui_.refills, 0) << "nothing before the frame ends";
+  ui_.EndFrame();
+  EXPECT_EQ(ui_.refills, 1);
+  EXPECT_EQ(ui_.descriptions, 1);
+  EXPECT_EQ(BarLabels(), (std::vector<std::string>{"5", "12", "R02", "E05"}));
+
+  const struct {
+    const char* legend;
+    std::vector<const char*> bodies;
+    bool drawn;
+  } frames[] = {
+      {"the same values again", {"GPGSV,1,1,02,12,30,045,40,5,60,200,35"}, false},
+      {"one SNR changed", {"GPGSV,1,1,02,12,30,045,41,5,60,200,35"}, true},
+      {"a satellite now used",
+       {"GPGSA,A,3,12,,,,,,,,,,,,2.0,1.0,1.7", "GLGSV,1,1,01,66,20,200,31"},
+       true},
+      {"the same number, written otherwise", {"GPGSV,1,1,02,12,30,045,41,05,60,200,35"}, true},
+      {"an elevation changed", {"GAGSV,1,1,01,05,11,100,30"}, true},
+  };
+  for (const auto& frame : frames) {
+    const int before = ui_.refills;
+    for (const char* body : frame.bodies) Feed(body);
+    ui_.EndFrame();
+    EXPECT_EQ(ui_.refills - before, frame.drawn ? 1 : 0) << frame.legend;
+    EXPECT_EQ(ui_.descriptions, ui_.refills) << frame.legend;
+  }
+  EXPECT_EQ(BarLabels(), (std::vector<std::string>{"05", "12", "R02", "E05"}));
+  EXPECT_EQ(Bars()[1].colour, ui::kBlue);
+  EXPECT_EQ(Bars()[1].value, 41);
+  constexpr double kDegree = 3.141592653589793 / 180;
+  EXPECT_NEAR(Bubbles()[7].x, 100 * std::cos(11 * kDegree) * std::sin(100 * kDegree), 1e-9)
+      << "E05 moved";
+  EXPECT_EQ(ui_.AccessibleDescription(Control::SkyChart),
+            "05: elevation 60, azimuth 200, SNR 35, not used; "
+            "12: elevation 30, azimuth 45, SNR 41, used; "
+            "R02: elevation 20, azimuth 200, SNR 31, not used; "
+            "E05: elevation 11, azimuth 100, SNR 30, not used");
+}
+
+TEST(SkyView, ADrawStillWaitingGoesWithTheView) {
+  FramedUi ui;
+  ui.framed = true;
+  ReceiverState state;
+  auto view = std::make_unique<view::SkyView>(ui);
+  view->Changed(state.sky, state.used);
+  view.reset();
+  ui.EndFrame();
+  EXPECT_EQ(ui.refills, 0);
 }
 
 }  // namespace
