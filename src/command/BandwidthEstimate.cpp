@@ -3,8 +3,6 @@
 #include <iterator>
 
 #include "protocol/NmeaOutputs.h"
-#include "ui/OutputControls.h"
-#include "ui/Readings.h"
 
 namespace quelmar::command {
 namespace {
@@ -47,17 +45,15 @@ std::string NoEstimateReason(long long baud) {
   return reason + " baud.";
 }
 
-std::optional<LinkLoad> EstimateLinkLoad(const ui::Ui& ui) {
-  const int fixIndex = ui.SelectedIndex(ui::Control::FixRateBox);
-  if (fixIndex < 0 || fixIndex > 4) return std::nullopt;
-  const int fixRate = fixIndex + 1;
+std::optional<LinkLoad> EstimateLinkLoad(int fixEntry, const Rates& rateEntries,
+                                         std::optional<std::int64_t> baud) {
+  if (fixEntry < 0 || fixEntry > 4) return std::nullopt;
+  const int fixRate = fixEntry + 1;
   bool on[8];
   for (std::size_t i = 0; i < protocol::kNmeaOutputs.size(); ++i)
-    on[protocol::kNmeaOutputs[i].loadColumn] =
-        ui.SelectedIndex(ui::kOutputControls[i].rateBox) != 0;
-  if (ui::AutoBaudChosen(ui)) return LinkLoad{fixRate, std::nullopt, true};
-  const long long baud = ui::SelectedBaud(ui);
-  return LinkLoad{fixRate, LinkLoadPercent(baud, on, static_cast<float>(fixRate)), false, baud};
+    on[protocol::kNmeaOutputs[i].loadColumn] = rateEntries[i] != 0;
+  if (!baud) return LinkLoad{fixRate, std::nullopt, true};
+  return LinkLoad{fixRate, LinkLoadPercent(*baud, on, static_cast<float>(fixRate)), false, *baud};
 }
 
 }  // namespace quelmar::command

@@ -1,9 +1,10 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
-#include "ui/Ui.h"
+#include "command/CommandBodies.h"
 
 namespace quelmar::command {
 
@@ -22,9 +23,10 @@ struct LinkLoad {
 // Why there is no estimate at a baud rate outside the table, naming the rates it has.
 std::string NoEstimateReason(long long baud);
 
-// The estimate for the window's settings: the rate boxes (any entry but "0" counts as on, and so
-// does a box with none selected), the fix-rate box and the baud box. Nothing for a fix rate with
-// no entry selected.
-std::optional<LinkLoad> EstimateLinkLoad(const ui::Ui& ui);
+// The estimate for the chosen entries: each output's rate entry (any entry but "0" counts as on,
+// and so does -1, none selected), the fix-rate entry and the baud rate, none for "Auto". Nothing
+// for a fix rate with no entry selected.
+std::optional<LinkLoad> EstimateLinkLoad(int fixEntry, const Rates& rateEntries,
+                                         std::optional<std::int64_t> baud);
 
 }  // namespace quelmar::command
