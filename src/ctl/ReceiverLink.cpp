@@ -83,7 +83,8 @@ ReceiverLink::Ended ReceiverLink::ListenRaw(
 }
 
 ReceiverLink::Ended ReceiverLink::Listen(Clock::time_point deadline,
-                                         const std::function<bool(const Heard&)>& heard) {
+                                         const std::function<bool(const Heard&)>& heard,
+                                         const std::function<void()>& read) {
   return ListenRaw(deadline, [&](std::string_view bytes) {
     bool more = true;
     framer_.Feed(bytes, [&](std::string_view sentence) {
@@ -93,6 +94,7 @@ ReceiverLink::Ended ReceiverLink::Listen(Clock::time_point deadline,
       more = heard(h);
       return more;
     });
+    if (read) read();
     return more;
   });
 }

@@ -38,8 +38,9 @@ class ReceiverLink : public link::PortWriter {
   void WritePort(std::string_view bytes) override;
 
   // Reads and decodes until `heard` returns false, `deadline` passes, an interrupt comes or the
-  // device goes away.
-  Ended Listen(Clock::time_point deadline, const std::function<bool(const Heard&)>& heard);
+  // device goes away; `read` is called once the sentences of each read have been heard.
+  Ended Listen(Clock::time_point deadline, const std::function<bool(const Heard&)>& heard,
+               const std::function<void()>& read = {});
   // Reads raw bytes, undecoded, until `received` returns false or as Listen ends.
   Ended ListenRaw(Clock::time_point deadline,
                   const std::function<bool(std::string_view bytes)>& received);

@@ -96,10 +96,20 @@ int Record(const Options& options, ReceiverLink& link) {
   }
   std::fprintf(stderr, "quelmar-ctl: recording %s into %s until interrupted\n",
                link.Device().c_str(), options.words[1].c_str());
-  const auto ended = link.Listen(ReceiverLink::Clock::time_point::max(), [&](const Heard& heard) {
-    log.Write(heard.sentence);
-    return true;
-  });
+  // One write per read, not per sentence: at full speed the writes cost more than the decoding.
+  std::string pending;
+  const auto ended = link.Listen(
+      ReceiverLink::Clock::time_point::max(),
+      [&](const Heard& heard) {
+        pending += heard.sentence;
+        return true;
+      },
+      [&] {
+        if (pending.empty()) return;
+        log.Write(pending);
+        pending.clear();
+      });
+  if (!pending.empty()) log.Write(pending);
   log.Close();
   return Ending(ended, link);
 }
