@@ -73,6 +73,7 @@ class NullUi : public ui::Ui {
   void SetTimerEnabled(ui::Control, bool) override {}
   ui::Answer ShowMessage(const ui::Message&) override { return ui::Answer::Ok; }
   void QueueMessage(const ui::Message&) override {}
+  void DropLinkMessages() override {}
   std::optional<std::string> ShowSaveDialog(ui::Control) override { return std::nullopt; }
   void MinimizeApplication() override {}
   void CloseMainWindow() override {}

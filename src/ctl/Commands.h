@@ -13,5 +13,7 @@ int Set(const Options& options, ReceiverLink& link);
 int Restart(const Options& options, ReceiverLink& link);
 int Epo(const Options& options, ReceiverLink& link);
 int Record(const Options& options, ReceiverLink& link);
+int Survey(const Options& options, ReceiverLink& link);
+int Ttff(const Options& options, ReceiverLink& link);
 
 }  // namespace quelmar::ctl

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -19,6 +21,10 @@ class JsonObject {
   JsonObject& Add(std::string_view key, int number) { return Add(key, std::int64_t{number}); }
   JsonObject& Add(std::string_view key, bool flag);
   JsonObject& AddNull(std::string_view key);
+  // A measurement with `decimals` places, null when unknown; a list of them.
+  JsonObject& Add(std::string_view key, std::optional<double> number, int decimals);
+  JsonObject& Add(std::string_view key, std::span<const std::optional<double>> numbers,
+                  int decimals);
   JsonObject& Add(std::string_view key, const JsonObject& object);
 
   std::string Text() const { return text_ + "}"; }
@@ -29,5 +35,7 @@ class JsonObject {
 };
 
 std::string JsonString(std::string_view text);
+// With a "." whatever the locale; "null" when unknown or not finite.
+std::string JsonNumber(std::optional<double> number, int decimals);
 
 }  // namespace quelmar::ctl

@@ -19,7 +19,10 @@ const char* const kUsage =
     "  set dgps off|rtcm|waas            source of corrections\n"
     "  restart hot|warm|cold|factory\n"
     "  epo status | epo erase | epo update [--file FILE | --url URL]\n"
-    "  log FILE                          record the valid sentences until interrupted\n";
+    "  log FILE                          record the valid sentences until interrupted\n"
+    "  survey [--fixes N | --minutes M]  CEP50, CEP95, 2DRMS, mean position, altitude (60 fixes)\n"
+    "  ttff --restart hot|warm|cold [--runs N] [--limit S]\n"
+    "                                    time to first fix: N runs (1..20, default 5), S s each\n";
 
 int BadUsage(const std::string& reason) {
   std::fprintf(stderr, "quelmar-ctl: %s (quelmar-ctl --help lists the commands)\n", reason.c_str());
@@ -56,6 +59,16 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
       target = &options.epoFile, name = "--file";
     } else if (Is(arg, "--url")) {
       target = &options.epoUrl, name = "--url";
+    } else if (Is(arg, "--fixes")) {
+      target = &options.fixes, name = "--fixes";
+    } else if (Is(arg, "--minutes")) {
+      target = &options.minutes, name = "--minutes";
+    } else if (Is(arg, "--restart")) {
+      target = &options.restart, name = "--restart";
+    } else if (Is(arg, "--runs")) {
+      target = &options.runs, name = "--runs";
+    } else if (Is(arg, "--limit")) {
+      target = &options.limit, name = "--limit";
     } else if (Is(arg, "--baud")) {
       auto value = Value(argc, argv, i, "--baud");
       if (auto* wrong = std::get_if<UsageError>(&value)) return *wrong;

@@ -15,6 +15,8 @@ struct Options {
   bool raw = false;  // watch: the valid sentences instead of fix lines
   std::string epoFile;
   std::string epoUrl;
+  // survey and ttff: their own options as given, read by the command
+  std::string fixes, minutes, restart, runs, limit;
   std::vector<std::string> words;  // the command and its arguments
 };
 

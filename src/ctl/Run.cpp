@@ -18,9 +18,10 @@ struct CommandEntry {
 };
 
 constexpr std::array kCommands = {
-    CommandEntry{"watch", 1, Watch}, CommandEntry{"info", 1, Info},
-    CommandEntry{"set", 3, Set},     CommandEntry{"restart", 2, Restart},
-    CommandEntry{"epo", 2, Epo},     CommandEntry{"log", 2, Record},
+    CommandEntry{"watch", 1, Watch},   CommandEntry{"info", 1, Info},
+    CommandEntry{"set", 3, Set},       CommandEntry{"restart", 2, Restart},
+    CommandEntry{"epo", 2, Epo},       CommandEntry{"log", 2, Record},
+    CommandEntry{"survey", 1, Survey}, CommandEntry{"ttff", 1, Ttff},
 };
 
 }  // namespace
@@ -43,6 +44,10 @@ int Run(int argc, char** argv) {
     return BadUsage(options.words[0] + " takes " + std::to_string(command->words - 1) +
                     " argument(s)");
   if (options.raw && command->name != "watch") return BadUsage("--raw belongs to watch");
+  if (command->name != "survey" && !(options.fixes + options.minutes).empty())
+    return BadUsage("--fixes and --minutes belong to survey");
+  if (command->name != "ttff" && !(options.restart + options.runs + options.limit).empty())
+    return BadUsage("--restart, --runs and --limit belong to ttff");
 
   CatchInterrupts();
   auto link = ReceiverLink::Open(options.port, options.baud);

@@ -58,7 +58,7 @@ Result<> LinkSwitch::SearchBaudThenSwitchOn() {
   auto searching = link_.SearchBaud(LooksLikeNmea, [this](Result<std::int64_t> found) {
     if (!found) {
       linkView_.ShowSearchFailed();
-      return QueueFailure(ui_, found.error());
+      return QueueFailure(ui_, found.error(), true);
     }
     linkView_.ShowFoundBaud(*found);
     LinkCameUp();
@@ -79,11 +79,13 @@ void LinkSwitch::SwitchOff() {
   queryStep_ = 0;
   link_.ClosePort();
   linkView_.ShowLinkOff();
+  // Replies still waiting to open say nothing the user wants once the link is off.
+  ui_.DropLinkMessages();
 }
 
 void LinkSwitch::LinkLost(const Failure& failure) {
   if (ui::LinkIsOn(ui_)) SwitchOff();
-  QueueFailure(ui_, failure);
+  QueueFailure(ui_, failure, true);
 }
 
 void LinkSwitch::RestartQueries() {
@@ -113,7 +115,7 @@ void LinkSwitch::WatchLineRate() {
   // Queued: the link stays on, and sentences go on arriving while the box is open.
   if (const auto rate = rateWatch_.SecondPassed(link_.BytesReceived(), ui::SelectedBaud(ui_));
       !rate)
-    QueueFailure(ui_, rate.error());
+    QueueFailure(ui_, rate.error(), true);
 }
 
 }  // namespace quelmar::session

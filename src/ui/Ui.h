@@ -85,7 +85,10 @@ class Ui {
   // Shows an OK box without waiting for it: the caller goes on at once. Boxes queued so open one
   // at a time, in the order queued, each once the one before it has been closed; they stay
   // above the main window without blocking it, and go with it.
+  // A box equal to one waiting is counted in it instead (ui::MessageQueue).
   virtual void QueueMessage(const Message& message) = 0;
+  // Forgets the queued boxes of the link that have not opened yet; the open one stays.
+  virtual void DropLinkMessages() = 0;
   // The save dialog with its filter; the chosen path, or nothing when cancelled.
   virtual std::optional<std::string> ShowSaveDialog(Control dialog) = 0;
 

@@ -57,6 +57,7 @@ class QtUi : public ui::Ui {
   void SetTimerEnabled(ui::Control timer, bool enabled) override;
   ui::Answer ShowMessage(const ui::Message& message) override;
   void QueueMessage(const ui::Message& message) override;
+  void DropLinkMessages() override { queuedBoxes_.DropLinkMessages(); }
   std::optional<std::string> ShowSaveDialog(ui::Control dialog) override;
   void MinimizeApplication() override;
   void CloseMainWindow() override;

@@ -77,6 +77,8 @@ class FakeUi : public ui::Ui {
   ui::Answer ShowMessage(const ui::Message& message) override;
   // Recorded among the messages, and apart as queued; nothing waits and no hook runs.
   void QueueMessage(const ui::Message& message) override;
+  // Takes the link's boxes out of the queued ones (none of which ever opens here).
+  void DropLinkMessages() override;
   std::optional<std::string> ShowSaveDialog(ui::Control dialog) override;
   void MinimizeApplication() override;
   void CloseMainWindow() override;
