@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -96,16 +97,22 @@ int Record(const Options& options, ReceiverLink& link) {
   }
   std::fprintf(stderr, "quelmar-ctl: recording %s into %s until interrupted\n",
                link.Device().c_str(), options.words[1].c_str());
-  // One write per read, not per sentence: at full speed the writes cost more than the decoding.
+  // At full speed a read brings a sentence or two and a write costs more than decoding them: the
+  // sentences go out in pieces of kLogPiece bytes, or kLogLag after the first still unwritten.
+  constexpr std::size_t kLogPiece = 4096;
+  constexpr auto kLogLag = std::chrono::milliseconds(100);
   std::string pending;
+  ReceiverLink::Clock::time_point since;
   const auto ended = link.Listen(
       ReceiverLink::Clock::time_point::max(),
       [&](const Heard& heard) {
+        if (pending.empty()) since = ReceiverLink::Clock::now();
         pending += heard.sentence;
         return true;
       },
       [&] {
         if (pending.empty()) return;
+        if (pending.size() < kLogPiece && ReceiverLink::Clock::now() - since < kLogLag) return;
         log.Write(pending);
         pending.clear();
       });
