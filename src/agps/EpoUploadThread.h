@@ -10,7 +10,6 @@
 #include "agps/UploadMachine.h"
 #include "link/FdStream.h"
 #include "link/SuspendedThread.h"
-#include "ui/Ui.h"
 
 namespace quelmar::agps {
 
@@ -29,11 +28,8 @@ class EpoUploadThread {
     // status text, and the port given back.
     std::function<void(const UploadMachine::Finish&)> show;
   };
-  static constexpr std::chrono::milliseconds kWaitSlice{50};
-  static constexpr std::size_t kReadLimit = 4999;
-
-  EpoUploadThread(ui::Ui& ui, UpdateDisplay& display, std::shared_ptr<link::FdStream> port,
-                  UploadMachine machine, Ending ending);
+  EpoUploadThread(link::Synchronized synchronized, UpdateDisplay& display,
+                  std::shared_ptr<link::FdStream> port, UploadMachine machine, Ending ending);
 
   void Resume() { thread_.Resume(); }
   void Terminate() { thread_.Terminate(); }
@@ -44,14 +40,10 @@ class EpoUploadThread {
 
  private:
   void Execute(std::stop_token stop);
-  // Does what the machine answered; the outcome when the upload has ended.
-  std::optional<UploadMachine::Finish> CarryOut(const UploadMachine::Action& action,
-                                                const std::stop_token& stop);
   // The end of the upload on the thread's side: the receiver back in NMEA, the file deleted.
-  void EndUpload(bool success);
-  void Write(std::span<const std::uint8_t> bytes);
+  void Ended(bool success);
 
-  ui::Ui& ui_;
+  link::Synchronized synchronized_;
   UpdateDisplay& display_;
   std::shared_ptr<link::FdStream> port_;
   UploadMachine machine_;

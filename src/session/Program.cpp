@@ -2,6 +2,7 @@
 
 #include "command/BandwidthEstimate.h"
 #include "ui/Readings.h"
+#include "view/Prompts.h"
 
 namespace quelmar::session {
 
@@ -13,26 +14,29 @@ float ZoneHours(const decode::HostSettings& host) {
 }
 }  // namespace
 
+link::Synchronized OnUserInterface(ui::Ui& ui) {
+  return [&ui](const std::function<void()>& call, std::stop_token stop) {
+    return ui.Synchronize(call, std::move(stop));
+  };
+}
+
 Program::Program(ui::Ui& ui, Platform platform)
     : ui_(ui),
       platform_(platform),
       dispatcher_(state_, platform.host),
       statusView_(ui),
       linkView_(ui),
-      epoView_(ui, platform.clock, ZoneHours(platform.host)),
+      epoView_(ui, platform.clock, ZoneHours(platform.host),
+               [this](const Failure& failure) { QueueFailure(ui_, failure); }),
       replyView_(ui, epoView_),
       sentenceView_(ui, statusView_, replyView_, linkView_),
       frame_(ui),
-      link_(
-          ui, [this](std::string_view sentence) { DispatchSentence(sentence); },
-          link::PortCatalogue(platform.ports)),
+      link_(OnUserInterface(ui), *this, link::PortCatalogue(platform.ports)),
       linkSwitch_(ui, link_, linkView_, statusView_),
-      commands_(ui, link_),
+      commands_(ui, link_, epoView_),
       logButtons_(ui, log_),
-      epoStatus_(ui, link_, epoView_),
-      epoUpdate_(ui, epoView_, link_, platform.update) {
-  epoUpdate_.SetErrorDisplay([this](const Failure& failure) { QueueFailure(ui_, failure); });
-}
+      epoUpdate_(OnUserInterface(ui), epoView_, link_, platform.update),
+      survey_([this](survey::RestartKind kind) { RestartForSurvey(kind); }, SteadySeconds) {}
 
 void Program::FormCreate() {
   statusView_.ClearEcho();
@@ -41,6 +45,7 @@ void Program::FormCreate() {
 
 void Program::FormClose() {
   linkSwitch_.StopBaudSearch();
+  survey_.Stop();
   if (ui::LinkIsOn(ui_)) Report(ui_, linkSwitch_.ToggleLink());
 }
 
@@ -54,6 +59,32 @@ void Program::DispatchSentence(std::string_view sentence) {
     const bool logging = log_.LogActive();
     if (logging) log_.Write(sentence);
     sentenceView_.Show(sentence, *changes, state_, logging);
+    survey_.Heard(sentence, decode::KindOf(dispatcher_.Fields()[0]), *changes, state_);
+    const auto* epo = changes->reply ? std::get_if<decode::EpoStatus>(&*changes->reply) : nullptr;
+    if (epo)
+      survey_.EpoReported(agps::EpoStatusText(*epo, platform_.clock(), ZoneHours(platform_.host)));
+  }
+}
+
+void Program::Button1Click() {
+  Report(ui_, linkSwitch_.ToggleLink());
+  if (!ui::LinkIsOn(ui_)) survey_.Stop();
+}
+
+void Program::MeasureTtff(const survey::TtffSeries::Settings& settings) {
+  if (!ui::LinkIsOn(ui_)) return;
+  commands_.Send(protocol::Stored::QueryEpoStatus);
+  survey_.Measure(settings);
+}
+
+void Program::RestartForSurvey(survey::RestartKind kind) {
+  switch (kind) {
+    case survey::RestartKind::Hot:
+      return Restarted(protocol::Stored::HotRestart);
+    case survey::RestartKind::Warm:
+      return Restarted(protocol::Stored::WarmRestart);
+    case survey::RestartKind::Cold:
+      return Restarted(protocol::Stored::ColdRestart);
   }
 }
 
@@ -62,10 +93,13 @@ void Program::Timer1Timer() {
   const std::uint64_t changes = ui_.ComboBoxChanges();
   if (estimatedAt_ == changes) return;
   estimatedAt_ = changes;
-  if (const auto load = command::EstimateLinkLoad(ui_)) linkView_.ShowLinkLoad(*load);
+  if (const auto load = command::EstimateLinkLoad(ui_.SelectedIndex(ui::Control::FixRateBox),
+                                                  ui::RateEntries(ui_), ui::EstimateBaud(ui_)))
+    linkView_.ShowLinkLoad(*load);
 }
 
 void Program::Timer3Timer() {
+  survey_.Tick();
   linkSwitch_.CountFixTime();
   linkSwitch_.WatchLineRate();
 }
@@ -74,8 +108,13 @@ void Program::ComboBox1DropDown() {
   linkView_.ShowPortEntries(link_.Catalogue().Describe(kPortEntries));
 }
 
-void Program::Restarted(void (command::ConfigCommands::*restart)()) {
-  (commands_.*restart)();
+void Program::Button3Click() {
+  if (!ui::LinkIsOn(ui_)) return view::ShowNotConnected(ui_);
+  Report(ui_, epoUpdate_.StartUpdate());
+}
+
+void Program::Restarted(protocol::Stored restart) {
+  commands_.Send(restart);
   statusView_.ResetStatusView();
   linkSwitch_.RestartQueries();
 }

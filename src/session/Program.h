@@ -4,18 +4,20 @@
 #include <optional>
 #include <string_view>
 
-#include "agps/EpoStatusQuery.h"
 #include "agps/EpoUpdate.h"
-#include "command/ConfigCommands.h"
+#include "agps/GpsTime.h"
 #include "decode/Dispatcher.h"
 #include "decode/HostSettings.h"
 #include "decode/ReceiverState.h"
 #include "link/LinkSession.h"
 #include "link/NmeaLog.h"
 #include "link/PortNames.h"
+#include "session/ConfigButtons.h"
 #include "session/ErrorDisplay.h"
 #include "session/LinkSwitch.h"
 #include "session/LogButtons.h"
+#include "session/SurveySession.h"
+#include "ui/Readings.h"
 #include "ui/Ui.h"
 #include "view/EpoView.h"
 #include "view/LinkView.h"
@@ -34,10 +36,13 @@ struct Platform {
   agps::EpoUpdate::Settings update;
 };
 
+// The worker threads' way to the window's user-interface thread.
+link::Synchronized OnUserInterface(ui::Ui& ui);
+
 // The one running program: its process-wide state and the handler of every window event, by the
 // name the window binds it by; each hands on to the part that does the work and shows its
 // failure, if any, in the error box. The window calls the handlers on the user-interface thread.
-class Program {
+class Program : private link::LinkListener {
  public:
   Program(ui::Ui& ui, Platform platform);
   Program(const Program&) = delete;
@@ -54,7 +59,7 @@ class Program {
   void DispatchSentence(std::string_view sentence);
 
   // --- the link and its timers
-  void Button1Click() { Report(ui_, linkSwitch_.ToggleLink()); }
+  void Button1Click();
   void Timer1Timer();
   void Timer2Timer() { linkSwitch_.SendNextQuery(); }
   void Timer3Timer();
@@ -64,26 +69,26 @@ class Program {
   int QueryStep() const { return linkSwitch_.QueryStep(); }
 
   // --- receiver configuration
-  void hotClick() { Restarted(&command::ConfigCommands::HotRestart); }
-  void warmClick() { Restarted(&command::ConfigCommands::WarmRestart); }
-  void coldClick() { Restarted(&command::ConfigCommands::ColdRestart); }
-  void btDefaultClick() { commands_.RestoreDefaultOutput(); }
-  void btNAQueryClick() { commands_.QueryOutputRates(); }
+  void hotClick() { Restarted(protocol::Stored::HotRestart); }
+  void warmClick() { Restarted(protocol::Stored::WarmRestart); }
+  void coldClick() { Restarted(protocol::Stored::ColdRestart); }
+  void btDefaultClick() { commands_.Send(command::RestoreDefaultOutput()); }
+  void btNAQueryClick() { commands_.Send(protocol::Stored::QueryOutputRates); }
   void btConfirmClick() { commands_.ConfirmOutputRates(); }
   void btFixSetClick() { commands_.SetFixRate(); }
-  void btFixQueryClick() { commands_.QueryFixRate(); }
+  void btFixQueryClick() { commands_.Send(protocol::Stored::QueryFixRate); }
   void btDGPSSetClick() { commands_.SetDgpsMode(); }
-  void btDGQueryClick() { commands_.QueryDgpsMode(); }
-  void btVerQueryClick() { commands_.QueryFirmware(); }
+  void btDGQueryClick() { commands_.Send(protocol::Stored::QueryDgpsMode); }
+  void btVerQueryClick() { commands_.Send(protocol::Stored::QueryRelease); }
 
   // --- the NMEA log
   void StartLogClick() { logButtons_.StartLog(); }
   void StopLogClick() { logButtons_.StopLog(); }
 
   // --- assisted GPS
-  void Button2Click() { epoStatus_.QueryEpoStatus(); }
-  void Button3Click() { Report(ui_, epoUpdate_.StartUpdate()); }
-  void Button4Click() { epoStatus_.EraseEpo(); }
+  void Button2Click() { commands_.Send(protocol::Stored::QueryEpoStatus); }
+  void Button3Click();
+  void Button4Click() { commands_.EraseEpo(); }
 
   // --- title bar: drag area, minimise (2) and close (1) buttons
   void Image6MouseDown(view::MouseButton button) { frame_.DragAreaPressed(button); }
@@ -108,6 +113,12 @@ class Program {
   void bsSkinSpeedButton4MouseDown() { frame_.OnTab(view::View::Setup, view::TabEvent::Press); }
   void bsSkinSpeedButton4MouseUp() { frame_.OnTab(view::View::Setup, view::TabEvent::Release); }
 
+  // --- the survey window: it keeps what it gathered when the link goes off, until cleared
+  SurveySession& Survey() { return survey_; }
+  // Asks the receiver for its EPO data, so the series says whether it had any, and starts it.
+  void MeasureTtff(const survey::TtffSeries::Settings& settings);
+  bool LinkIsOn() const { return ui::LinkIsOn(ui_); }
+
   const view::WindowFrame& Frame() const { return frame_; }
   const decode::SentenceDispatcher& Dispatcher() const { return dispatcher_; }
   decode::ReceiverState& State() { return state_; }
@@ -115,7 +126,13 @@ class Program {
 
  private:
   // A restart command, then the Status view starts over and the queries replay.
-  void Restarted(void (command::ConfigCommands::*restart)());
+  void Restarted(protocol::Stored restart);
+  void RestartForSurvey(survey::RestartKind kind);
+
+  // What the link tells.
+  void SentenceReceived(std::string_view sentence) override { DispatchSentence(sentence); }
+  void LinkLost(const Failure& failure) override { linkSwitch_.LinkLost(failure); }
+  void PortClosing() override { epoUpdate_.StopUpload(); }
 
   ui::Ui& ui_;
   Platform platform_;
@@ -130,10 +147,10 @@ class Program {
   view::WindowFrame frame_;
   link::LinkSession link_;
   LinkSwitch linkSwitch_;
-  command::ConfigCommands commands_;
+  ConfigButtons commands_;
   LogButtons logButtons_;
-  agps::EpoStatusQuery epoStatus_;
   agps::EpoUpdate epoUpdate_;
+  SurveySession survey_;
   // The combo boxes' count of changes the estimate shown was worked out at.
   std::optional<std::uint64_t> estimatedAt_;
 };

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "protocol/Upload.h"
+
 namespace quelmar::view {
 
 using ui::Control;
@@ -27,10 +29,12 @@ void EpoView::ShowProgress(int percent) {
 }
 
 void EpoView::ShowUpdateResult(bool success) {
-  ui_.SetText(Control::EpoStatusLabel, success ? "Update Success" : "Update Failed!");
+  ui_.SetText(Control::EpoStatusLabel,
+              success ? protocol::kUpdateSucceeded : protocol::kUpdateFailed);
 }
 
-void EpoView::ShowUpdateEnd(bool success) {
+void EpoView::ShowUpdateEnd(bool success, std::string_view message) {
+  ui_.ShowMessage({std::string(message), "AGPS Message", ui::Icon::None, ui::Buttons::Ok, ""});
   ShowUpdateResult(success);
   ui_.SetEnabled(Control::UpdateEpoButton, true);
 }
