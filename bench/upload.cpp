@@ -115,7 +115,7 @@ int main() {
   std::filesystem::create_symlink(receiver.DevicePath(), dir / "ports" / "com1");
 
   UploadUi ui;
-  struct : link::LinkListener {
+  struct SilentListener final : link::LinkListener {
     void SentenceReceived(std::string_view) override {}
     void LinkLost(const Failure&) override {}
     void PortClosing() override {}

@@ -43,7 +43,7 @@ link::Synchronized OnUserInterface(ui::Ui& ui);
 // by its control's role and the event (session/Bindings.h binds them); each hands on to the part
 // that does the work and shows its failure, if any, in the error box. The window calls the handlers
 // on the user-interface thread.
-class Program : private link::LinkListener {
+class Program final : private link::LinkListener {
  public:
   Program(ui::Ui& ui, Platform platform);
   Program(const Program&) = delete;

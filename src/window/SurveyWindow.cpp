@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -125,8 +126,6 @@ SurveyWindow::SurveyWindow(QWidget& mainWindow, session::Program& program)
   refresh_.setInterval(kRefreshMilliseconds);
   connect(&refresh_, &QTimer::timeout, this, &SurveyWindow::Refresh);
   program_.Survey().SetListener([this] { changed_ = true; });
-  auto* close = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-  connect(close, &QShortcut::activated, this, &QWidget::close);
 }
 
 QWidget* SurveyWindow::DeviationPage() {
@@ -232,6 +231,8 @@ void SurveyWindow::Open() {
   show();
   raise();
   activateWindow();
+  // The keyboard starts at the page tabs.
+  if (focusWidget() == nullptr) pages_->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 QString SurveyWindow::Figures() const {
@@ -243,6 +244,15 @@ void SurveyWindow::showEvent(QShowEvent* event) {
   refresh_.start();
   changed_ = true;
   Refresh();
+}
+
+// Escape closes, from whichever control it comes unused.
+void SurveyWindow::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+    close();
+    return;
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void SurveyWindow::closeEvent(QCloseEvent* event) {
@@ -307,9 +317,13 @@ void SurveyWindow::ShowSeries() {
           : QStringLiteral("%1 restarts: %2 runs done.").arg(kind).arg(runs.size()));
   const int rows = static_cast<int>(runs.size()) + (measuring ? 1 : 0) + 1;
   runsTable_->setRowCount(rows);
+  // An unchanged cell keeps its item, so a screen reader hears only what changed.
   const auto set = [&](int row, const QString& run, const QString& time) {
-    runsTable_->setItem(row, 0, new QTableWidgetItem(run));
-    runsTable_->setItem(row, 1, new QTableWidgetItem(time));
+    for (const auto& [column, text] : {std::pair{0, run}, std::pair{1, time}}) {
+      if (auto* item = runsTable_->item(row, column); item != nullptr && item->text() == text)
+        continue;
+      runsTable_->setItem(row, column, new QTableWidgetItem(text));
+    }
   };
   for (std::size_t i = 0; i < runs.size(); ++i) {
     set(static_cast<int>(i), QString::number(i + 1),

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -96,7 +97,13 @@ class SurveyWindowTest : public QObject {
       QTest::keyClick(&shown.form, Qt::Key_F2);
       QTRY_VERIFY(survey.isVisible());
       QCOMPARE(survey.windowHandle()->transientParent(), shown.form.windowHandle());
-      survey.close();
+      // By keyboard: the arrow keys on the tabs turn the page, Escape closes.
+      auto& pages = *survey.findChild<QTabWidget*>();
+      const int page = pages.currentIndex();
+      QTest::keyClick(pages.tabBar(), Qt::Key_Right);
+      QCOMPARE(pages.currentIndex(), (page + 1) % pages.count());
+      QTest::keyClick(&pages, Qt::Key_Escape);
+      QTRY_VERIFY(!survey.isVisible());
       shown.form.activateWindow();
       QVERIFY(QTest::qWaitForWindowActive(&shown.form));
     }
