@@ -1,6 +1,8 @@
 #include "ctl/Json.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace quelmar::ctl {
 namespace {
@@ -67,6 +69,33 @@ JsonObject& JsonObject::Add(std::string_view key, bool flag) {
   Key(key);
   text_ += flag ? "true" : "false";
   return *this;
+}
+
+JsonObject& JsonObject::Add(std::string_view key, double number) {
+  if (!std::isfinite(number)) return AddNull(key);
+  Key(key);
+  char text[32];
+  for (int digits = 6; digits <= 17; ++digits) {
+    std::snprintf(text, sizeof text, "%.*g", digits, number);
+    if (std::strtod(text, nullptr) == number) break;
+  }
+  text_ += text;
+  return *this;
+}
+
+JsonObject& JsonObject::AddRaw(std::string_view key, std::string_view json) {
+  Key(key);
+  text_ += json;
+  return *this;
+}
+
+std::string JsonArray(const std::vector<JsonObject>& objects) {
+  std::string text = "[";
+  for (const auto& object : objects) {
+    if (text.size() > 1) text += ',';
+    text += object.Text();
+  }
+  return text + "]";
 }
 
 JsonObject& JsonObject::AddNull(std::string_view key) {

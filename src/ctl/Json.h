@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelmar::ctl {
 
@@ -18,7 +20,16 @@ class JsonObject {
   JsonObject& Add(std::string_view key, std::int64_t number);
   JsonObject& Add(std::string_view key, int number) { return Add(key, std::int64_t{number}); }
   JsonObject& Add(std::string_view key, bool flag);
+  // A number in the shortest form that reads back the same; not finite, it is null.
+  JsonObject& Add(std::string_view key, double number);
+  // null when the value is unknown.
+  template <typename T>
+  JsonObject& Add(std::string_view key, const std::optional<T>& value) {
+    return value ? Add(key, *value) : AddNull(key);
+  }
   JsonObject& AddNull(std::string_view key);
+  // `json`: a JSON value written elsewhere (an array of objects).
+  JsonObject& AddRaw(std::string_view key, std::string_view json);
   JsonObject& Add(std::string_view key, const JsonObject& object);
 
   std::string Text() const { return text_ + "}"; }
@@ -29,5 +40,7 @@ class JsonObject {
 };
 
 std::string JsonString(std::string_view text);
+// "[a,b]" from objects.
+std::string JsonArray(const std::vector<JsonObject>& objects);
 
 }  // namespace quelmar::ctl

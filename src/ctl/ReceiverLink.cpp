@@ -1,10 +1,13 @@
 #include "ctl/ReceiverLink.h"
 
 #include <array>
+#include <cstdio>
 
 #include <poll.h>
 
+#include "ctl/ExitStatus.h"
 #include "ctl/Interrupt.h"
+#include "ctl/Options.h"
 #include "decode/DateTime.h"
 #include "link/PortOpening.h"
 
@@ -36,16 +39,30 @@ Result<std::unique_ptr<ReceiverLink>> ReceiverLink::Open(std::string port, std::
   if (const auto configured = link::ConfigureLine(**serial, baud); !configured)
     return configured.error();
   return std::unique_ptr<ReceiverLink>(
-      new ReceiverLink(std::move(port), std::move(catalogue), std::move(*serial)));
+      new ReceiverLink(std::move(port), std::move(catalogue), std::move(*serial), baud));
 }
 
 ReceiverLink::ReceiverLink(std::string port, link::PortCatalogue catalogue,
-                           std::unique_ptr<link::SerialPort> serial)
+                           std::unique_ptr<link::SerialPort> serial, std::int64_t baud)
     : port_(std::move(port)),
       catalogue_(std::move(catalogue)),
       serial_(std::move(serial)),
       device_(serial_->Device().string()),
-      dispatcher_(state_, {decode::HostStandardOffset(), '.'}) {}
+      dispatcher_(state_, {decode::HostStandardOffset(), '.'}) {
+  Opened(baud);
+}
+
+void ReceiverLink::Opened(std::int64_t baud) {
+  baud_ = baud;
+  openedAt_ = Clock::now();
+  bytes_ = sentences_ = 0;
+  noticed_ = false;
+}
+
+std::string ReceiverLink::WrongRateText() const {
+  return "Data arrives at " + std::to_string(baud_) +
+         " baud but no valid NMEA sentence: check the baud rate, or use --baud auto.";
+}
 
 void ReceiverLink::WritePort(std::string_view bytes) {
   serial_->Stream()->Write(bytes, kWriteTimeout);
@@ -78,21 +95,36 @@ ReceiverLink::Ended ReceiverLink::ListenRaw(
     const std::size_t got =
         stream->Read(std::span(buffer.data(), std::min(waiting, buffer.size())));
     if (got == 0) continue;
+    bytes_ += got;
     if (!received(std::string_view(buffer.data(), got))) return Ended::Stopped;
+    if (noticeWrongRate_ && !noticed_ && WrongRate() &&
+        Clock::now() - openedAt_ >= kWrongRateNotice) {
+      noticed_ = true;
+      std::fprintf(stderr, "quelmar-ctl: %s\n", WrongRateText().c_str());
+    }
   }
 }
 
 ReceiverLink::Ended ReceiverLink::Listen(Clock::time_point deadline,
                                          const std::function<bool(const Heard&)>& heard) {
+  bool more = true;
+  const auto dispatch = [&](std::string_view sentence) {
+    const auto changes = dispatcher_.Dispatch(sentence);
+    if (!changes) return true;
+    ++sentences_;
+    more =
+        heard({sentence, decode::KindOf(dispatcher_.Fields()[0]), *changes, dispatcher_.Fields()});
+    return more;
+  };
   return ListenRaw(deadline, [&](std::string_view bytes) {
-    bool more = true;
-    framer_.Feed(bytes, [&](std::string_view sentence) {
-      const auto changes = dispatcher_.Dispatch(sentence);
-      if (!changes) return true;
-      const Heard h{sentence, decode::KindOf(dispatcher_.Fields()[0]), *changes};
-      more = heard(h);
-      return more;
-    });
+    framer_.Feed(bytes, dispatch);
+    // A command's answer is complete at its line end: it is not left waiting for the next "$",
+    // which may come a fix interval later.
+    if (more && framer_.Carry().starts_with('$') && framer_.Carry().ends_with("\r\n")) {
+      const std::string sentence(framer_.Carry());
+      framer_ = {};
+      dispatch(sentence);
+    }
     return more;
   });
 }
@@ -110,7 +142,18 @@ Result<> ReceiverLink::Reopen(std::int64_t baud) {
     return Under("GetCommState failed.", read.error());
   if (const auto set = serial_->SetRaw8N1(baud); !set)
     return Under("SetCommState failed.", set.error());
+  Opened(baud);
   return {};
+}
+
+std::variant<std::unique_ptr<ReceiverLink>, int> OpenLink(const Options& options) {
+  auto link = ReceiverLink::Open(options.port, options.baud);
+  if (!link) {
+    std::fprintf(stderr, "quelmar-ctl: %s: %s\n", options.port.c_str(),
+                 Explain(link.error()).c_str());
+    return kFailed;
+  }
+  return std::move(*link);
 }
 
 }  // namespace quelmar::ctl

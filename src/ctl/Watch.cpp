@@ -3,39 +3,63 @@
 
 #include "ctl/Commands.h"
 #include "ctl/ExitStatus.h"
+#include "ctl/FixValues.h"
 #include "ctl/Json.h"
 #include "decode/NmeaLog.h"
 
 namespace quelmar::ctl {
 namespace {
 
-struct Fix {
-  const decode::DisplayTexts& texts;
-  int used;
-  int inView;
-};
-
-// 2026/12/21 10:04:05  N 47°22'36.84"  E 8°32'30.12"  408.0 m  64.80 km/h  3D  PDOP 1.20  sats 8/11
-std::string FixLine(const Fix& fix) {
-  const auto& t = fix.texts;
-  return t.date + " " + t.time + "  " + t.latitude + "  " + t.longitude + "  " + t.altitude +
-         " m  " + t.speed + "  " + t.fixMode + "  PDOP " + t.pdop + "  sats " +
-         std::to_string(fix.used) + "/" + std::to_string(fix.inView);
+// A display text, or "-" while the receiver has not said it.
+std::string Said(const std::string& text, const char* unit = "") {
+  return text.empty() ? "-" : text + unit;
 }
 
-std::string FixJson(const Fix& fix) {
-  const auto& t = fix.texts;
-  return JsonObject()
-      .Add("date", t.date)
-      .Add("time", t.time)
-      .Add("latitude", t.latitude)
-      .Add("longitude", t.longitude)
-      .Add("altitude", t.altitude)
-      .Add("speed", t.speed)
-      .Add("mode", t.fixMode)
-      .Add("pdop", t.pdop)
+// 2026/12/21 10:04:05  N 47°22'36.84"  E 8°32'30.12"  408.0 m  64.80 km/h  3D  PDOP 1.20  sats 8/11
+std::string FixLine(const decode::DisplayTexts& t, const FixValues& fix) {
+  const auto count = [](const std::optional<int>& n) { return n ? std::to_string(*n) : "-"; };
+  // Without a position the window's texts show zeros: a line shows "-" for what is not known.
+  const auto known = [](const auto& value, const std::string& text) {
+    return value ? text : std::string();
+  };
+  return Said(t.date) + " " + Said(t.time) + "  " + Said(known(fix.latitude, t.latitude)) + "  " +
+         Said(known(fix.longitude, t.longitude)) + "  " +
+         Said(known(fix.altitude, t.altitude), " m") + "  " + Said(t.speed) + "  " +
+         Said(fix.mode ? *fix.mode : "") + "  PDOP " + Said(fix.pdop ? t.pdop : "") + "  sats " +
+         count(fix.used) + "/" + count(fix.inView);
+}
+
+std::string FixJson(const FixValues& fix, const std::string& line) {
+  JsonObject object;
+  object.Add("class", "fix")
+      .Add("time", fix.utc)
+      .Add("latitude", fix.latitude)
+      .Add("longitude", fix.longitude)
+      .Add("altitude", fix.altitude)
+      .Add("speed", fix.speed);
+  fix.speed ? object.Add("speed_kmh", *fix.speed * 3.6) : object.AddNull("speed_kmh");
+  return object.Add("mode", fix.mode)
+      .Add("pdop", fix.pdop)
       .Add("used", fix.used)
       .Add("in_view", fix.inView)
+      .Add("text", line)
+      .Text();
+}
+
+std::string SkyJson(const decode::Sky& sky, const decode::UsedSatellites& used) {
+  std::vector<JsonObject> satellites;
+  for (const auto& satellite : sky) {
+    satellites.push_back(JsonObject()
+                             .Add("id", satellite.label)
+                             .Add("elevation", FieldNumber(satellite.elevation))
+                             .Add("azimuth", FieldNumber(satellite.azimuth))
+                             .Add("snr", FieldNumber(satellite.snr))
+                             .Add("used", used.Contains(satellite.id)));
+  }
+  return JsonObject()
+      .Add("class", "sky")
+      .Add("in_view", static_cast<int>(sky.size()))
+      .AddRaw("satellites", JsonArray(satellites))
       .Text();
 }
 
@@ -43,17 +67,19 @@ bool Print(const std::string& line) {
   return std::printf("%s\n", line.c_str()) >= 0 && std::fflush(stdout) == 0;
 }
 
+}  // namespace
+
 int Ending(ReceiverLink::Ended ended, const ReceiverLink& link) {
+  if (ended == ReceiverLink::Ended::Interrupted) return kInterrupted;
   if (ended != ReceiverLink::Ended::Gone) return kDone;
   std::fprintf(stderr, "quelmar-ctl: the receiver on %s has gone (device closed or unplugged)\n",
                link.Device().c_str());
   return kFailed;
 }
 
-}  // namespace
-
 int Watch(const Options& options, ReceiverLink& link) {
   const auto never = ReceiverLink::Clock::time_point::max();
+  link.NoticeWrongRate(true);
   if (options.raw) {
     return Ending(link.Listen(never,
                               [](const Heard& heard) {
@@ -65,32 +91,40 @@ int Watch(const Options& options, ReceiverLink& link) {
   }
   // A fix is printed when its RMC arrives, the sentence that carries date and speed. A GGA that
   // follows another with no RMC between them shows a receiver that outputs no RMC: its fixes
-  // are printed per GGA.
+  // are printed per GGA. The first one is not printed: listening began somewhere in its cycle,
+  // so the sentences before it may not all have come yet.
   bool ggaPending = false;
-  int inView = 0;
-  return Ending(link.Listen(never,
-                            [&](const Heard& heard) {
-                              if (heard.changes.sky)
-                                inView = static_cast<int>(heard.changes.sky->size());
-                              bool due = false;
-                              if (heard.kind == decode::SentenceKind::RMC) {
-                                due = true;
-                                ggaPending = false;
-                              } else if (heard.kind == decode::SentenceKind::GGA) {
-                                due = ggaPending;
-                                ggaPending = true;
-                              }
-                              if (!due) return true;
-                              const Fix fix{link.State().texts, link.State().used.Count(), inView};
-                              return Print(options.json ? FixJson(fix) : FixLine(fix));
-                            }),
-                link);
+  bool first = true;
+  FixValues fix;
+  return Ending(
+      link.Listen(never,
+                  [&](const Heard& heard) {
+                    fix.Take(heard.kind, heard.fields);
+                    if (heard.changes.sky) {
+                      fix.inView = static_cast<int>(heard.changes.sky->size());
+                      if (options.json && !Print(SkyJson(*heard.changes.sky, link.State().used)))
+                        return false;
+                    }
+                    bool due = false;
+                    if (heard.kind == decode::SentenceKind::RMC) {
+                      due = true;
+                      ggaPending = false;
+                    } else if (heard.kind == decode::SentenceKind::GGA) {
+                      due = ggaPending;
+                      ggaPending = true;
+                    }
+                    if (!due) return true;
+                    if (fix.mode) fix.used = link.State().used.Count();
+                    const std::string line = FixLine(link.State().texts, fix);
+                    const bool printed = first || Print(options.json ? FixJson(fix, line) : line);
+                    first = false;
+                    fix.Printed();
+                    return printed;
+                  }),
+      link);
 }
 
 int Record(const Options& options, ReceiverLink& link) {
-  if (options.words.size() != 2) {
-    return BadUsage("log takes one FILE");
-  }
   decode::NmeaLog log;
   if (const auto opened = log.Open(options.words[1]); !opened) {
     std::fprintf(stderr, "quelmar-ctl: Open Error (%s)\n", Explain(opened.error()).c_str());
@@ -98,6 +132,7 @@ int Record(const Options& options, ReceiverLink& link) {
   }
   std::fprintf(stderr, "quelmar-ctl: recording %s into %s until interrupted\n",
                link.Device().c_str(), options.words[1].c_str());
+  link.NoticeWrongRate(true);
   const auto ended = link.Listen(ReceiverLink::Clock::time_point::max(), [&](const Heard& heard) {
     log.Write(heard.sentence);
     return true;
