@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "agps/AgpsSettings.h"
-#include "ui/Result.h"
+#include "text/Result.h"
 
 using namespace quelmar;
 

@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "text/NumberText.h"
-#include "ui/Result.h"
+#include "text/Result.h"
 
 namespace quelmar::agps {
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "ui/Result.h"
+#include "text/Result.h"
 
 namespace quelmar::agps {
 

@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "agps/BinaryPacket.h"
-#include "ui/Result.h"
+#include "text/Result.h"
 
 namespace quelmar::agps {
 
@@ -24,7 +24,6 @@ class EpoFile {
   // Opens the file and checks its size; when either fails no handle stays open.
   static Result<std::unique_ptr<EpoFile>> OpenEpoFile(const std::filesystem::path& path);
 
-  std::int64_t Size() const { return size_; }
   // Upload packets of three records: the size divided by 180, rounded up.
   std::int16_t EpoPacketCount() const;
 

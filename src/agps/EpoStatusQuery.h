@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "agps/EpoStatusText.h"
 #include "agps/GpsTime.h"
 #include "agps/UpdateDisplay.h"
 #include "decode/ReplyDecoder.h"
@@ -15,10 +16,6 @@ using LocalClock = std::function<LocalTime()>;
 
 // The computer's local date and time now, daylight saving included, as its zone gives them.
 LocalTime SystemLocalTime();
-
-// The status text for the receiver's EPO status reply: how long its data stays valid, and the
-// span it covers when the data is incomplete. `zoneHours`: the standard-time offset east of UTC.
-std::string EpoStatusText(const decode::EpoStatus& status, const LocalTime& now, float zoneHours);
 
 // The Query and Reset buttons of the assisted-GPS group. The reply to the query comes back
 // through the receive path.

@@ -27,7 +27,6 @@ void EpoUpdate::SetErrorDisplay(std::function<void(const Failure&)> show) {
 Result<> EpoUpdate::StartUpdate() {
   uploadThread_.reset();
   download_.reset();  // one that Off stopped ends within about a second
-  uploadRunning_.store(false);
   endingShown_ = false;
   if (!ui::LinkIsOn(ui_)) {
     ui_.ShowMessage({"Warning", "No connected.", ui::Icon::Warning, ui::Buttons::Ok, ""});
@@ -81,13 +80,11 @@ void EpoUpdate::StartEpoUpload(std::unique_ptr<EpoFile> file) {
                         settings_.silenceLimit);
   command::SendStored(link_, protocol::Stored::SwitchToBinary);
   std::this_thread::sleep_for(settings_.handOverWait);
-  uploadRunning_.store(true);
   // The baud box cannot change while the link is on: its rate is the one to return to.
   const std::int64_t returnBaud = ui::SelectedBaud(ui_);
   auto port = link_.HandOverForUpload(kUploadBaud);
   EpoUploadThread::Ending ending{
-      EpoPath(), returnBaud, [this](const UploadMachine::Finish& outcome) { ShowEnding(outcome); },
-      &uploadRunning_};
+      EpoPath(), returnBaud, [this](const UploadMachine::Finish& outcome) { ShowEnding(outcome); }};
   uploadThread_ = std::make_unique<EpoUploadThread>(ui_, display_, std::move(port),
                                                     std::move(machine), std::move(ending));
   uploadThread_->Resume();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -16,7 +15,7 @@
 #include "agps/UpdateDisplay.h"
 #include "link/LinkSession.h"
 #include "link/SuspendedThread.h"
-#include "ui/Result.h"
+#include "text/Result.h"
 #include "ui/Ui.h"
 
 namespace quelmar::agps {
@@ -46,8 +45,6 @@ class EpoUpdate {
   // The hand-over, with an accepted file.
   void StartEpoUpload(std::unique_ptr<EpoFile> file);
 
-  bool UploadRunning() const { return uploadRunning_.load(); }
-
  private:
   std::filesystem::path EpoPath() const { return settings_.workingDirectory / kEpoFileName; }
   // On the download thread: the transfer, then its outcome on the user-interface thread.
@@ -63,7 +60,6 @@ class EpoUpdate {
   UpdateDisplay& display_;
   link::LinkSession& link_;
   Settings settings_;
-  std::atomic<bool> uploadRunning_{false};
   std::function<void(const Failure&)> showFailure_;
   bool downloading_ = false;  // user-interface thread only, as the next
   bool endingShown_ = false;

@@ -75,7 +75,6 @@ void EpoUploadThread::EndUpload(bool success) {
   std::filesystem::remove(ending_.epoFile, ignored);
   Write(BuildNmeaReturnPacket(ending_.returnBaud));
   succeeded_.store(success);
-  ending_.uploadRunning->store(false);
 }
 
 }  // namespace quelmar::agps

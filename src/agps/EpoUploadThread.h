@@ -28,7 +28,6 @@ class EpoUploadThread {
     // On the user-interface thread, once the receiver is back in NMEA: the closing box, the
     // status text, and the port given back.
     std::function<void(const UploadMachine::Finish&)> show;
-    std::atomic<bool>* uploadRunning;  // cleared when the upload ends
   };
   static constexpr std::chrono::milliseconds kWaitSlice{50};
   static constexpr std::size_t kReadLimit = 4999;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "agps/AgpsSettings.h"
-#include "ui/Result.h"
+#include "text/Result.h"
 
 namespace quelmar::agps {
 

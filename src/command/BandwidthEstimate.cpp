@@ -1,6 +1,7 @@
 #include "command/BandwidthEstimate.h"
 
 #include "protocol/NmeaOutputs.h"
+#include "ui/OutputControls.h"
 #include "ui/Readings.h"
 
 namespace quelmar::command {
@@ -38,8 +39,9 @@ std::optional<LinkLoad> EstimateLinkLoad(const ui::Ui& ui) {
   if (fixIndex < 0 || fixIndex > 4) return std::nullopt;
   const int fixRate = fixIndex + 1;
   bool on[8];
-  for (const auto& output : protocol::kNmeaOutputs)
-    on[output.loadColumn] = ui.SelectedIndex(output.rateBox) != 0;
+  for (std::size_t i = 0; i < protocol::kNmeaOutputs.size(); ++i)
+    on[protocol::kNmeaOutputs[i].loadColumn] =
+        ui.SelectedIndex(ui::kOutputControls[i].rateBox) != 0;
   if (ui::AutoBaudChosen(ui)) return LinkLoad{fixRate, std::nullopt, true};
   return LinkLoad{fixRate, LinkLoadPercent(ui::SelectedBaud(ui), on, static_cast<float>(fixRate))};
 }

@@ -7,6 +7,7 @@
 #include "command/CommandBodies.h"
 #include "command/CommandFraming.h"
 #include "protocol/NmeaOutputs.h"
+#include "ui/OutputControls.h"
 #include "ui/Readings.h"
 
 namespace quelmar::command {
@@ -21,7 +22,7 @@ constexpr int kFiveHertz = 4;  // the fix-rate box's entry for 5 Hz
 std::string OutputRatesFromBoxes(const ui::Ui& ui) {
   std::array<int, protocol::kNmeaOutputs.size()> rates{};
   for (std::size_t i = 0; i < rates.size(); ++i)
-    rates[i] = ui.SelectedIndex(protocol::kNmeaOutputs[i].rateBox);
+    rates[i] = ui.SelectedIndex(ui::kOutputControls[i].rateBox);
   return OutputRatesBody(rates);
 }
 

@@ -15,6 +15,8 @@ int Epo(const Options& options, ReceiverLink& link);
 int Record(const Options& options, ReceiverLink& link);
 int Send(const Options& options, ReceiverLink& link);
 int Share(const Options& options, ReceiverLink& link);
+int Survey(const Options& options, ReceiverLink& link);
+int Ttff(const Options& options, ReceiverLink& link);
 
 // Each command's arguments checked before the port opens: kDone when they are right, otherwise
 // the status, its line printed.

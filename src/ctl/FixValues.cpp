@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "ctl/Json.h"
+
 namespace quelmar::ctl {
 namespace {
 
@@ -93,6 +95,40 @@ void FixValues::Take(decode::SentenceKind kind, const decode::FieldTable& f) {
     default:
       break;
   }
+}
+
+std::string FixJson(const FixValues& fix, const std::string& line) {
+  JsonObject object;
+  object.Add("class", "fix")
+      .Add("time", fix.utc)
+      .Add("latitude", fix.latitude)
+      .Add("longitude", fix.longitude)
+      .Add("altitude", fix.altitude)
+      .Add("speed", fix.speed);
+  fix.speed ? object.Add("speed_kmh", *fix.speed * 3.6) : object.AddNull("speed_kmh");
+  return object.Add("mode", fix.mode)
+      .Add("pdop", fix.pdop)
+      .Add("used", fix.used)
+      .Add("in_view", fix.inView)
+      .Add("text", line)
+      .Text();
+}
+
+std::string SkyJson(const decode::Sky& sky, const decode::UsedSatellites& used) {
+  std::vector<JsonObject> satellites;
+  for (const auto& satellite : sky) {
+    satellites.push_back(JsonObject()
+                             .Add("id", satellite.label)
+                             .Add("elevation", FieldNumber(satellite.elevation))
+                             .Add("azimuth", FieldNumber(satellite.azimuth))
+                             .Add("snr", FieldNumber(satellite.snr))
+                             .Add("used", used.Contains(satellite.id)));
+  }
+  return JsonObject()
+      .Add("class", "sky")
+      .Add("in_view", static_cast<int>(sky.size()))
+      .AddRaw("satellites", JsonArray(satellites))
+      .Text();
 }
 
 }  // namespace quelmar::ctl

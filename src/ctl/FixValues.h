@@ -5,6 +5,8 @@
 
 #include "decode/Dispatcher.h"
 #include "decode/FieldTable.h"
+#include "decode/SkyCycles.h"
+#include "decode/UsedSatellites.h"
 
 namespace quelmar::ctl {
 
@@ -33,5 +35,9 @@ std::optional<double> FieldNumber(std::string_view field);
 // "ddmm.mmmm" or "dddmm.mmmm" with its hemisphere as signed degrees; nothing when either field
 // is not one.
 std::optional<double> Degrees(std::string_view value, std::string_view hemisphere);
+
+// watch --json: the fix, with `line` as its text; the sky after a GSV cycle.
+std::string FixJson(const FixValues& fix, const std::string& line);
+std::string SkyJson(const decode::Sky& sky, const decode::UsedSatellites& used);
 
 }  // namespace quelmar::ctl

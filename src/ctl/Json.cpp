@@ -1,5 +1,7 @@
 #include "ctl/Json.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -101,6 +103,33 @@ std::string JsonArray(const std::vector<JsonObject>& objects) {
 JsonObject& JsonObject::AddNull(std::string_view key) {
   Key(key);
   text_ += "null";
+  return *this;
+}
+
+std::string JsonNumber(std::optional<double> number, int decimals) {
+  if (!number || !std::isfinite(*number)) return "null";
+  std::array<char, 64> digits;
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), *number,
+                                 std::chars_format::fixed, decimals);
+  if (end.ec != std::errc{}) return "null";
+  return std::string(digits.data(), end.ptr);
+}
+
+JsonObject& JsonObject::Add(std::string_view key, std::optional<double> number, int decimals) {
+  Key(key);
+  text_ += JsonNumber(number, decimals);
+  return *this;
+}
+
+JsonObject& JsonObject::Add(std::string_view key, std::span<const std::optional<double>> numbers,
+                            int decimals) {
+  Key(key);
+  text_ += '[';
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) text_ += ',';
+    text_ += JsonNumber(numbers[i], decimals);
+  }
+  text_ += ']';
   return *this;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,10 @@ class JsonObject {
   JsonObject& AddNull(std::string_view key);
   // `json`: a JSON value written elsewhere (an array of objects).
   JsonObject& AddRaw(std::string_view key, std::string_view json);
+  // A measurement with `decimals` places, null when unknown; a list of them.
+  JsonObject& Add(std::string_view key, std::optional<double> number, int decimals);
+  JsonObject& Add(std::string_view key, std::span<const std::optional<double>> numbers,
+                  int decimals);
   JsonObject& Add(std::string_view key, const JsonObject& object);
 
   std::string Text() const { return text_ + "}"; }
@@ -42,5 +47,7 @@ class JsonObject {
 std::string JsonString(std::string_view text);
 // "[a,b]" from objects.
 std::string JsonArray(const std::vector<JsonObject>& objects);
+// With a "." whatever the locale; "null" when unknown or not finite.
+std::string JsonNumber(std::optional<double> number, int decimals);
 
 }  // namespace quelmar::ctl

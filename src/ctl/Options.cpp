@@ -28,6 +28,9 @@ const char* const kUsage =
     "  send BODY [--wait S]              send $BODY*hh, print the replies within S s (1)\n"
     "  share [--listen ADDR:PORT] [--pty] [--allow-commands]\n"
     "                                    serve the sentences to other programs (127.0.0.1:10110)\n"
+    "  survey [--fixes N | --minutes M]  CEP50, CEP95, 2DRMS, mean position, altitude (60 fixes)\n"
+    "  ttff --restart hot|warm|cold [--runs N] [--limit S]\n"
+    "                                    time to first fix: N runs (1..20, default 5), S s each\n"
     "exit status: 0 done, 1 refused or failed, 2 no answer, 64 bad usage, 130 interrupted\n";
 
 int BadUsage(const std::string& reason) {
@@ -60,6 +63,23 @@ constexpr std::array<Flag, 7> kFlags = {{
     {"--version", &Options::version},
 }};
 
+// The options that take a text, kept as given.
+struct Text {
+  std::string_view name;
+  std::string Options::*member;
+};
+constexpr std::array<Text, 9> kTexts = {{
+    {"--port", &Options::port},
+    {"--file", &Options::epoFile},
+    {"--url", &Options::epoUrl},
+    {"--listen", &Options::listen},
+    {"--fixes", &Options::fixes},
+    {"--minutes", &Options::minutes},
+    {"--restart", &Options::restart},
+    {"--runs", &Options::runs},
+    {"--limit", &Options::limit},
+}};
+
 bool Is(std::string_view arg, std::string_view name) {
   return arg == name ||
          (arg.starts_with(name) && arg.size() > name.size() && arg[name.size()] == '=');
@@ -71,17 +91,17 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    std::string* target = nullptr;
-    std::string_view name;
-    if (Is(arg, "--port")) {
-      target = &options.port, name = "--port";
-    } else if (Is(arg, "--file")) {
-      target = &options.epoFile, name = "--file";
-    } else if (Is(arg, "--url")) {
-      target = &options.epoUrl, name = "--url";
-    } else if (Is(arg, "--listen")) {
-      target = &options.listen, name = "--listen";
-    } else if (Is(arg, "--baud")) {
+    if (const auto* text = std::find_if(kTexts.begin(), kTexts.end(),
+                                        [&](const auto& t) { return Is(arg, t.name); });
+        text != kTexts.end()) {
+      auto value = Value(argc, argv, i, text->name);
+      if (auto* wrong = std::get_if<UsageError>(&value)) return *wrong;
+      std::string& target = options.*(text->member);
+      target = std::get<std::string>(value);
+      if (target.empty()) return UsageError{std::string(text->name) + " needs a value"};
+      continue;
+    }
+    if (Is(arg, "--baud")) {
       auto value = Value(argc, argv, i, "--baud");
       if (auto* wrong = std::get_if<UsageError>(&value)) return *wrong;
       const std::string& text = std::get<std::string>(value);
@@ -91,7 +111,8 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
         return UsageError{"--baud takes a positive whole number or auto"};
       if (baud) options.baud = *baud;
       continue;
-    } else if (Is(arg, "--wait")) {
+    }
+    if (Is(arg, "--wait")) {
       auto value = Value(argc, argv, i, "--wait");
       if (auto* wrong = std::get_if<UsageError>(&value)) return *wrong;
       const std::string& text = std::get<std::string>(value);
@@ -100,21 +121,16 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
         return UsageError{"--wait takes seconds, 0 to 3600"};
       options.wait = *seconds;
       continue;
-    } else if (const auto* flag = std::find_if(kFlags.begin(), kFlags.end(),
-                                               [&](const auto& f) { return f.name == arg; });
-               flag != kFlags.end()) {
+    }
+    if (const auto* flag = std::find_if(kFlags.begin(), kFlags.end(),
+                                        [&](const auto& f) { return f.name == arg; });
+        flag != kFlags.end()) {
       options.*(flag->member) = true;
       continue;
-    } else if (arg.starts_with("--") && arg.size() > 2) {
-      return UsageError{"unknown option " + std::string(arg)};
-    } else {
-      options.words.emplace_back(arg);
-      continue;
     }
-    auto value = Value(argc, argv, i, name);
-    if (auto* wrong = std::get_if<UsageError>(&value)) return *wrong;
-    *target = std::get<std::string>(value);
-    if (target->empty()) return UsageError{std::string(name) + " needs a value"};
+    if (arg.starts_with("--") && arg.size() > 2)
+      return UsageError{"unknown option " + std::string(arg)};
+    options.words.emplace_back(arg);
   }
   if (options.help || options.version) return options;
   if (options.words.empty()) return UsageError{"no command given"};
@@ -132,6 +148,10 @@ std::optional<std::string> MisplacedOption(const Options& options) {
   if (options.wait && command != "send") return "--wait belongs to send";
   if ((!options.listen.empty() || options.pty || options.allowCommands) && command != "share")
     return "--listen, --pty and --allow-commands belong to share";
+  if (command != "survey" && !(options.fixes + options.minutes).empty())
+    return "--fixes and --minutes belong to survey";
+  if (command != "ttff" && !(options.restart + options.runs + options.limit).empty())
+    return "--restart, --runs and --limit belong to ttff";
   return std::nullopt;
 }
 

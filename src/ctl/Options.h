@@ -23,6 +23,8 @@ struct Options {
   bool allowCommands = false;  // share: clients' PMTK sentences go to the receiver
   bool help = false;
   bool version = false;
+  // survey and ttff: their own options as given, read by the command
+  std::string fixes, minutes, restart, runs, limit;
   std::vector<std::string> words;  // the command and its arguments
 };
 

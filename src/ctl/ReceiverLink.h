@@ -14,7 +14,7 @@
 #include "link/PortWriter.h"
 #include "link/SentenceFramer.h"
 #include "link/SerialPort.h"
-#include "ui/Result.h"
+#include "text/Result.h"
 
 namespace quelmar::ctl {
 

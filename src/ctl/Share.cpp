@@ -248,7 +248,9 @@ bool ShareServer::Read(Client& client) {
 // Writes what the kernel takes: false when the client has gone.
 bool ShareServer::Flush(Client& client) {
   while (!client.queue.empty()) {
-    const ssize_t put = ::send(client.fd, client.queue.data(), client.queue.size(), MSG_NOSIGNAL);
+    const ssize_t put =
+        client.pty ? ::write(client.fd, client.queue.data(), client.queue.size())
+                   : ::send(client.fd, client.queue.data(), client.queue.size(), MSG_NOSIGNAL);
     if (put < 0) return errno == EAGAIN || errno == EINTR;
     client.queue.erase(0, static_cast<std::size_t>(put));
   }
@@ -294,7 +296,11 @@ void ShareServer::Serve(std::stop_token stop) {
         }
       }
       client.queue += bytes;
-      if (!Flush(client) && !client.pty) Close(client.fd);
+      if (Flush(client)) continue;
+      if (client.pty)
+        client.queue.clear();  // a pseudo-terminal that fails a write stays offered
+      else
+        Close(client.fd);
     }
     std::erase_if(clients_, [](const Client& client) { return client.fd < 0; });
   }

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "ui/Result.h"
+#include "text/Result.h"
 
 namespace quelmar::ctl {
 

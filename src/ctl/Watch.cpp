@@ -5,7 +5,7 @@
 #include "ctl/ExitStatus.h"
 #include "ctl/FixValues.h"
 #include "ctl/Json.h"
-#include "decode/NmeaLog.h"
+#include "link/NmeaLog.h"
 
 namespace quelmar::ctl {
 namespace {
@@ -27,40 +27,6 @@ std::string FixLine(const decode::DisplayTexts& t, const FixValues& fix) {
          Said(known(fix.altitude, t.altitude), " m") + "  " + Said(t.speed) + "  " +
          Said(fix.mode ? *fix.mode : "") + "  PDOP " + Said(fix.pdop ? t.pdop : "") + "  sats " +
          count(fix.used) + "/" + count(fix.inView);
-}
-
-std::string FixJson(const FixValues& fix, const std::string& line) {
-  JsonObject object;
-  object.Add("class", "fix")
-      .Add("time", fix.utc)
-      .Add("latitude", fix.latitude)
-      .Add("longitude", fix.longitude)
-      .Add("altitude", fix.altitude)
-      .Add("speed", fix.speed);
-  fix.speed ? object.Add("speed_kmh", *fix.speed * 3.6) : object.AddNull("speed_kmh");
-  return object.Add("mode", fix.mode)
-      .Add("pdop", fix.pdop)
-      .Add("used", fix.used)
-      .Add("in_view", fix.inView)
-      .Add("text", line)
-      .Text();
-}
-
-std::string SkyJson(const decode::Sky& sky, const decode::UsedSatellites& used) {
-  std::vector<JsonObject> satellites;
-  for (const auto& satellite : sky) {
-    satellites.push_back(JsonObject()
-                             .Add("id", satellite.label)
-                             .Add("elevation", FieldNumber(satellite.elevation))
-                             .Add("azimuth", FieldNumber(satellite.azimuth))
-                             .Add("snr", FieldNumber(satellite.snr))
-                             .Add("used", used.Contains(satellite.id)));
-  }
-  return JsonObject()
-      .Add("class", "sky")
-      .Add("in_view", static_cast<int>(sky.size()))
-      .AddRaw("satellites", JsonArray(satellites))
-      .Text();
 }
 
 bool Print(const std::string& line) {
@@ -125,7 +91,7 @@ int Watch(const Options& options, ReceiverLink& link) {
 }
 
 int Record(const Options& options, ReceiverLink& link) {
-  decode::NmeaLog log;
+  link::NmeaLog log;
   if (const auto opened = log.Open(options.words[1]); !opened) {
     std::fprintf(stderr, "quelmar-ctl: Open Error (%s)\n", Explain(opened.error()).c_str());
     return kFailed;

@@ -30,18 +30,19 @@ std::string_view FixModeText(std::string_view fixType) {
 // $GNGSA,A,3,04,05,09,11,36,,,,,,,,1.5,1.3,1.0,3*39
 //  1 selection (A automatic, M manual)  2 fix type (1 none, 2 2D, 3 3D)
 //  3 to 14 numbers of the satellites used   15 PDOP  16 HDOP  17 VDOP
-//  18 (NMEA 4.10 on) system id: 1 GPS, 2 GLONASS, 3 Galileo, 4 BeiDou, 5 QZSS
+//  18 (NMEA 4.10 on) system id: 1 GPS, 2 GLONASS, 3 Galileo, 4 BeiDou, 5 QZSS, 6 NavIC
 // A receiver sends one per system and fix; the first of a fix gives the mode and the PDOP.
+// One of a system this program does not know is skipped whole.
 void DecodeGSA(const FieldTable& f, DisplayTexts& texts, UsedSatellites& used) {
-  std::optional<GnssSystem> named = SystemOfId(f[18]);
-  if (!named) named = SystemOfTalker(f[0]);
+  const SystemNaming named = SystemOfId(f[18]).value_or(SystemOfTalker(f[0]));
+  if (!named.known) return;
   std::array<SatelliteId, kUsedFields> satellites{};
   std::size_t count = 0;
   for (std::size_t i = 0; i < kUsedFields; ++i) {
-    if (auto id = IdentifySatellite(named, text::LeadingInteger(f[3 + i])))
+    if (auto id = IdentifySatellite(named.system, text::LeadingInteger(f[3 + i])))
       satellites[count++] = *id;
   }
-  if (used.Add(std::span(satellites.data(), count), named)) {
+  if (used.Add(std::span(satellites.data(), count), named.system)) {
     texts.fixMode = FixModeText(f[2]);
     texts.pdop = f[15];
   }
@@ -52,14 +53,17 @@ void DecodeGSA(const FieldTable& f, DisplayTexts& texts, UsedSatellites& used) {
 //  then for up to four satellites, from fields 4, 8, 12 and 16:
 //  number, elevation in degrees, azimuth in degrees, SNR in dB-Hz (empty when not tracked)
 //  (NMEA 4.10 on) last, after the blocks: the signal id, one hexadecimal digit
+// One under a talker this program does not know completes no cycle: its satellites are skipped.
 const Sky* DecodeGSV(const FieldTable& f, SkyCycles& sky,
                      const std::function<SkyCycles::Clock::time_point()>& monotonic) {
+  const SystemNaming talker = SystemOfTalker(f[0]);
+  if (!talker.known) return nullptr;
   const auto total = text::LeadingInteger(f[1]);
   const auto number = text::LeadingInteger(f[2]);
   // The signal id is the field after whole blocks; it is never read as a block.
   const std::size_t last = f.LastField();
   const bool hasSignal = last > 3 && (last - 3) % 4 == 1;
-  GsvSource source{SystemOfTalker(f[0])};
+  GsvSource source{talker.system};
   if (hasSignal && f[last].size() == 1 && IsHexDigit(f[last][0])) source.signal = f[last][0];
 
   for (std::size_t block = 4; block <= 16 && !(hasSignal && block >= last); block += 4) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdio>
 
 namespace quelmar::decode {
@@ -30,6 +31,7 @@ constexpr std::array kNamedRanges{
     NumberRange{GnssSystem::Galileo, 1, 36, 1},
     NumberRange{GnssSystem::Beidou, 1, 63, 1},
     NumberRange{GnssSystem::Qzss, 1, 10, 1},
+    NumberRange{GnssSystem::Navic, 1, 14, 1},
 };
 
 template <std::size_t N>
@@ -51,19 +53,23 @@ std::optional<SatelliteId> Find(const std::array<NumberRange, N>& ranges,
 
 }  // namespace
 
-std::optional<GnssSystem> SystemOfTalker(std::string_view address) {
+SystemNaming SystemOfTalker(std::string_view address) {
   const std::string_view talker = address.substr(0, 2);
-  if (talker == "GP") return GnssSystem::GpsSbas;
-  if (talker == "GL") return GnssSystem::Glonass;
-  if (talker == "GA") return GnssSystem::Galileo;
-  if (talker == "GB" || talker == "BD") return GnssSystem::Beidou;
-  if (talker == "GQ" || talker == "PQ") return GnssSystem::Qzss;
-  return std::nullopt;
+  if (talker == "GP") return {GnssSystem::GpsSbas};
+  if (talker == "GL") return {GnssSystem::Glonass};
+  if (talker == "GA") return {GnssSystem::Galileo};
+  if (talker == "GB" || talker == "BD") return {GnssSystem::Beidou};
+  if (talker == "GQ" || talker == "PQ") return {GnssSystem::Qzss};
+  if (talker == "GI") return {GnssSystem::Navic};
+  if (talker == "GN") return {};
+  return {std::nullopt, false};
 }
 
-std::optional<GnssSystem> SystemOfId(std::string_view field) {
-  if (field.size() != 1 || field[0] < '1' || field[0] > '5') return std::nullopt;
-  return static_cast<GnssSystem>(field[0] - '1');
+std::optional<SystemNaming> SystemOfId(std::string_view field) {
+  if (field.size() != 1 || !std::isxdigit(static_cast<unsigned char>(field[0])))
+    return std::nullopt;
+  if (field[0] < '1' || field[0] > '6') return SystemNaming{std::nullopt, false};
+  return SystemNaming{static_cast<GnssSystem>(field[0] - '1')};
 }
 
 std::optional<SatelliteId> IdentifySatellite(std::optional<GnssSystem> named, std::int64_t number) {
@@ -75,7 +81,7 @@ std::optional<SatelliteId> IdentifySatellite(std::optional<GnssSystem> named, st
 }
 
 std::string SatelliteLabel(SatelliteId id, std::string_view received) {
-  constexpr char kLetters[] = {'\0', 'R', 'E', 'C', 'J'};
+  constexpr char kLetters[] = {'\0', 'R', 'E', 'C', 'J', 'I'};
   if (id.system == GnssSystem::GpsSbas) return std::string(received);
   char label[8];
   std::snprintf(label, sizeof label, "%c%02d", kLetters[static_cast<int>(id.system)], id.number);

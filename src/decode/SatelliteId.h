@@ -8,28 +8,35 @@
 
 namespace quelmar::decode {
 
-// In the order the charts show them: GPS and SBAS first, then R, E, C, J.
-enum class GnssSystem : std::uint8_t { GpsSbas, Glonass, Galileo, Beidou, Qzss };
+// In the order the charts show them: GPS and SBAS first, then R, E, C, J, I.
+enum class GnssSystem : std::uint8_t { GpsSbas, Glonass, Galileo, Beidou, Qzss, Navic };
 
 // A satellite is its system and its number: for GPS and SBAS the NMEA number (1-64, 120-158),
-// for the others the number within the system (R01-R32, E01-E36, C01-C63, J01-J10).
+// for the others the number within the system (R01-R32, E01-E36, C01-C63, J01-J10, I01-I14).
 struct SatelliteId {
   GnssSystem system;
   int number;
   auto operator<=>(const SatelliteId&) const = default;
 };
 
-// The system an address's talker names (GP, GL, GA, GB or BD, GQ or PQ); nothing for GN and any
-// other talker, whose numbers tell their system by their range.
-std::optional<GnssSystem> SystemOfTalker(std::string_view address);
+// What a talker or a system id says of a sentence's satellites: their system, or nothing when
+// their numbers tell it by their range (GN); or that they are of a system this program does not
+// know, and are skipped rather than read as GPS by their numbers.
+struct SystemNaming {
+  std::optional<GnssSystem> system;
+  bool known = true;
+};
 
-// The system id field of NMEA 4.10 and 4.11 (GSA field 18): exactly 1 to 5. Anything else, such
-// as the "3.3" some receivers put there, names nothing.
-std::optional<GnssSystem> SystemOfId(std::string_view field);
+// The system an address's talker names: GP, GL, GA, GB or BD, GQ or PQ, GI; GN names none.
+SystemNaming SystemOfTalker(std::string_view address);
 
-// The satellite a number names. A sentence that names GLONASS, Galileo, BeiDou or QZSS holds
-// that system's numbers only; under GP, GN and unknown talkers the number's range decides, as
-// older receivers put every system under GP. Nothing for a number outside every range.
+// The system id of NMEA 4.10 and 4.11 (GSA field 18), one hexadecimal digit: 1 to 6 are known.
+// Nothing when the field holds no id, such as the "3.3" some receivers put there.
+std::optional<SystemNaming> SystemOfId(std::string_view field);
+
+// The satellite a number names. A sentence that names GLONASS, Galileo, BeiDou, QZSS or NavIC
+// holds that system's numbers only; under GP and GN the number's range decides, as older
+// receivers put every system under GP. Nothing for a number outside every range.
 std::optional<SatelliteId> IdentifySatellite(std::optional<GnssSystem> named, std::int64_t number);
 
 // GPS and SBAS: the number text as received; the others: system letter and two digits.

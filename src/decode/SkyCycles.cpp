@@ -12,7 +12,7 @@ SkyCycles::SourceCycles& SkyCycles::Of(const GsvSource& source) {
       sources_.begin(), sources_.end(), source,
       [](const SourceCycles& entry, const GsvSource& s) { return entry.source < s; });
   if (at != sources_.end() && at->source == source) return *at;
-  return *sources_.insert(at, SourceCycles{source, {}, {}, false, {}});
+  return *sources_.insert(at, SourceCycles{source, {}, {}, false, {}, {}});
 }
 
 void SkyCycles::Add(const GsvSource& source, const GsvBlock& block) {
@@ -31,10 +31,12 @@ const Sky& SkyCycles::Complete(const GsvSource& source, Clock::time_point now) {
   SourceCycles& completed = Of(source);
   std::swap(completed.latest, completed.gathering);
   completed.gathering.clear();
+  const auto since = completed.completed ? now - *completed.completed : Clock::duration::max();
+  completed.interval = since <= kLongestPeriod ? since : Clock::duration{};
   completed.heard = true;
   completed.completed = now;
   for (SourceCycles& entry : sources_) {
-    if (entry.heard && now - entry.completed > kSilence) {
+    if (entry.heard && now - *entry.completed > entry.Patience()) {
       entry.heard = false;
       entry.latest.clear();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -35,19 +36,23 @@ struct GsvSource {
 };
 
 // The latest complete GSV cycle of every source heard from lately. A new cycle replaces only its
-// own source's satellites; a source silent for kSilence drops out. The tables are bounded by the
+// own source's satellites; a source drops out when it has missed its own period: no cycle
+// completed for kSilence or 2.5 times the interval between its last two cycles, whichever is
+// longer (a receiver may send one system's GSV every 5 s). A gap above kLongestPeriod is an
+// absence, not a period. The tables are bounded by the
 // satellite numbers there are and by the sources a GSV sentence can name.
 class SkyCycles {
  public:
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::seconds kSilence{3};
+  static constexpr std::chrono::seconds kLongestPeriod{10};
 
   // A satellite of a source's cycle being gathered; a later block of the same satellite in the
   // same cycle replaces it.
   void Add(const GsvSource& source, const GsvBlock& block);
   // The source's cycle is complete: it replaces the source's previous one and the next starts
-  // empty. Gives the union of every source heard within kSilence of `now`, each satellite once,
-  // with its strongest signal; valid until the next completed cycle.
+  // empty. Gives the union of every source still heard at `now`, each satellite once, with its
+  // strongest signal; valid until the next completed cycle.
   const Sky& Complete(const GsvSource& source, Clock::time_point now);
 
  private:
@@ -57,8 +62,12 @@ class SkyCycles {
     GsvSource source;
     Sky gathering;
     Sky latest;
-    bool heard = false;  // `latest` holds a cycle completed within kSilence
-    Clock::time_point completed;
+    bool heard = false;  // `latest` holds a cycle that has not missed its period
+    std::optional<Clock::time_point> completed;  // the last cycle, heard or not
+    Clock::duration interval{};  // between the last two cycles, zero when not a period
+    Clock::duration Patience() const {
+      return std::max<Clock::duration>(kSilence, interval * 5 / 2);
+    }
   };
   // A satellite of a heard cycle, and where its source comes in source order.
   struct Heard {

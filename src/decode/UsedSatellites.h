@@ -27,7 +27,7 @@ class UsedSatellites {
  private:
   // Every satellite number is below 256 (SBAS goes up to 158): a bit per number and system.
   static constexpr int kNumbers = 256;
-  static constexpr std::size_t kSystems = static_cast<std::size_t>(GnssSystem::Qzss) + 1;
+  static constexpr std::size_t kSystems = static_cast<std::size_t>(GnssSystem::Navic) + 1;
   std::array<std::bitset<kNumbers>, kSystems> used_{};
   std::uint32_t systems_ = 0;  // a bit per system in the fix, and one for a GSA that names none
   bool positionSince_ = true;

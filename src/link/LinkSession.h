@@ -12,7 +12,7 @@
 #include "link/PortWriter.h"
 #include "link/ReceiveThread.h"
 #include "link/SerialPort.h"
-#include "ui/Result.h"
+#include "text/Result.h"
 #include "ui/Ui.h"
 
 namespace quelmar::link {

@@ -6,7 +6,7 @@
 
 #include "link/PortNames.h"
 #include "link/SerialPort.h"
-#include "ui/Result.h"
+#include "text/Result.h"
 
 namespace quelmar::link {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "link/FdStream.h"
-#include "ui/Result.h"
+#include "text/Result.h"
 
 namespace quelmar::link {
 

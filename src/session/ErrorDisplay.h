@@ -4,8 +4,8 @@
 #include <functional>
 #include <string_view>
 
+#include "text/Result.h"
 #include "ui/Message.h"
-#include "ui/Result.h"
 #include "ui/Ui.h"
 
 namespace quelmar::session {

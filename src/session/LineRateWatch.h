@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ui/Result.h"
+#include "text/Result.h"
 
 namespace quelmar::session {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "decode/NmeaLog.h"
+#include "link/NmeaLog.h"
 #include "ui/Ui.h"
 
 namespace quelmar::session {
@@ -9,14 +9,14 @@ namespace quelmar::session {
 // recording. The buttons' enabled states follow the log state at the next sentence.
 class LogButtons {
  public:
-  LogButtons(ui::Ui& ui, decode::NmeaLog& log) : ui_(ui), log_(log) {}
+  LogButtons(ui::Ui& ui, link::NmeaLog& log) : ui_(ui), log_(log) {}
 
   void StartLog();
   void StopLog() { log_.Close(); }
 
  private:
   ui::Ui& ui_;
-  decode::NmeaLog& log_;
+  link::NmeaLog& log_;
 };
 
 }  // namespace quelmar::session

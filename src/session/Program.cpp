@@ -21,7 +21,7 @@ Program::Program(ui::Ui& ui, Platform platform)
       linkView_(ui),
       epoView_(ui, platform.clock, ZoneHours(platform.host)),
       replyView_(ui, epoView_),
-      sentenceView_(ui, statusView_, replyView_, linkView_, log_),
+      sentenceView_(ui, statusView_, replyView_, linkView_),
       frame_(ui),
       link_(
           ui, [this](std::string_view sentence) { DispatchSentence(sentence); },
@@ -51,7 +51,9 @@ void Program::FormDestroy() {
 void Program::DispatchSentence(std::string_view sentence) {
   if (const auto changes = dispatcher_.Dispatch(sentence)) {
     linkSwitch_.SentenceArrived();
-    sentenceView_.Show(sentence, *changes, state_);
+    const bool logging = log_.LogActive();
+    if (logging) log_.Write(sentence);
+    sentenceView_.Show(sentence, *changes, state_, logging);
   }
 }
 

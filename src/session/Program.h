@@ -9,9 +9,9 @@
 #include "command/ConfigCommands.h"
 #include "decode/Dispatcher.h"
 #include "decode/HostSettings.h"
-#include "decode/NmeaLog.h"
 #include "decode/ReceiverState.h"
 #include "link/LinkSession.h"
+#include "link/NmeaLog.h"
 #include "link/PortNames.h"
 #include "session/ErrorDisplay.h"
 #include "session/LinkSwitch.h"
@@ -111,7 +111,7 @@ class Program {
   const view::WindowFrame& Frame() const { return frame_; }
   const decode::SentenceDispatcher& Dispatcher() const { return dispatcher_; }
   decode::ReceiverState& State() { return state_; }
-  decode::NmeaLog& Log() { return log_; }
+  link::NmeaLog& Log() { return log_; }
 
  private:
   // A restart command, then the Status view starts over and the queries replay.
@@ -120,7 +120,7 @@ class Program {
   ui::Ui& ui_;
   Platform platform_;
   decode::ReceiverState state_;
-  decode::NmeaLog log_;
+  link::NmeaLog log_;
   decode::SentenceDispatcher dispatcher_;
   view::StatusView statusView_;
   view::LinkView linkView_;

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "text/Result.h"
 #include "ui/Colour.h"
 #include "ui/Control.h"
 #include "ui/Message.h"
-#include "ui/Result.h"
 
 namespace quelmar::ui {
 

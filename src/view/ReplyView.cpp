@@ -4,6 +4,7 @@
 
 #include "protocol/NmeaOutputs.h"
 #include "text/NumberText.h"
+#include "ui/OutputControls.h"
 
 namespace quelmar::view {
 
@@ -52,7 +53,7 @@ void ReplyView::Show(const decode::DgpsMode& mode) {
 
 void ReplyView::Show(const decode::OutputRates& outputs) {
   for (std::size_t i = 0; i < protocol::kNmeaOutputs.size(); ++i) {
-    const auto& output = protocol::kNmeaOutputs[i];
+    const auto& output = ui::kOutputControls[i];
     const auto rate = outputs.rates[i];
     ui_.SetChecked(output.indicator, rate != 0);
     // A rate the box has no entry for leaves it with none selected.

@@ -5,9 +5,9 @@
 namespace quelmar::view {
 
 void SentenceView::Show(std::string_view sentence, const decode::Changes& changes,
-                        const decode::ReceiverState& state) {
+                        const decode::ReceiverState& state, bool logging) {
   ShowChanges(changes, state);
-  RefreshDisplay(sentence, changes, state);
+  RefreshDisplay(sentence, changes, state, logging);
 }
 
 void SentenceView::ShowChanges(const decode::Changes& changes, const decode::ReceiverState& state) {
@@ -17,10 +17,8 @@ void SentenceView::ShowChanges(const decode::Changes& changes, const decode::Rec
 }
 
 void SentenceView::RefreshDisplay(std::string_view sentence, const decode::Changes& changes,
-                                  const decode::ReceiverState& state) {
+                                  const decode::ReceiverState& state, bool logging) {
   status_.Echo(sentence);
-  const bool logging = log_.LogActive();
-  if (logging) log_.Write(sentence);
   link_.ShowLogState(logging);
   status_.ShowTexts(state.texts);
   if (changes.sky) DrawSky(ui_, *changes.sky, state.used);

@@ -1,6 +1,6 @@
 #include "view/StatusView.h"
 
-#include "protocol/NmeaOutputs.h"
+#include "ui/OutputControls.h"
 
 namespace quelmar::view {
 
@@ -53,7 +53,7 @@ void StatusView::ResetStatusView() {
   for (Control c : {Control::AltitudeBox, Control::SpeedBox, Control::TimeBox, Control::DateBox}) {
     ui_.SetText(c, "0");
   }
-  for (const auto& output : protocol::kNmeaOutputs) {
+  for (const auto& output : ui::kOutputControls) {
     if (output.indicator != Control::MchnIndicator) ui_.SetChecked(output.indicator, false);
   }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/Result.h"
+#include "text/Result.h"
 #include "ui/Ui.h"
 
 namespace quelmar::view {

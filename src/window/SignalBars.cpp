@@ -12,14 +12,18 @@ namespace {
 
 constexpr double kTop = 100;  // the fixed scale runs from 0 to kTop
 constexpr double kLabelColumn = 20;
-constexpr double kDepth = 4;       // how far the top and side faces recede
-constexpr double kTopMargin = 16;  // room for the value over a full bar
-constexpr double kBottomMargin = 15;
+constexpr double kDepth = 4;  // how far the top and side faces recede
 constexpr double kRightMargin = 6;
-constexpr int kCrowdedPixels = 7;  // the texts' size when the labels do not fit under their bars
+constexpr double kGap = 2;          // between neighbouring texts
+constexpr double kPad = 1;          // around a value on its plate
+constexpr int kSmallestPixels = 8;  // below this a label is hard to read
+constexpr int kLargestUpright = 9;  // upright labels no larger, so that two tiers stay short
+constexpr int kLargestValue = 10;
 
 const QColor kLeftGrey(88, 88, 88);
 const QColor kRightGrey(208, 208, 208);
+// Under the texts: white on it has a contrast of 7:1 even on the light end of the gradient.
+const QColor kPlate(0, 0, 0, 150);
 
 // White text with a dark shadow, so it reads on both ends of the gradient and on the bars.
 void ShadowedText(QPainter& painter, const QRectF& box, int flags, const QString& text) {
@@ -27,6 +31,18 @@ void ShadowedText(QPainter& painter, const QRectF& box, int flags, const QString
   painter.drawText(box.translated(1, 1), flags, text);
   painter.setPen(Qt::white);
   painter.drawText(box, flags, text);
+}
+
+// `text` in white, its glyphs centred in `box`; upright reads from bottom to top.
+void CentredText(QPainter& painter, const QRectF& box, bool upright, const QString& text) {
+  const QFontMetricsF metrics(painter.font());
+  const QRectF glyphs = metrics.tightBoundingRect(text);
+  painter.save();
+  painter.translate(box.center());
+  if (upright) painter.rotate(-90);
+  painter.setPen(Qt::white);
+  painter.drawText(QPointF(-metrics.horizontalAdvance(text) / 2, -glyphs.center().y()), text);
+  painter.restore();
 }
 
 }  // namespace
@@ -38,20 +54,33 @@ SignalBars::SignalBars(QWidget* parent) : QWidget(parent) {
 
 void SignalBars::Clear() {
   bars_.Clear();
+  texts_.reset();
 }
 
 void SignalBars::AddBar(double value, const QString& label, const QColor& colour) {
   bars_.Add({value, label, colour});
+  texts_.reset();
+}
+
+const SignalBars::TextLayout& SignalBars::Texts() const {
+  if (!texts_) texts_ = FitTexts();
+  return *texts_;
+}
+
+double SignalBars::Slot() const {
+  const double width = this->width() - kLabelColumn - 2 - kRightMargin;
+  return width / static_cast<double>(std::max<std::size_t>(Bars().size(), 1));
 }
 
 QRectF SignalBars::Plot() const {
-  return QRectF(kLabelColumn + 2, kTopMargin, width() - kLabelColumn - 2 - kRightMargin,
-                height() - kTopMargin - kBottomMargin);
+  const TextLayout& texts = Texts();
+  return QRectF(kLabelColumn + 2, texts.topMargin, width() - kLabelColumn - 2 - kRightMargin,
+                height() - texts.topMargin - texts.strip);
 }
 
 QRectF SignalBars::FrontOf(std::size_t index) const {
   const QRectF plot = Plot();
-  const double slot = plot.width() / static_cast<double>(Bars().size());
+  const double slot = Slot();
   const double barWidth = std::min(slot * 0.62, 22.0);
   const double height = std::clamp(Bars()[index].value, 0.0, kTop) / kTop * plot.height();
   const double left =
@@ -59,19 +88,79 @@ QRectF SignalBars::FrontOf(std::size_t index) const {
   return QRectF(left, plot.bottom() - height, barWidth, height);
 }
 
-SignalBars::TextLayout SignalBars::FitTexts() const {
-  TextLayout layout{font(), false};
-  if (Bars().empty()) return layout;
-  const double slot = Plot().width() / static_cast<double>(Bars().size());
-  auto fits = [&](const QFont& font, double room) {
-    const QFontMetricsF metrics(font);
-    return std::ranges::all_of(
-        Bars(), [&](const Bar& bar) { return metrics.horizontalAdvance(bar.label) <= room; });
+// Under the bar's front face: one row, or the upper tier for even bars and the lower for odd.
+QRectF SignalBars::LabelOf(std::size_t index) const {
+  const TextRun& label = Texts().label;
+  const QRectF plot = Plot();
+  const QSizeF size = label.Size();
+  const double tier = label.staggered && index % 2 == 1 ? size.height() + kGap : 0;
+  const double centre = FrontOf(index).center().x();
+  return QRectF(centre - size.width() / 2, plot.bottom() + 1 + kGap + tier, size.width(),
+                size.height());
+}
+
+std::optional<QRectF> SignalBars::ValueOf(std::size_t index) const {
+  const TextRun& value = Texts().value;
+  if (!value.shown) return std::nullopt;
+  const QSizeF size = value.Size() + QSizeF(2 * kPad, 2 * kPad);
+  const QRectF front = FrontOf(index);
+  return QRectF(front.center().x() + kDepth / 2 - size.width() / 2,
+                front.top() - kDepth - 1 - size.height(), size.width(), size.height());
+}
+
+// Side by side in the widget's font when they fit, else upright: in one row when that fits,
+// else on two tiers, in the largest size that fits from kLargestUpright down.
+SignalBars::TextRun SignalBars::FitLabels(double slot) const {
+  auto measure = [&](TextRun run) {
+    const QFontMetricsF metrics(run.font);
+    for (const Bar& bar : Bars()) {
+      run.along = std::max(run.along, metrics.horizontalAdvance(bar.label));
+      run.across = std::max(run.across, metrics.tightBoundingRect(bar.label).height());
+    }
+    return run;
   };
-  if (fits(layout.font, slot)) return layout;
-  // Cap height about 5 pixels: two rows of letters and digits share the label strip.
-  layout.font.setPixelSize(kCrowdedPixels);
-  layout.staggered = true;
+  TextRun run = measure({font()});
+  if (run.along + kGap <= slot) return run;
+  const int largest = std::min(QFontInfo(font()).pixelSize(), kLargestUpright);
+  for (double room : {slot, 2 * slot}) {
+    for (int pixels = largest; pixels >= kSmallestPixels; --pixels) {
+      QFont smaller = font();
+      smaller.setPixelSize(pixels);
+      run = measure({smaller, true, room > slot});
+      if (run.across + kGap <= room) return run;
+    }
+  }
+  return run;  // two tiers at the smallest size: the most room there is
+}
+
+// Side by side when they fit, else upright in one row; else left to the accessible description.
+SignalBars::TextRun SignalBars::FitValues(double slot) const {
+  const int largest = std::min(QFontInfo(font()).pixelSize(), kLargestValue);
+  for (bool upright : {false, true}) {
+    for (int pixels = largest; pixels >= kSmallestPixels; --pixels) {
+      TextRun run{font(), upright};
+      run.font.setPixelSize(pixels);
+      const QFontMetricsF metrics(run.font);
+      for (const Bar& bar : Bars()) {
+        const QString text = QString::number(bar.value);
+        run.along = std::max(run.along, metrics.horizontalAdvance(text));
+        run.across = std::max(run.across, metrics.tightBoundingRect(text).height());
+      }
+      if (run.Size().width() + 2 * kPad + kGap / 2 <= slot) return run;
+    }
+  }
+  TextRun none{font()};
+  none.shown = false;
+  return none;
+}
+
+SignalBars::TextLayout SignalBars::FitTexts() const {
+  const double slot = Slot();
+  TextLayout layout{FitLabels(slot), FitValues(slot), 0, 0};
+  const double tiers = layout.label.staggered ? 2 : 1;
+  layout.strip = std::max(15.0, tiers * (layout.label.Size().height() + kGap) + kGap + 1);
+  const double value = layout.value.shown ? layout.value.Size().height() + 2 * kPad : 0;
+  layout.topMargin = std::max(16.0, value + kDepth + 2);
   return layout;
 }
 
@@ -83,54 +172,57 @@ void SignalBars::paintEvent(QPaintEvent*) {
     painter.drawPixmap(0, 0, Background());
     for (std::size_t i = 0; i < Bars().size(); ++i) PaintBar(painter, FrontOf(i), Bars()[i]);
   });
-  const QRectF plot = Plot();
-  const TextLayout texts = FitTexts();
-  painter.setFont(texts.font);
+  const TextLayout& texts = Texts();
+  painter.setFont(texts.value.font);
   for (std::size_t i = 0; i < Bars().size(); ++i) {
-    const Bar& bar = Bars()[i];
-    const QRectF front = FrontOf(i);
-    // Crowded: every other bar's value a row higher and its label a row lower, so that
-    // neighbours never share a row.
-    const double valueTop = texts.staggered && i % 2 == 1
-                                ? std::max(0.0, front.top() - kDepth - 13 - kCrowdedPixels - 1)
-                                : front.top() - kDepth - 13;
-    ShadowedText(painter, QRectF(front.left() - 6, valueTop, front.width() + 12 + kDepth, 12),
-                 Qt::AlignHCenter | Qt::AlignBottom, QString::number(bar.value));
-    const QRectF strip(front.left() - 6, plot.bottom() + 1, front.width() + 12, kBottomMargin - 1);
-    ShadowedText(painter, texts.staggered ? LabelRow(strip, i % 2) : strip,
-                 Qt::AlignHCenter | Qt::AlignVCenter, bar.label);
+    const auto box = ValueOf(i);
+    if (!box) break;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(kPlate);
+    painter.drawRoundedRect(*box, 2, 2);
+    CentredText(painter, *box, texts.value.upright, QString::number(Bars()[i].value));
   }
+  painter.setFont(texts.label.font);
+  for (std::size_t i = 0; i < Bars().size(); ++i)
+    CentredText(painter, LabelOf(i), texts.label.upright, Bars()[i].label);
 }
 
 void SignalBars::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::FontChange) background_ = QPixmap();  // the scale's numbers
+  if (event->type() == QEvent::FontChange) {
+    background_ = QPixmap();  // the scale's numbers
+    texts_.reset();
+  }
   QWidget::changeEvent(event);
+}
+
+void SignalBars::resizeEvent(QResizeEvent* event) {
+  texts_.reset();
+  QWidget::resizeEvent(event);
 }
 
 // Drawn at the screen's resolution, so it is copied as it is.
 const QPixmap& SignalBars::Background() {
   const qreal ratio = devicePixelRatioF();
+  const QRectF plot = Plot();
   if (background_.deviceIndependentSize() == QSizeF(size()) &&
-      background_.devicePixelRatio() == ratio) {
+      background_.devicePixelRatio() == ratio && backgroundPlot_ == plot) {
     return background_;
   }
   background_ = QPixmap(size() * ratio);
   background_.setDevicePixelRatio(ratio);
+  backgroundPlot_ = plot;
   QPainter painter(&background_);
   QLinearGradient gradient(0, 0, width(), 0);
   gradient.setColorAt(0, kLeftGrey);
   gradient.setColorAt(1, kRightGrey);
   PaintInBands(painter, rect(), [&] {
     painter.fillRect(rect(), gradient);
-    PaintAxis(painter, Plot());
+    // The labels' strip, on the plate's shade.
+    painter.fillRect(QRectF(plot.left(), plot.bottom() + 1, plot.width(), height() - plot.bottom()),
+                     kPlate);
+    PaintAxis(painter, plot);
   });
   return background_;
-}
-
-QRectF SignalBars::LabelRow(const QRectF& strip, std::size_t row) {
-  const double height = strip.height() / 2;
-  return QRectF(strip.left() - 4, strip.top() - 1 + static_cast<double>(row) * height,
-                strip.width() + 8, height);
 }
 
 void SignalBars::PaintAxis(QPainter& painter, const QRectF& plot) const {

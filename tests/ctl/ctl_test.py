@@ -4,7 +4,7 @@ Python's HTTP server on 127.0.0.1: every command's output and exit status, the J
 against the manual's JSON Schema, full EPO updates, the receiver's faults, Ctrl-C, line rates,
 and the shared receiver read by gpsd and by many TCP clients at once.
 
-Usage: ctl_test.py CTL RECEIVER AGPS_SERVER"""
+Usage: ctl_test.py CTL RECEIVER AGPS_SERVER [TEST...]"""
 import concurrent.futures
 import functools
 import http.server
@@ -412,6 +412,155 @@ class LineRate(unittest.TestCase):
             receiver.close()
 
 
+def valid_sentences(path):
+    """The sentences of a recorded log whose checksum is right, each with its recorded line end:
+    what a reader of the shared stream must get, in this order."""
+    sentences = []
+    with open(path, "rb") as f:
+        for line in f:
+            if not line.startswith(b"$") or b"*" not in line:
+                continue
+            body, checksum = line[1:].rstrip(b"\r\n").rsplit(b"*", 1)
+            x = 0
+            for byte in body:
+                x ^= byte
+            if checksum.upper() == b"%02X" % x:
+                sentences.append(line)
+    return b"".join(sentences)
+
+
+def free_port():
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Sharing:
+    """quelmar-ctl share on the port given, listening on a free port of 127.0.0.1."""
+    def __init__(self, port, *options):
+        self.process = subprocess.Popen([CTL, "--port", f"Com{port}", "share", "--listen", "127.0.0.1:0", *options],
+                                        env=ENV, stderr=subprocess.PIPE, text=True)
+        self.banner = self.process.stderr.readline()
+        self.port = int(re.search(r"on 127\.0\.0\.1:(\d+)", self.banner).group(1))
+
+    def connect(self, receive_buffer=None):
+        client = socket.socket()
+        if receive_buffer:
+            client.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, receive_buffer)
+        client.connect(("127.0.0.1", self.port))
+        return client
+
+    def stop(self):
+        """Interrupts it; its status and the rest of its stderr."""
+        self.process.send_signal(signal.SIGINT)
+        _, err = self.process.communicate(timeout=10)
+        return self.process.returncode, err
+
+
+def read_for(client, seconds):
+    client.settimeout(0.2)
+    data = b""
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        try:
+            chunk = client.recv(65536)
+        except socket.timeout:
+            continue
+        if not chunk:
+            break
+        data += chunk
+    return data
+
+
+class Share(unittest.TestCase):
+    LOG = os.path.join(SOURCE, "tests", "data", "mt3339.log")
+
+    def test_gpsd_and_a_pseudo_terminal_read_the_shared_receiver(self):
+        receiver = Receiver(15, "--replay", self.LOG, "--replay-rate", "20", "--loop")
+        self.addCleanup(receiver.close)
+        share = Sharing(15, "--pty")
+        pty_port = re.search(r"and (Com\d+) \((/dev/pts/\d+)\)", share.banner)
+        self.assertIsNotNone(pty_port, share.banner)
+        gpsd_port = free_port()
+        gpsd = subprocess.Popen(["gpsd", "-N", "-n", "-S", str(gpsd_port), "-F", os.path.join(WORK, "gpsd.sock"),
+                                 f"tcp://127.0.0.1:{share.port}"], env=ENV,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            end = time.monotonic() + 10
+            while time.monotonic() < end:
+                try:
+                    socket.create_connection(("127.0.0.1", gpsd_port), timeout=1).close()
+                    break
+                except OSError:
+                    time.sleep(0.05)
+            pipe = subprocess.run(["gpspipe", "-r", "-n", "30", f"127.0.0.1:{gpsd_port}"],
+                                  capture_output=True, timeout=30)
+            # The pseudo-terminal, opened by its ComN name, gives the same stream.
+            link = os.path.join(ENV["XDG_RUNTIME_DIR"], "quelmar", "ports", pty_port.group(1).lower())
+            self.assertEqual(os.path.realpath(link), pty_port.group(2))
+            fd = os.open(link, os.O_RDONLY | os.O_NOCTTY)
+            try:
+                from_pty = b""
+                while from_pty.count(b"\n") < 10:
+                    from_pty += os.read(fd, 4096)
+            finally:
+                os.close(fd)
+        finally:
+            gpsd.terminate()
+            gpsd.wait()
+        status, err = share.stop()
+        self.assertEqual(status, 130, err)
+        reference = valid_sentences(self.LOG)
+        nmea = [line for line in pipe.stdout.splitlines(keepends=True) if line.startswith(b"$")]
+        self.assertGreater(len(nmea), 10, pipe.stdout[:500])
+        for line in nmea:
+            self.assertIn(line.rstrip(b"\r\n"), reference)
+        whole = from_pty[from_pty.index(b"$"):from_pty.rindex(b"\n") + 1]
+        self.assertIn(whole.replace(b"\r\n", b"\n"), (reference * 2).replace(b"\r\n", b"\n"))
+
+    def test_twenty_clients_a_stalled_one_and_one_sending_garbage(self):
+        receiver = Receiver(16, "--replay", self.LOG, "--replay-rate", "400", "--loop")
+        self.addCleanup(receiver.close)
+        share = Sharing(16)
+        # The stalled client reads nothing, with a small window so the kernel holds little.
+        stalled = share.connect(receive_buffer=4096)
+        garbage = share.connect()
+        garbage.sendall(os.urandom(5000) + b"$PMTK605*31\r\n$PMTK104*37\r\n")
+        # The one sending garbage reads as well: it must get the stream like the others.
+        with concurrent.futures.ThreadPoolExecutor(21) as pool:
+            clients = [share.connect() for _ in range(20)] + [garbage]
+            received = list(pool.map(lambda c: read_for(c, 4), clients))
+        # Dropped while the others read, within the 4 s they read for.
+        status, err = share.stop()
+        for c in clients + [stalled]:
+            c.close()
+        self.assertEqual(status, 130)
+        self.assertRegex(err, r"client 127\.0\.0\.1:\d+ dropped: it fell more than 256 kB behind\n")
+        self.assertEqual(err.count("dropped"), 1, err)
+        reference = valid_sentences(self.LOG)
+        repeated = reference * (max(len(r) for r in received) // len(reference) + 2)
+        for i, data in enumerate(received):
+            with self.subTest(client=i):
+                self.assertGreater(len(data), 100000)
+                # Nothing lost, nothing added: a run of the recorded sentences, byte for byte.
+                self.assertIn(data[:data.rindex(b"\n") + 1], repeated)
+
+    def test_only_whole_commands_with_a_right_checksum_reach_the_receiver(self):
+        receiver = Receiver(17)
+        self.addCleanup(receiver.close)
+        for options, answered in (((), False), (("--allow-commands",), True)):
+            with self.subTest(options):
+                share = Sharing(17, *options)
+                client = share.connect()
+                client.sendall(b"$PMTK605*32\r\n" + os.urandom(300) + b"\n$PMTK6$PMTK605*31\r\n"
+                               b"$PMTK605*31\r\n")
+                data = read_for(client, 2)
+                client.close()
+                self.assertEqual(share.stop()[0], 130)
+                self.assertEqual(data.count(b"$PMTK705,"), 1 if answered else 0, data[-300:])
+                self.assertIn(b"$GPRMC,", data)
+
+
 class Servers:
     """The local FTP server with one account, and an HTTP server, both serving the EPO file."""
     def __enter__(self):
@@ -523,6 +672,6 @@ class Faults(unittest.TestCase):
 
 if __name__ == "__main__":
     try:
-        unittest.main(argv=[sys.argv[0], "-v"])
+        unittest.main(argv=[sys.argv[0], "-v", *sys.argv[4:]])
     finally:
         shutil.rmtree(WORK, ignore_errors=True)

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "EpoMaker.h"
 #include "Nmea.h"
 #include "ReceiverHarness.h"
@@ -105,6 +108,49 @@ TEST(AssistedFixTimes, ValidEpoDataShortensWarmAndColdStartsOnly) {
     Host host(receiver.Device());
     EXPECT_NEAR(Count(RestartAndFollow(host, c.command), 1), c.secondsWithoutFix, 1);
   }
+}
+
+}  // namespace
+}  // namespace quelmar::testing
+
+namespace quelmar::testing {
+namespace {
+
+// The first `count` GGA positions (latitude and longitude fields) the receiver sends.
+std::vector<std::string> Positions(Host& host, int count) {
+  std::vector<std::string> positions;
+  while (static_cast<int>(positions.size()) < count) {
+    const auto line = host.WaitForLine("$GPGGA");
+    if (!line) break;
+    const auto f = Fields(*line);
+    if (f[6] != "0") positions.push_back(f[2] + f[4]);
+  }
+  return positions;
+}
+
+TEST(PositionNoise, TheSeedRepeatsTheSeries) {
+  const auto noisy = [](unsigned seed) {
+    receiver::ReceiverOptions options;
+    options.course.speedKmh = 0;
+    options.fixTimes.hot = 0;
+    options.timeScale = 10;
+    options.noiseMetres = 3;
+    options.seed = seed;
+    return options;
+  };
+  RunningReceiver first(noisy(7)), again(noisy(7)), other(noisy(8));
+  Host a(first.Device()), b(again.Device()), c(other.Device());
+  const auto series = Positions(a, 12);
+  ASSERT_EQ(series.size(), 12u);
+  // Standing still, yet every fix elsewhere: 3 m is 16 units of the last digit of the latitude.
+  EXPECT_EQ(std::set(series.begin(), series.end()).size(), series.size());
+  // A host that opened the line a fix later misses that fix: the same series, shifted.
+  const auto repeated = Positions(b, 4);
+  EXPECT_NE(std::search(series.begin(), series.end(), repeated.begin(), repeated.end()),
+            series.end());
+  const auto otherSeed = Positions(c, 4);
+  EXPECT_EQ(std::search(series.begin(), series.end(), otherSeed.begin(), otherSeed.end()),
+            series.end());
 }
 
 }  // namespace

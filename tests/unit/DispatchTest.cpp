@@ -22,7 +22,7 @@ class Dispatch : public ::testing::Test {
 
   testing::FakeUi ui_;
   session::Program program_{ui_, session::Platform{}};
-  decode::NmeaLog& log_ = program_.Log();
+  link::NmeaLog& log_ = program_.Log();
   ReceiverState& state_ = program_.State();
 };
 
@@ -163,7 +163,7 @@ TEST_F(Dispatch, LogStepWritesExactlyTheSentenceAndSetsTheButtons) {
 TEST(NmeaLog, OpenEmptiesAnExistingFileAndReportsFailure) {
   testing::TempDir dir;
   { std::ofstream(dir / "old.TXT") << "earlier recording"; }
-  NmeaLog log;
+  link::NmeaLog log;
   EXPECT_TRUE(log.Open(dir / "old.TXT"));
   EXPECT_TRUE(log.LogActive());
   log.Write("$X*58\r\n");

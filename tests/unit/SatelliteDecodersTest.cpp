@@ -4,6 +4,7 @@
 #include "Nmea.h"
 #include "decode/Dispatcher.h"
 #include "decode/SatelliteDecoders.h"
+#include "link/SentenceFramer.h"
 #include "view/SkyView.h"
 
 namespace quelmar::decode {
@@ -166,7 +167,9 @@ TEST_F(Satellites, TalkerAndNumberRangeNameTheSatellite) {
       {"negative", "GP", "-5", nullptr},
       {"beyond 64 bits", "GN", "99999999999999999999", nullptr},
       {"not a number", "GN", "XX", nullptr},
-      {"unknown talker: by range", "II", "70", "R06"},
+      {"NavIC under GI", "GI", "01", "I01"},
+      {"NavIC under GI, last", "GI", "14", "I14"},
+      {"past NavIC", "GI", "15", nullptr},
   };
   for (const Case& c : cases) {
     Feed(std::string(c.talker) + "GSV,1,1,01," + c.number + ",10,100,30");
@@ -176,7 +179,7 @@ TEST_F(Satellites, TalkerAndNumberRangeNameTheSatellite) {
     } else {
       EXPECT_EQ(BarLabels(), std::vector<std::string>{c.label}) << c.legend;
     }
-    now_ += 10s;  // each case alone in the sky
+    now_ += 30s;  // each case alone in the sky
   }
 }
 
@@ -187,11 +190,14 @@ TEST_F(Satellites, EachSystemsLatestCycleIsShownInSystemOrder) {
   Feed("GAGSV,1,1,01,05,10,100,30");
   Feed("BDGSV,1,1,01,14,10,100,30");
   Feed("GQGSV,1,1,01,194,10,100,30");
-  EXPECT_EQ(BarLabels(), (std::vector<std::string>{"03", "12", "R02", "R16", "E05", "C14", "J02"}));
-  EXPECT_EQ(Bubbles().size(), 4u + 7u);
+  Feed("GIGSV,1,1,01,05,10,100,30");
+  EXPECT_EQ(BarLabels(),
+            (std::vector<std::string>{"03", "12", "R02", "R16", "E05", "C14", "J02", "I05"}));
+  EXPECT_EQ(Bubbles().size(), 4u + 8u);
   // A new GPS cycle replaces the GPS satellites only.
   Feed("GPGSV,1,1,01,21,30,045,40");
-  EXPECT_EQ(BarLabels(), (std::vector<std::string>{"21", "R02", "R16", "E05", "C14", "J02"}));
+  EXPECT_EQ(BarLabels(),
+            (std::vector<std::string>{"21", "R02", "R16", "E05", "C14", "J02", "I05"}));
   // A cycle in progress is not drawn.
   Feed("GLGSV,2,1,05,70,10,100,30,71,10,100,30,72,10,100,30,73,10,100,30");
   EXPECT_FALSE(CycleComplete());
@@ -205,6 +211,34 @@ TEST_F(Satellites, ASilentSystemDropsOutAfterThreeSeconds) {
   now_ += 1ms;
   Feed("GPGSV,1,1,01,12,30,045,40");
   EXPECT_EQ(BarLabels(), std::vector<std::string>{"12"});
+}
+
+// A receiver that sends its GLONASS cycle every fifth fix, last in the fix: through the framer it
+// completes when the next fix's first "$" arrives, so 5 s apart; GPS completes every second.
+TEST_F(Satellites, ASystemWithALongerPeriodStaysBetweenItsCycles) {
+  link::SentenceFramer framer;
+  std::vector<int> missing;  // the seconds at which a GPS redraw lacked GLONASS
+  for (int second = 0; second < 20; ++second) {
+    std::string fix =
+        Sentence("GPGSA,A,3,12,,,,,,,,,,,,2.0,1.0,1.7") + Sentence("GPGSV,1,1,01,12,30,045,40");
+    if (second % 5 == 0) fix += Sentence("GLGSV,1,1,01,66,20,200,31");
+    now_ = SkyCycles::Clock::time_point{} + std::chrono::seconds(second) + 100ms;
+    framer.Feed(fix, [&](std::string_view sentence) {
+      Feed(sentence.substr(1, sentence.find('*') - 1));
+      const bool gpsRedraw = CycleComplete() && sentence.starts_with("$GPGSV");
+      const bool lacking = gpsRedraw && BarLabels() != std::vector<std::string>{"12", "R02"};
+      if (lacking && (missing.empty() || missing.back() != second)) missing.push_back(second);
+      return true;
+    });
+  }
+  // The first period is not known before its second cycle.
+  EXPECT_EQ(missing, (std::vector<int>{0, 5})) << "GLONASS is shown from its second cycle on";
+  now_ += 9s;  // 12 s after the last GLONASS cycle
+  Feed("GPGSV,1,1,01,12,30,045,40");
+  EXPECT_EQ(BarLabels(), (std::vector<std::string>{"12", "R02"})) << "within 2.5 periods";
+  now_ += 1s;
+  Feed("GPGSV,1,1,01,12,30,045,40");
+  EXPECT_EQ(BarLabels(), std::vector<std::string>{"12"}) << "it missed its period";
 }
 
 TEST_F(Satellites, SignalsOfOneSatelliteAreOneBarWithTheStrongest) {
@@ -263,6 +297,28 @@ TEST_F(Satellites, GsaSystemIdNamesTheSystemOfSmallNumbers) {
   EXPECT_TRUE(Used(GnssSystem::GpsSbas, 25));
   EXPECT_TRUE(Used(GnssSystem::Beidou, 2));
   EXPECT_FALSE(Used(GnssSystem::Galileo, 25));
+}
+
+// NMEA 4.11 names NavIC by the GI talker and system id 6; a talker or system id this program
+// does not know names satellites it cannot place, and they are left out, not read as GPS.
+TEST_F(Satellites, NavicIsASystemOfItsOwnAndUnknownSystemsAreSkipped) {
+  Feed("GNGSA,A,3,05,07,,,,,,,,,,,1.5,1.3,1.0,1");
+  Feed("GNGSA,A,3,05,09,,,,,,,,,,,1.5,1.3,1.0,6");
+  EXPECT_TRUE(Used(GnssSystem::GpsSbas, 5));
+  EXPECT_TRUE(Used(GnssSystem::GpsSbas, 7)) << "the GPS used set is kept";
+  EXPECT_FALSE(Used(GnssSystem::GpsSbas, 9));
+  EXPECT_TRUE(Used(GnssSystem::Navic, 9));
+  Feed("GNGSA,A,3,11,,,,,,,,,,,,1.5,1.3,1.0,7");
+  Feed("IIGSA,A,3,12,,,,,,,,,,,,1.5,1.3,1.0");
+  EXPECT_FALSE(Used(GnssSystem::GpsSbas, 11)) << "system id 7";
+  EXPECT_FALSE(Used(GnssSystem::GpsSbas, 12)) << "talker II";
+  EXPECT_TRUE(Used(GnssSystem::GpsSbas, 7)) << "neither began a new fix";
+
+  Feed("GPGSV,1,1,01,05,30,045,40");
+  Feed("GIGSV,1,1,01,05,30,045,41");
+  Feed("IIGSV,1,1,01,07,30,045,42");
+  EXPECT_FALSE(CycleComplete()) << "an unknown talker completes no cycle";
+  EXPECT_EQ(BarLabels(), (std::vector<std::string>{"05", "I05"}));
 }
 
 TEST_F(Satellites, BothChartsDescribeTheSkyInBarOrder) {

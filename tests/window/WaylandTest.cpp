@@ -7,7 +7,7 @@
 
 #include "WindowFixture.h"
 #include "session/ErrorDisplay.h"
-#include "ui/Result.h"
+#include "text/Result.h"
 #include "window/PressWatcher.h"
 
 using namespace quelmar;

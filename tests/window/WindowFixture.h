@@ -5,12 +5,16 @@
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <utility>
 
+#include "Nmea.h"
 #include "session/Program.h"
 #include "window/Application.h"
 #include "window/FaceButton.h"
@@ -61,6 +65,31 @@ struct Window {
       ui.SetSelectedIndex(box, 1);
     program.Timer1Timer();
   }
+
+  // One GSV cycle of `count` satellites for each talker given (GL numbered from 65, the others
+  // from 1), signals from 20 to 49 dB-Hz, every third GPS satellite used in the fix.
+  void FeedSky(std::initializer_list<std::pair<std::string_view, int>> systems) {
+    std::string used = "GPGSA,A,3";
+    for (int n = 1; n <= 36; n += 3) used += n <= 32 ? "," + Two(n) : ",";
+    Feed(Sentence(used + ",1.2,0.7,1.0"));
+    int seen = 0;
+    for (const auto& [talker, count] : systems) {
+      const int first = talker == "GL" ? 65 : 1;
+      const int messages = (count + 3) / 4;
+      for (int m = 0; m < messages; ++m) {
+        std::string body = std::string(talker) + "GSV," + std::to_string(messages) + "," +
+                           std::to_string(m + 1) + "," + Two(count);
+        for (int k = 4 * m; k < std::min(count, 4 * m + 4); ++k, ++seen) {
+          body += "," + Two(first + k) + "," + Two(seen * 13 % 90) + "," +
+                  std::to_string(seen * 37 % 360) + "," + Two(20 + seen * 7 % 30);
+        }
+        Feed(Sentence(body));
+      }
+    }
+  }
+
+ private:
+  static std::string Two(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 };
 
 // The control in the window, as a Widget; nothing when it is not one.

@@ -1,7 +1,7 @@
 // Renders the window to PNG files beside the build, for a person to look at: both views with a
 // recorded receiver's sentences fed through the real dispatcher, the Setup view holding the
-// longest texts its labels take, the port box's list opened at its two-digit entries, and the
-// Status view of a four-system receiver. On a
+// longest texts its labels take, the port box's list opened at its two-digit entries, the
+// Status view of a four-system receiver, and the signal bars at 12, 41 and 64 satellites. On a
 // screen of two device pixels to each pixel the names end in -2x (status-2x.png).
 #include <QAbstractItemView>
 #include <QApplication>
@@ -78,6 +78,26 @@ bool SavePortList(quelmar::testing::Window& window, const QDir& directory) {
   return Save(screen, directory, "port-list");
 }
 
+// The signal bars with 12 satellites of one system, 41 of four (as a four-system receiver
+// reports them) and 64 of four.
+bool SaveSignalBars(const QDir& directory) {
+  const struct {
+    const char* name;
+    std::initializer_list<std::pair<std::string_view, int>> systems;
+  } skies[] = {
+      {"signal-bars-12", {{"GP", 12}}},
+      {"signal-bars-41", {{"GP", 12}, {"GL", 9}, {"GA", 10}, {"GB", 10}}},
+      {"signal-bars-64", {{"GP", 16}, {"GL", 16}, {"GA", 16}, {"GB", 16}}},
+  };
+  for (const auto& sky : skies) {
+    quelmar::testing::Window window;
+    window.FeedSky(sky.systems);
+    QTest::qWait(2 * quelmar::window::PaintPacer::kFrameMilliseconds);
+    if (!Save(window.Get<QWidget>(Control::SignalChart).grab(), directory, sky.name)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,5 +127,6 @@ int main(int argc, char** argv) {
   // A receiver of four systems: 24 satellites, their labels on two rows.
   quelmar::testing::Window modern;
   if (!FeedRecording(modern, data, "four-systems.nmea")) return 1;
-  return SaveWindow(modern.form, output, "status-four-systems") ? 0 : 1;
+  if (!SaveWindow(modern.form, output, "status-four-systems")) return 1;
+  return SaveSignalBars(output) ? 0 : 1;
 }

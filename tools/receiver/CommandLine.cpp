@@ -160,6 +160,13 @@ constexpr std::array kOptions{
     OptionEntry{"time-scale", "F",
                 "run simulated time (fixes, line, UTC) F times faster; default 1",
                 [](auto v, auto& l) { l.receiver.timeScale = Real(v, "time-scale", 0.01, 1000); }},
+    OptionEntry{"noise-m", "SIGMA",
+                "independent normal error of SIGMA metres east and north in each fix; default 0",
+                [](auto v, auto& l) { l.receiver.noiseMetres = Real(v, "noise-m", 0, 10000); }},
+    OptionEntry{"seed", "N", "seed of the noise, for a repeatable series; default random",
+                [](auto v, auto& l) {
+                  l.receiver.seed = static_cast<unsigned>(Whole(v, "seed", 0, 2147483647));
+                }},
     OptionEntry{"epo-state", "FILE", "keep the stored EPO data in FILE between runs",
                 [](auto v, auto& l) { l.receiver.epoState = std::string(v); }},
     OptionEntry{"refuse-binary", nullptr, "answer PMTK253 with flag 2, stay in NMEA",

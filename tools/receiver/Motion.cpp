@@ -18,11 +18,14 @@ double WrapLongitude(double longitude) {
 Position PositionAfter(const Course& course, double seconds) {
   const double distance = course.speedKmh / 3.6 * seconds;
   const double heading = course.headingDegrees * kDegree;
-  Position p = course.start;
-  p.latitude += distance * std::cos(heading) / kEarthRadius / kDegree;
+  return Displaced(course.start, distance * std::sin(heading), distance * std::cos(heading));
+}
+
+Position Displaced(Position p, double eastMetres, double northMetres) {
+  p.latitude += northMetres / kEarthRadius / kDegree;
   p.latitude = std::fmax(-89.9, std::fmin(89.9, p.latitude));
   const double parallel = std::cos(p.latitude * kDegree) * kEarthRadius;
-  p.longitude = WrapLongitude(p.longitude + distance * std::sin(heading) / parallel / kDegree);
+  p.longitude = WrapLongitude(p.longitude + eastMetres / parallel / kDegree);
   return p;
 }
 

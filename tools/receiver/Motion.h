@@ -18,4 +18,7 @@ struct Course {
 // rhumb-line step, exact enough for the few kilometres of a session.
 Position PositionAfter(const Course& course, double seconds);
 
+// `p` moved by metres east and north, on the same sphere.
+Position Displaced(Position p, double eastMetres, double northMetres);
+
 }  // namespace quelmar::receiver

@@ -36,7 +36,9 @@ struct ReceiverOptions {
   std::string release = "AXN_2.31_3339_13101700";
   FixTimes fixTimes;
   StartType powerUp = StartType::Hot;
-  double timeScale = 1.0;  // simulated seconds per real second
+  double timeScale = 1.0;        // simulated seconds per real second
+  double noiseMetres = 0;        // standard deviation of each fix's error east and north
+  std::optional<unsigned> seed;  // of the noise; a random one without
   std::optional<std::filesystem::path> epoState;
   Faults faults;
   // Replay of a recorded log instead of the simulation.

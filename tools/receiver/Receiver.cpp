@@ -59,7 +59,8 @@ Receiver::Receiver(ReceiverOptions options, std::shared_ptr<Clock> clock)
       epo_(options_.epoState),
       fix_(options_.fixTimes),
       interpreter_(settings_, epo_, options_),
-      binary_(options_.faults) {
+      binary_(options_.faults),
+      noise_(options_.seed.value_or(std::random_device{}())) {
   if (options_.replay) {
     std::string error;
     replay_ = Replay::Load(*options_.replay, options_.replayRate, options_.loop, error);
@@ -116,7 +117,12 @@ void Receiver::ScheduleFix(std::int64_t epochMs, double now) {
 }
 
 void Receiver::FixEpoch(double now) {
-  const FixSnapshot fix = Snapshot(nextFix_, static_cast<double>(epochMs_) / 1000);
+  FixSnapshot fix = Snapshot(nextFix_, static_cast<double>(epochMs_) / 1000);
+  if (options_.noiseMetres > 0) {
+    std::normal_distribution<double> error(0, options_.noiseMetres);
+    const double east = error(noise_);
+    fix.position = Displaced(fix.position, east, error(noise_));
+  }
   if (protocol_ == Protocol::Nmea) {
     for (std::string& s :
          EpochSentences(fix, settings_.rates, fixIndex_, {options_.talker, options_.nmea410})) {

@@ -87,6 +87,7 @@ class Receiver {
   BinarySession binary_;
   std::optional<Replay> replay_;
   std::mt19937 corruption_{20250101};
+  std::mt19937 noise_;
 
   double nextFix_ = 0;        // simulated time of the next fix
   std::int64_t epochMs_ = 0;  // its UTC, milliseconds since 1970

@@ -1,4 +1,4 @@
-#include "decode/NmeaLog.h"
+#include "link/NmeaLog.h"
 
 #include <cerrno>
 #include <cstring>
@@ -7,7 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-namespace quelmar::decode {
+namespace quelmar::link {
 
 NmeaLog::~NmeaLog() {
   Close();
@@ -43,4 +43,4 @@ void NmeaLog::Write(std::string_view bytes) {
   [[maybe_unused]] const auto written = ::write(fd_, bytes.data(), bytes.size());
 }
 
-}  // namespace quelmar::decode
+}  // namespace quelmar::link

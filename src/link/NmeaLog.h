@@ -3,9 +3,9 @@
 #include <string>
 #include <string_view>
 
-#include "ui/Result.h"
+#include "text/Result.h"
 
-namespace quelmar::decode {
+namespace quelmar::link {
 
 // The NMEA log file: while it is open (LogActive), every sentence that passes the checksum test
 // is written to it as received, one unbuffered write per sentence, so the file is complete up to
@@ -33,4 +33,4 @@ class NmeaLog {
   int fd_ = -1;
 };
 
-}  // namespace quelmar::decode
+}  // namespace quelmar::link

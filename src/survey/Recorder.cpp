@@ -1,0 +1,99 @@
+#include "survey/Recorder.h"
+
+#include <cmath>
+
+#include "text/NumberText.h"
+
+namespace quelmar::survey {
+namespace {
+
+// ddmm.mmmm (or dddmm.mmmm) and its hemisphere as signed degrees; nothing when out of range.
+std::optional<double> Degrees(std::string_view value, std::string_view hemisphere, char positive,
+                              char negative, double most) {
+  if (value.empty() || !text::IsDecimalNumber(value) || hemisphere.size() != 1) return std::nullopt;
+  const double v = text::LeadingDouble(value);
+  const double degrees = std::floor(v / 100);
+  const double minutes = v - degrees * 100;
+  const double result = degrees + minutes / 60;
+  if (minutes >= 60 || result > most) return std::nullopt;
+  if (hemisphere[0] == positive) return result;
+  if (hemisphere[0] == negative) return -result;
+  return std::nullopt;
+}
+
+std::optional<double> NumberOf(std::string_view field) {
+  if (field.empty() || !text::IsDecimalNumber(field)) return std::nullopt;
+  return text::LeadingDouble(field);
+}
+
+std::optional<double> MeanSnrOfUsed(const decode::Sky& sky, const decode::UsedSatellites& used) {
+  double sum = 0;
+  int n = 0;
+  for (const auto& satellite : sky) {
+    const auto snr = SnrOf(satellite.snr);
+    if (!snr || !used.Contains(satellite.id)) continue;
+    sum += *snr;
+    ++n;
+  }
+  if (n == 0) return std::nullopt;
+  return sum / n;
+}
+
+}  // namespace
+
+Observed Recorder::Heard(std::string_view sentence, decode::SentenceKind kind,
+                         const decode::Changes& changes, const decode::ReceiverState& state,
+                         double now) {
+  using Kind = decode::SentenceKind;
+  Observed observed;
+  if (changes.sky) {
+    inView_ = static_cast<int>(changes.sky->size());
+    meanSnrUsed_ = MeanSnrOfUsed(*changes.sky, state.used);
+    history_.AddSky(now, *changes.sky);
+  }
+  if (kind == Kind::GGA) {
+    if (pending_) observed.epoch = Complete(state);
+    // $GPGGA,202640.000,4404.1306,N,12118.8515,W,2,10,0.98,1127.7,M,-19.6,M,0000,0000*6C
+    fields_.Split(sentence);
+    Fix fix;
+    fix.time = now;
+    const auto latitude = Degrees(fields_[2], fields_[3], 'N', 'S', 90);
+    const auto longitude = Degrees(fields_[4], fields_[5], 'E', 'W', 180);
+    pendingHasFix_ = latitude && longitude && text::LeadingInteger(fields_[6]) > 0;
+    if (pendingHasFix_) fix.position = {*latitude, *longitude, NumberOf(fields_[9]).value_or(0)};
+    fix.used = static_cast<int>(text::LeadingInteger(fields_[7]));
+    pending_ = fix;
+  } else if (kind == Kind::GSA && pending_) {
+    observed.epoch = Complete(state);
+  } else if (kind == Kind::ReceiverReply) {
+    // $PMTK010,001*2E: the receiver has started
+    fields_.Split(sentence);
+    observed.receiverStarted = fields_[0] == "PMTK010" && fields_[1] == "001";
+  }
+  return observed;
+}
+
+Fix Recorder::Complete(const decode::ReceiverState& state) {
+  Fix fix = *pending_;
+  pending_.reset();
+  const auto& mode = state.texts.fixMode;
+  if (pendingHasFix_) fix.mode = mode == "2D" ? FixMode::TwoD : FixMode::ThreeD;
+  fix.pdop = fix.mode == FixMode::None ? std::nullopt : NumberOf(state.texts.pdop);
+  fixes_.push_back(fix);
+  if (fixes_.size() > kMostFixes) fixes_.pop_front();
+  history_.Add({fix.time, fix.used, inView_, fix.pdop, meanSnrUsed_});
+  return fix;
+}
+
+std::optional<Fix> Recorder::Flush(const decode::ReceiverState& state) {
+  if (!pending_) return std::nullopt;
+  return Complete(state);
+}
+
+void Recorder::Clear() {
+  pending_.reset();
+  fixes_.clear();
+  history_.Clear();
+}
+
+}  // namespace quelmar::survey

@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "Nmea.h"
+#include "decode/Dispatcher.h"
+#include "survey/Geodesy.h"
+#include "survey/Recorder.h"
+#include "survey/Statistics.h"
+#include "survey/TtffSeries.h"
+
+namespace quelmar::survey {
+namespace {
+
+// Metres per degree at the equator: north a(1 - e^2) pi / 180, east a pi / 180.
+constexpr double kNorthMetre = 1 / 110574.2727;
+constexpr double kEastMetre = 1 / 111319.4908;
+
+Fix At(double time, double east, double north, double height = 400, FixMode mode = FixMode::ThreeD,
+       std::optional<double> pdop = std::nullopt, int used = 8) {
+  return {time, mode, {north * kNorthMetre, east * kEastMetre, height}, pdop, used};
+}
+
+TEST(TangentPlane, KnownDistancesOnTheEllipsoid) {
+  // The meridian's radius of curvature at 47 N makes a degree there 111,171 m; a degree of the
+  // parallel is N cos(47) pi / 180 = 76,056 m. Measured on the ellipsoid over a hundredth of a
+  // degree, where the plane and the ellipsoid agree to millimetres.
+  const Geodetic centre{47, 8.5, 400};
+  const auto north = LocalOffset({46.995, 8.5, 0}, {47.005, 8.5, 0});
+  EXPECT_NEAR(north.north * 100, 111171, 1);
+  EXPECT_NEAR(north.east, 0, 1e-6);
+  const auto east = LocalOffset({47, 8.495, 0}, {47, 8.505, 0});
+  EXPECT_NEAR(east.east * 100, 76056, 1);
+  // A point straight above is all up.
+  const auto up = LocalOffset(centre, {47, 8.5, 500});
+  EXPECT_NEAR(up.up, 100, 1e-6);
+  EXPECT_NEAR(std::hypot(up.east, up.north), 0, 1e-6);
+}
+
+TEST(TangentPlane, EcefRoundTripsEverywhere) {
+  for (const Geodetic p : {Geodetic{47.3769, 8.5417, 408}, Geodetic{-33.9, -70.7, 520},
+                           Geodetic{0, 179.9999, -20}, Geodetic{89.999, 0, 0}}) {
+    const Geodetic back = ToGeodetic(ToEcef(p));
+    EXPECT_NEAR(back.latitude, p.latitude, 1e-9);
+    EXPECT_NEAR(back.longitude, p.longitude, 1e-9);
+    EXPECT_NEAR(back.height, p.height, 1e-4);
+  }
+}
+
+TEST(Statistics, FourFixesWorkedByHand) {
+  // Offsets (3,0) (-3,0) (0,4) (0,-4): mean at the origin, distances 3 3 4 4. CEP50 holds two
+  // of four (3 m), CEP95 all four (4 m); var_e = 18/4, var_n = 32/4, 2DRMS = 2 sqrt(12.5).
+  const std::vector<Fix> fixes{At(0, 3, 0, 400, FixMode::ThreeD, 1.2, 7),
+                               At(1, -3, 0, 402, FixMode::ThreeD, 3.0, 12),
+                               At(2, 0, 0, 0, FixMode::None),  // left out, counted
+                               At(3, 0, 4, 404, FixMode::ThreeD, 1.8, 9),
+                               At(5, 0, -4, 999, FixMode::TwoD, 2.0, 8)};  // no altitude
+  const Summary s = Summarise(fixes);
+  EXPECT_EQ(s.fixes, 4);
+  EXPECT_EQ(s.twoD, 1);
+  EXPECT_EQ(s.withoutFix, 1);
+  EXPECT_DOUBLE_EQ(s.spanSeconds, 5);
+  EXPECT_NEAR(s.mean.latitude, 0, 1e-9);
+  EXPECT_NEAR(s.mean.longitude, 0, 1e-9);
+  EXPECT_NEAR(s.cep50, 3, 1e-3);
+  EXPECT_NEAR(s.cep95, 4, 1e-3);
+  EXPECT_NEAR(s.drms2, 2 * std::sqrt(12.5), 1e-3);
+  EXPECT_NEAR(*s.altitudeMean, 402, 1e-9);
+  EXPECT_NEAR(*s.altitudeDeviation, std::sqrt(8.0 / 3), 1e-9);
+  EXPECT_NEAR(*s.pdopMedian, 1.9, 1e-12);
+  EXPECT_NEAR(*s.usedMedian, 8.5, 1e-12);
+  ASSERT_EQ(s.points.size(), 4u);
+  EXPECT_TRUE(s.points[3].twoD);
+  EXPECT_NEAR(s.points[3].north, -4, 1e-3);
+}
+
+TEST(Statistics, ThreeFixesWorkedByHand) {
+  // (0,0) (6,0) (0,6): mean (2,2), distances sqrt 8, sqrt 20, sqrt 20; var_e = var_n = 24/3.
+  const std::vector<Fix> fixes{At(0, 0, 0), At(1, 6, 0), At(2, 0, 6)};
+  const Summary s = Summarise(fixes);
+  EXPECT_NEAR(s.points[0].east, -2, 1e-3);
+  EXPECT_NEAR(s.points[0].north, -2, 1e-3);
+  EXPECT_NEAR(s.cep50, std::sqrt(20), 1e-3);
+  EXPECT_NEAR(s.cep95, std::sqrt(20), 1e-3);
+  EXPECT_NEAR(s.drms2, 8, 1e-3);
+  EXPECT_FALSE(s.pdopMedian);
+}
+
+TEST(Statistics, NoFixOneFixAndTheAntimeridian) {
+  const Summary none = Summarise(std::vector<Fix>{At(0, 0, 0, 0, FixMode::None)});
+  EXPECT_EQ(none.fixes, 0);
+  EXPECT_EQ(none.withoutFix, 1);
+  EXPECT_FALSE(none.altitudeMean);
+
+  const Summary one = Summarise(std::vector<Fix>{At(0, 5, 5)});
+  EXPECT_NEAR(one.cep95, 0, 1e-6);
+  EXPECT_NEAR(one.drms2, 0, 1e-6);
+  EXPECT_EQ(*one.altitudeDeviation, 0);
+
+  // Two fixes 2 m apart on either side of 180 degrees: the mean lies between them, not at 0.
+  std::vector<Fix> across{At(0, 0, 0), At(1, 0, 0)};
+  across[0].position.longitude = 180 - 1 * kEastMetre;
+  across[1].position.longitude = -180 + 1 * kEastMetre;
+  const Summary s = Summarise(across);
+  EXPECT_NEAR(std::abs(s.mean.longitude), 180, 1e-6);
+  EXPECT_NEAR(s.drms2, 2, 1e-3);
+}
+
+TEST(Statistics, GaussianNoiseMatchesItsKnownRadii) {
+  // 600 fixes with independent normal errors of 3 m east and north. The bound is four standard
+  // errors of each estimate at n = 600: for a quantile sqrt(p(1-p)/n) / f(r_p) with the Rayleigh
+  // density f (CEP50 0.104 m, CEP95 0.218 m), for 2DRMS 2DRMS / sqrt(4n) (0.173 m).
+  constexpr double sigma = 3;
+  std::mt19937 random(2027);
+  std::normal_distribution<double> noise(0, sigma);
+  std::vector<Fix> fixes;
+  for (int i = 0; i < 600; ++i) {
+    const double east = noise(random), north = noise(random);
+    fixes.push_back({double(i),
+                     FixMode::ThreeD,
+                     {47.3769 + north / 111171, 8.5417 + east / 76056, 408},
+                     {},
+                     8});
+  }
+  const Summary s = Summarise(fixes);
+  EXPECT_NEAR(s.cep50, 1.1774 * sigma, 4 * 0.104);
+  EXPECT_NEAR(s.cep95, 2.4477 * sigma, 4 * 0.218);
+  EXPECT_NEAR(s.drms2, 2.8284 * sigma, 4 * 0.173);
+  std::printf("600 fixes at 3 m: CEP50 %.3f m (%.3f), CEP95 %.3f m (%.3f), 2DRMS %.3f m (%.3f)\n",
+              s.cep50, 1.1774 * sigma, s.cep95, 2.4477 * sigma, s.drms2, 2.8284 * sigma);
+}
+
+// The recorder over decoded sentences: an epoch from its GGA, completed by its GSA.
+TEST(Recorder, EpochsFromDecodedSentences) {
+  using testing::Sentence;
+  struct Row {
+    const char* legend;
+    const char* gga;
+    const char* gsa;
+    FixMode mode;
+    double latitude, longitude;
+  };
+  const Row rows[] = {
+      {"3D fix", "GPGGA,120000.000,4722.6140,N,00832.5020,E,1,08,1.0,408.0,M,48.0,M,,",
+       "GPGSA,A,3,01,02,03,04,05,06,07,08,,,,,2.10,1.00,1.80", FixMode::ThreeD, 47.3769, 8.54170},
+      {"2D fix, south and west", "GPGGA,120000.000,3354.0000,S,07042.0000,W,1,04,1.0,,M,,M,,",
+       "GPGSA,A,2,01,02,03,04,,,,,,,,,2.10,1.00,1.80", FixMode::TwoD, -33.9, -70.7},
+      {"no fix", "GPGGA,120000.000,,,,,0,00,,,M,,M,,", "GPGSA,A,1,,,,,,,,,,,,,,,", FixMode::None, 0,
+       0},
+      {"minutes out of range", "GPGGA,120000.000,4799.0000,N,00832.5020,E,1,08,1.0,408.0,M,,M,,",
+       "GPGSA,A,3,01,02,03,04,,,,,,,,,2.10,1.00,1.80", FixMode::None, 0, 0},
+      {"no hemisphere", "GPGGA,120000.000,4722.6140,,00832.5020,E,1,08,1.0,408.0,M,,M,,",
+       "GPGSA,A,3,01,02,03,04,,,,,,,,,2.10,1.00,1.80", FixMode::None, 0, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.legend);
+    decode::ReceiverState state;
+    decode::SentenceDispatcher dispatcher(state, {});
+    Recorder recorder;
+    std::vector<Fix> epochs;
+    for (const std::string& s : {Sentence(row.gga), Sentence(row.gsa)}) {
+      const auto changes = dispatcher.Dispatch(s);
+      ASSERT_TRUE(changes);
+      const auto kind = decode::KindOf(dispatcher.Fields()[0]);
+      if (auto epoch = recorder.Heard(s, kind, *changes, state, 7).epoch) epochs.push_back(*epoch);
+    }
+    ASSERT_EQ(epochs.size(), 1u);
+    EXPECT_EQ(epochs[0].mode, row.mode);
+    if (row.mode == FixMode::None) continue;
+    EXPECT_NEAR(epochs[0].position.latitude, row.latitude, 1e-6);
+    EXPECT_NEAR(epochs[0].position.longitude, row.longitude, 1e-6);
+    EXPECT_EQ(epochs[0].pdop, 2.1);
+    EXPECT_EQ(recorder.Recent().Samples().size(), 1u);
+  }
+}
+
+TEST(TtffSeries, RunsFixesLimitsAndStop) {
+  using Event = TtffSeries::Event;
+  using Action = TtffSeries::Action;
+  TtffSeries series({RestartKind::Cold, 3, 30});
+  EXPECT_EQ(series.Begin(100), Action::SendRestart);
+  // A 3D fix before the receiver took the restart is the state before it.
+  EXPECT_EQ(series.On(Event::Epoch, 100.5, FixMode::ThreeD), Action::None);
+  EXPECT_EQ(series.On(Event::ReceiverStarted, 101), Action::None);
+  EXPECT_EQ(series.On(Event::Epoch, 110, FixMode::TwoD), Action::None);
+  EXPECT_EQ(series.On(Event::Epoch, 112, FixMode::ThreeD), Action::SendRestart);  // run 1: 12 s
+  // Run 2 never fixes: the limit ends it, taken as failed.
+  EXPECT_EQ(series.On(Event::Epoch, 113, FixMode::None), Action::None);
+  EXPECT_EQ(series.On(Event::Tick, 142), Action::None);
+  EXPECT_EQ(series.On(Event::Tick, 142.5), Action::SendRestart);
+  // Run 3: taken through an epoch without fix, no start-up message.
+  EXPECT_EQ(series.On(Event::Epoch, 143, FixMode::None), Action::None);
+  EXPECT_EQ(series.On(Event::Epoch, 150.5, FixMode::ThreeD), Action::Finished);
+  EXPECT_EQ(series.State(), TtffSeries::Phase::Finished);
+  ASSERT_EQ(series.Runs().size(), 3u);
+  EXPECT_DOUBLE_EQ(*series.Runs()[0], 12);
+  EXPECT_FALSE(series.Runs()[1]);
+  EXPECT_DOUBLE_EQ(*series.Runs()[2], 8);
+  EXPECT_EQ(series.Failed(), 1);
+  EXPECT_DOUBLE_EQ(*series.Median(), 10);
+  EXPECT_EQ(series.On(Event::Epoch, 151, FixMode::ThreeD), Action::None);  // over: ignored
+
+  TtffSeries stopped({RestartKind::Hot, 20, 180});
+  EXPECT_EQ(stopped.On(Event::Stop, 0), Action::None);  // not begun
+  stopped.Begin(0);
+  EXPECT_EQ(stopped.On(Event::Stop, 1), Action::Finished);
+  EXPECT_TRUE(stopped.Stopped());
+  EXPECT_TRUE(stopped.Runs().empty());
+  EXPECT_FALSE(stopped.Median());
+  EXPECT_EQ(stopped.Begin(2), Action::None);
+}
+
+}  // namespace
+}  // namespace quelmar::survey
