@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "ui/Ui.h"
 
@@ -51,10 +54,26 @@ class NullUi : public ui::Ui {
     Mix(c, label);
     digest += static_cast<std::size_t>(value) + colour.blue;
   }
+  // The frame ends: what waited for it is drawn, in the order first asked for.
+  void EndFrame() {
+    for (auto& [c, draw] : pending_)
+      if (draw) draw();
+    pending_.clear();
+  }
+  void DrawBeforePaint(ui::Control c, std::function<void()> draw) override {
+    for (auto& [waiting, earlier] : pending_) {
+      if (waiting == c) {
+        earlier = std::move(draw);
+        return;
+      }
+    }
+    pending_.emplace_back(c, std::move(draw));
+  }
   bool TimerEnabled(ui::Control) const override { return false; }
   void SetTimerEnabled(ui::Control, bool) override {}
   ui::Answer ShowMessage(const ui::Message&) override { return ui::Answer::Ok; }
   void QueueMessage(const ui::Message&) override {}
+  void DropLinkMessages() override {}
   std::optional<std::string> ShowSaveDialog(ui::Control) override { return std::nullopt; }
   void MinimizeApplication() override {}
   void CloseMainWindow() override {}
@@ -73,6 +92,7 @@ class NullUi : public ui::Ui {
     digest = digest * 31 + static_cast<std::size_t>(c) + static_cast<std::size_t>(value);
   }
 
+  std::vector<std::pair<ui::Control, std::function<void()>>> pending_;
   int memoLines_ = 0;
   int memoLength_ = 0;
 };

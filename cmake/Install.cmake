@@ -1,6 +1,7 @@
-# What `cmake --install` puts where, and the Debian package built from it by CPack.
+# What `cmake --install` puts where; debian/ packages the same files.
 
-# The README's first paragraph, on one line: the package's and the software centres' description.
+# The README's first paragraph, on one line: the software centres' description (debian/control
+# carries the same words, as scripts/install-smoke checks).
 file(STRINGS README.md readme_lines)
 set(readme_paragraph "")
 foreach(line IN LISTS readme_lines)
@@ -13,23 +14,6 @@ foreach(line IN LISTS readme_lines)
 endforeach()
 string(STRIP "${readme_paragraph}" QUELMAR_README_PARAGRAPH)
 
-# The same words in lines under 80 columns, as a Debian package's description has them.
-string(REPLACE " " ";" words "${QUELMAR_README_PARAGRAPH}")
-set(wrapped "")
-set(wrapped_line "")
-foreach(word IN LISTS words)
-  string(LENGTH "${wrapped_line} ${word}" length)
-  if(wrapped_line STREQUAL "")
-    set(wrapped_line "${word}")
-  elseif(length GREATER 79)
-    string(APPEND wrapped "${wrapped_line}\n")
-    set(wrapped_line "${word}")
-  else()
-    string(APPEND wrapped_line " ${word}")
-  endif()
-endforeach()
-string(APPEND wrapped "${wrapped_line}")
-
 # The component ID and the home page of the metainfo name a placeholder domain until the project
 # has one of its own.
 set(QUELMAR_APP_ID example.quelmar.Quelmar)
@@ -41,7 +25,7 @@ configure_file(resources/desktop/quelmar.metainfo.xml.in ${metainfo} @ONLY)
 install(FILES ${metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 install(FILES resources/desktop/quelmar.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-foreach(size 48 128)
+foreach(size 16 24 32 48 64 128 256)
   install(FILES resources/desktop/quelmar-${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME quelmar.png)
 endforeach()
@@ -52,18 +36,3 @@ foreach(page quelmar.1 quelmar-ctl.1 quelmar-receiver.1)
   configure_file(doc/${page}.in ${PROJECT_BINARY_DIR}/doc/${page} @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/doc/${page} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
-
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME quelmar)
-set(CPACK_PACKAGE_VENDOR "Quelmar developers")
-set(CPACK_PACKAGE_CONTACT "Quelmar developers <maintainers@users.noreply.c-seed-77d752bb.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "utility for MTK GPS receivers on a serial port")
-set(CPACK_PACKAGE_DESCRIPTION "${wrapped}")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION science)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time by the assisted-GPS download, so the library scan cannot see it.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcurl4")
-set(CPACK_STRIP_FILES ON)
-include(CPack)

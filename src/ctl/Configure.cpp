@@ -1,11 +1,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
-#include <thread>
 
-#include "command/CommandBodies.h"
-#include "command/CommandFraming.h"
-#include "command/ConfigCommands.h"
+#include "command/Sequences.h"
 #include "ctl/Commands.h"
 #include "ctl/ExitStatus.h"
 #include "ctl/Interrupt.h"
@@ -19,16 +16,9 @@ using protocol::Stored;
 
 namespace {
 
-void Pause() {
-  std::this_thread::sleep_for(command::ConfigCommands::kPause);
-}
-
-// How long a new line rate has to show valid sentences; and for a command's bytes to leave
-// before the port's rate changes under them.
+// How long a new line rate has to show valid sentences.
 constexpr std::chrono::seconds kLineRateLimit{3};
-constexpr std::chrono::milliseconds kLeaveTime{100};
 
-using Rates = std::array<int, protocol::kNmeaOutputs.size()>;
 struct RateChange {
   std::size_t output;
   int rate;
@@ -62,9 +52,7 @@ std::optional<std::vector<RateChange>> ParseRates(const std::string& list, std::
 int SetRates(const Options& options, ReceiverLink& link) {
   const std::string& list = options.words[2];
   if (list == "default") {
-    command::SendStored(link, Stored::DefaultOutput);
-    Pause();
-    command::SendStored(link, Stored::QueryOutputRates);
+    command::Send(link, command::RestoreDefaultOutput());
     return ReportAcknowledgement(options, link, 314);
   }
   std::string why;
@@ -75,12 +63,10 @@ int SetRates(const Options& options, ReceiverLink& link) {
     if (Interrupted()) return kInterrupted;
     return Outcome(options, kNoAnswer, NoAnswerText(link, "PMTK414"));
   }
-  Rates rates{};
+  command::Rates rates{};
   for (std::size_t i = 0; i < rates.size(); ++i) rates[i] = static_cast<int>(current->rates[i]);
   for (const auto& change : *changes) rates[change.output] = change.rate;
-  command::SendCommand(link, command::OutputRatesBody(rates));
-  Pause();
-  command::SendStored(link, Stored::QueryOutputRates);
+  command::Send(link, command::SetOutputRates(rates));
   return ReportAcknowledgement(options, link, 314);
 }
 
@@ -91,7 +77,7 @@ std::optional<int> FixRate(const std::string& hertz) {
 }
 
 int SetFixRate(const Options& options, ReceiverLink& link) {
-  command::SendCommand(link, command::FixRateBody(*FixRate(options.words[2]) - 1));
+  command::Send(link, command::SetFixRate(*FixRate(options.words[2]) - 1));
   return ReportAcknowledgement(options, link, 300);
 }
 
@@ -101,10 +87,7 @@ int DgpsMode(const std::string& name) {
 
 int SetDgps(const Options& options, ReceiverLink& link) {
   const int mode = DgpsMode(options.words[2]);
-  command::SendCommand(link, command::DgpsModeBody(mode));
-  Pause();
-  command::SendStored(link, Stored::QueryDgpsMode);
-  command::SendCommand(link, command::SbasSwitchBody(mode == 2));
+  command::Send(link, command::SetDgpsMode(mode));
   return ReportAcknowledgement(options, link, 301);
 }
 
@@ -129,16 +112,14 @@ bool SentencesArrive(ReceiverLink& link) {
 int SetBaud(const Options& options, ReceiverLink& link) {
   const std::int64_t baud = *LineRate(options.words[2]);
   const std::int64_t before = link.Baud();
-  command::SendCommand(link, command::LineRateBody(baud));
-  std::this_thread::sleep_for(kLeaveTime);
+  command::Send(link, command::SetLineRate(baud));
   if (const auto reopened = link.Reopen(baud); !reopened)
     return Outcome(options, kFailed,
                    "the port could not be opened again: " + Explain(reopened.error()));
   if (SentencesArrive(link))
     return Outcome(options, kDone, "the receiver talks at " + std::to_string(baud) + " baud now");
   if (Interrupted()) return kInterrupted;
-  command::SendCommand(link, command::LineRateBody(before));
-  std::this_thread::sleep_for(kLeaveTime);
+  command::Send(link, command::SetLineRate(before));
   if (const auto back = link.Reopen(before); !back)
     return Outcome(options, kFailed,
                    "the port could not be opened again: " + Explain(back.error()));
@@ -194,7 +175,7 @@ int CheckRestart(const Options& options) {
 
 int Restart(const Options& options, ReceiverLink& link) {
   // A restart is not acknowledged: the receiver's output after it is the sign it was taken.
-  command::SendStored(link, *RestartOf(options.words[1]));
+  command::Send(link, command::Just(*RestartOf(options.words[1])));
   bool heard = false;
   link.Listen(ReceiverLink::Clock::now() + kReplyLimit,
               [&](const Heard&) { return !(heard = true); });

@@ -130,15 +130,19 @@ struct Source {
 };
 
 std::variant<Source, int> Fetch(const Options& options) {
-  if (!options.epoFile.empty()) return Source{options.epoFile, false};
-  auto settings =
-      agps::LoadAgpsSettings({agps::UserAgpsSettingsFile(), agps::InstalledAgpsSettingsFile()});
-  if (!options.epoUrl.empty()) {
-    // The account of the settings file goes with the URL when there is one.
-    agps::AgpsSettings fromUrl = settings ? *settings : agps::AgpsSettings{};
-    fromUrl.url = options.epoUrl;
-    settings = fromUrl;
+  if (!options.epoFile.empty()) {
+    // The user's own file may be a link: the file it names is opened.
+    std::error_code unresolved;
+    const fs::path resolved = fs::canonical(options.epoFile, unresolved);
+    return Source{unresolved ? fs::path(options.epoFile) : resolved, false};
   }
+  // A URL of the command line brings its own account, if any: the settings file plays no part.
+  agps::AgpsSettings fromUrl;
+  fromUrl.url = options.epoUrl;
+  const auto settings = options.epoUrl.empty()
+                            ? agps::LoadAgpsSettings(
+                                  {agps::UserAgpsSettingsFile(), agps::InstalledAgpsSettingsFile()})
+                            : Result<agps::AgpsSettings>(fromUrl);
   if (!settings) return Outcome(options, kFailed, WithoutLineBreaks(settings.error()));
   if (!options.json) std::printf("Downloading EPO File...\n");
   std::fflush(stdout);
@@ -155,13 +159,7 @@ std::variant<Source, int> Fetch(const Options& options) {
                                              agps::kLargestEpoFile, {}, cancel.get_token());
   watcher.request_stop();
   if (!downloaded && Interrupted()) return kInterrupted;
-  if (!downloaded) {
-    return Outcome(
-        options, kFailed,
-        WithoutLineBreaks(
-            Under("Failed to connect to AGPS server. \r\nPlease check your network connection.",
-                  Failure{agps::DownloadSource(*settings) + ": " + downloaded.error().message})));
-  }
+  if (!downloaded) return Outcome(options, kFailed, WithoutLineBreaks(downloaded.error()));
   return Source{destination, true};
 }
 
@@ -181,7 +179,7 @@ int Update(const Options& options, ReceiverLink& link) {
   if (!file) {
     removeDownload();
     return Outcome(options, kFailed,
-                   WithoutLineBreaks(Under("Cannot open EPO file.", file.error())));
+                   WithoutLineBreaks(Under(agps::kCannotOpenEpoFile, file.error())));
   }
   Progress progress((*file)->EpoPacketCount(), options.json);
 

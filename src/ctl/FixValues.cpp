@@ -114,9 +114,10 @@ std::string FixJson(const FixValues& fix, const std::string& line) {
       .Text();
 }
 
-std::string SkyJson(const decode::Sky& sky, const decode::UsedSatellites& used) {
+std::string SkyJson(const decode::ShownSky& sky, const decode::UsedSatellites& used) {
   std::vector<JsonObject> satellites;
-  for (const auto& satellite : sky) {
+  for (const decode::SkySatellite* shown : sky) {
+    const decode::SkySatellite& satellite = *shown;
     satellites.push_back(JsonObject()
                              .Add("id", satellite.label)
                              .Add("elevation", FieldNumber(satellite.elevation))

@@ -38,6 +38,6 @@ std::optional<double> Degrees(std::string_view value, std::string_view hemispher
 
 // watch --json: the fix, with `line` as its text; the sky after a GSV cycle.
 std::string FixJson(const FixValues& fix, const std::string& line);
-std::string SkyJson(const decode::Sky& sky, const decode::UsedSatellites& used);
+std::string SkyJson(const decode::ShownSky& sky, const decode::UsedSatellites& used);
 
 }  // namespace quelmar::ctl

@@ -1,21 +1,25 @@
 #include "ctl/ReceiverLink.h"
 
+#include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstdio>
-
-#include <poll.h>
+#include <mutex>
+#include <optional>
 
 #include "ctl/ExitStatus.h"
 #include "ctl/Interrupt.h"
 #include "ctl/Options.h"
+#include "decode/Checksum.h"
 #include "decode/DateTime.h"
+#include "link/BaudSearch.h"
+#include "link/Line.h"
 #include "link/PortOpening.h"
 
 namespace quelmar::ctl {
 namespace {
 
 constexpr std::chrono::milliseconds kWaitSlice{100};
-constexpr std::chrono::milliseconds kWriteTimeout{100};
 
 }  // namespace
 
@@ -24,29 +28,51 @@ std::string Explain(const Failure& failure) {
   return failure.message + " (" + failure.detail + ")";
 }
 
-Result<std::unique_ptr<link::SerialPort>> ReceiverLink::OpenDevice(
-    const std::string& port, const link::PortCatalogue& catalogue) {
-  if (!port.starts_with("/")) return link::OpenNamedPort(catalogue, port);
-  auto opened = link::SerialPort::Open(port);
-  if (!opened) return Under("Open ComPort failed.", opened.error());
-  return opened;
-}
-
-Result<std::unique_ptr<ReceiverLink>> ReceiverLink::Open(std::string port, std::int64_t baud,
-                                                         link::PortCatalogue catalogue) {
-  auto serial = OpenDevice(port, catalogue);
+Result<std::unique_ptr<ReceiverLink>> ReceiverLink::Open(std::string_view port, std::int64_t baud,
+                                                         const link::PortCatalogue& catalogue) {
+  auto serial = link::OpenPortOrDevice(catalogue, port);
   if (!serial) return serial.error();
   if (const auto configured = link::ConfigureLine(**serial, baud); !configured)
     return configured.error();
-  return std::unique_ptr<ReceiverLink>(
-      new ReceiverLink(std::move(port), std::move(catalogue), std::move(*serial), baud));
+  return std::unique_ptr<ReceiverLink>(new ReceiverLink(std::move(*serial), baud));
 }
 
-ReceiverLink::ReceiverLink(std::string port, link::PortCatalogue catalogue,
-                           std::unique_ptr<link::SerialPort> serial, std::int64_t baud)
-    : port_(std::move(port)),
-      catalogue_(std::move(catalogue)),
-      serial_(std::move(serial)),
+Result<std::unique_ptr<ReceiverLink>> ReceiverLink::Search(std::string_view port,
+                                                           const link::PortCatalogue& catalogue) {
+  auto serial = link::OpenPortOrDevice(catalogue, port);
+  if (!serial) return serial.error();
+  if (const auto prepared = link::PrepareLine(**serial); !prepared) return prepared.error();
+  // The search reports on its own thread; this one waits for the report.
+  std::mutex mutex;
+  std::condition_variable reported;
+  std::optional<Result<link::BaudSearch::Found>> outcome;
+  link::BaudSearch search(
+      [](const std::function<void()>& call, const std::stop_token&) {
+        call();
+        return true;
+      },
+      std::move(*serial), decode::LooksLikeNmea,
+      [&](Result<link::BaudSearch::Found> found) {
+        const std::lock_guard lock(mutex);
+        outcome = std::move(found);
+        reported.notify_one();
+      });
+  search.Resume();
+  std::unique_lock lock(mutex);
+  while (!outcome) {
+    if (Interrupted()) {
+      search.Terminate();
+      return Failure{"interrupted"};
+    }
+    reported.wait_for(lock, kWaitSlice);
+  }
+  if (!*outcome) return outcome->error();
+  link::BaudSearch::Found found = std::move(**outcome);
+  return std::unique_ptr<ReceiverLink>(new ReceiverLink(std::move(found.port), found.baud));
+}
+
+ReceiverLink::ReceiverLink(std::unique_ptr<link::SerialPort> serial, std::int64_t baud)
+    : serial_(std::move(serial)),
       device_(serial_->Device().string()),
       dispatcher_(state_, {decode::HostStandardOffset(), '.'}) {
   Opened(baud);
@@ -65,16 +91,7 @@ std::string ReceiverLink::WrongRateText() const {
 }
 
 void ReceiverLink::WritePort(std::string_view bytes) {
-  serial_->Stream()->Write(bytes, kWriteTimeout);
-}
-
-bool ReceiverLink::DeviceGone() {
-  bool gone = true;
-  serial_->Stream()->WithFd([&](int fd) {
-    pollfd check{fd, POLLIN, 0};
-    gone = ::poll(&check, 1, 0) > 0 && (check.revents & (POLLHUP | POLLERR | POLLNVAL));
-  });
-  return gone;
+  link::WriteLine(*serial_, bytes);
 }
 
 ReceiverLink::Ended ReceiverLink::ListenRaw(
@@ -89,7 +106,7 @@ ReceiverLink::Ended ReceiverLink::ListenRaw(
     const std::size_t waiting =
         stream->WaitForInput(std::min(left + std::chrono::milliseconds(1), kWaitSlice));
     if (waiting == 0) {
-      if (DeviceGone()) return Ended::Gone;
+      if (stream->Gone()) return Ended::Gone;
       continue;
     }
     const std::size_t got =
@@ -106,53 +123,50 @@ ReceiverLink::Ended ReceiverLink::ListenRaw(
 }
 
 ReceiverLink::Ended ReceiverLink::Listen(Clock::time_point deadline,
-                                         const std::function<bool(const Heard&)>& heard) {
-  bool more = true;
-  const auto dispatch = [&](std::string_view sentence) {
-    const auto changes = dispatcher_.Dispatch(sentence);
-    if (!changes) return true;
-    ++sentences_;
-    more =
-        heard({sentence, decode::KindOf(dispatcher_.Fields()[0]), *changes, dispatcher_.Fields()});
-    return more;
-  };
+                                         const std::function<bool(const Heard&)>& heard,
+                                         const std::function<void()>& afterRead) {
   return ListenRaw(deadline, [&](std::string_view bytes) {
-    framer_.Feed(bytes, dispatch);
-    // A command's answer is complete at its line end: it is not left waiting for the next "$",
-    // which may come a fix interval later.
-    if (more && framer_.Carry().starts_with('$') && framer_.Carry().ends_with("\r\n")) {
-      const std::string sentence(framer_.Carry());
-      framer_ = {};
-      dispatch(sentence);
-    }
+    bool more = true;
+    framer_.Feed(bytes, [&](std::string_view sentence) {
+      const auto changes = dispatcher_.Dispatch(sentence);
+      if (!changes) return true;
+      ++sentences_;
+      const Heard h{sentence, decode::KindOf(dispatcher_.Fields()[0]), *changes,
+                    dispatcher_.Fields()};
+      more = heard(h);
+      return more;
+    });
+    if (afterRead) afterRead();
     return more;
   });
 }
 
 Result<> ReceiverLink::Reopen(std::int64_t baud) {
   serial_->Close();
-  framer_ = {};
-  auto serial = OpenDevice(port_, catalogue_);
+  framer_ = link::SentenceFramer(link::SentenceFramer::Ending::LineEnd);
+  auto serial = link::OpenAgain(device_);
   if (!serial) {
     serial_ = link::SerialPort::Closed();
     return serial.error();
   }
   serial_ = std::move(*serial);
-  if (const auto read = serial_->ReadLineSettings(); !read)
-    return Under("GetCommState failed.", read.error());
-  if (const auto set = serial_->SetRaw8N1(baud); !set)
-    return Under("SetCommState failed.", set.error());
+  if (auto set = link::SetRateOnly(*serial_, baud); !set) return set;
   Opened(baud);
   return {};
 }
 
 std::variant<std::unique_ptr<ReceiverLink>, int> OpenLink(const Options& options) {
-  auto link = ReceiverLink::Open(options.port, options.baud);
+  auto link = options.baudAuto ? ReceiverLink::Search(options.port)
+                               : ReceiverLink::Open(options.port, options.baud);
+  if (Interrupted()) return kInterrupted;
   if (!link) {
     std::fprintf(stderr, "quelmar-ctl: %s: %s\n", options.port.c_str(),
                  Explain(link.error()).c_str());
     return kFailed;
   }
+  if (options.baudAuto)
+    std::fprintf(stderr, "quelmar-ctl: the receiver talks at %lld baud\n",
+                 static_cast<long long>((*link)->Baud()));
   return std::move(*link);
 }
 

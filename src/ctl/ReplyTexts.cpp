@@ -4,7 +4,7 @@
 #include <ctime>
 #include <optional>
 
-#include "agps/EpoStatusQuery.h"
+#include "agps/EpoStatusText.h"
 #include "agps/GpsTime.h"
 #include "decode/DateTime.h"
 #include "text/NumberText.h"

@@ -8,7 +8,6 @@
 #include "ctl/Commands.h"
 #include "ctl/ExitStatus.h"
 #include "ctl/Interrupt.h"
-#include "ui/Version.h"
 
 namespace quelmar::ctl {
 namespace {
@@ -60,7 +59,7 @@ int Run(int argc, char** argv) {
     return kDone;
   }
   if (options.version) {
-    std::printf("quelmar-ctl %.*s\n", static_cast<int>(ui::kVersion.size()), ui::kVersion.data());
+    std::printf("quelmar-ctl %s\n", QUELMAR_VERSION);
     return kDone;
   }
   const auto* command = std::find_if(kCommands.begin(), kCommands.end(),

@@ -62,32 +62,33 @@ int Watch(const Options& options, ReceiverLink& link) {
   bool ggaPending = false;
   bool first = true;
   FixValues fix;
-  return Ending(
-      link.Listen(never,
-                  [&](const Heard& heard) {
-                    fix.Take(heard.kind, heard.fields);
-                    if (heard.changes.sky) {
-                      fix.inView = static_cast<int>(heard.changes.sky->size());
-                      if (options.json && !Print(SkyJson(*heard.changes.sky, link.State().used)))
-                        return false;
-                    }
-                    bool due = false;
-                    if (heard.kind == decode::SentenceKind::RMC) {
-                      due = true;
-                      ggaPending = false;
-                    } else if (heard.kind == decode::SentenceKind::GGA) {
-                      due = ggaPending;
-                      ggaPending = true;
-                    }
-                    if (!due) return true;
-                    if (fix.mode) fix.used = link.State().used.Count();
-                    const std::string line = FixLine(link.State().texts, fix);
-                    const bool printed = first || Print(options.json ? FixJson(fix, line) : line);
-                    first = false;
-                    fix.Printed();
-                    return printed;
-                  }),
-      link);
+  return Ending(link.Listen(never,
+                            [&](const Heard& heard) {
+                              fix.Take(heard.kind, heard.fields);
+                              if (heard.changes.sky) {
+                                const auto& sky = link.State().sky.Shown();
+                                fix.inView = static_cast<int>(sky.size());
+                                if (options.json && !Print(SkyJson(sky, link.State().used)))
+                                  return false;
+                              }
+                              bool due = false;
+                              if (heard.kind == decode::SentenceKind::RMC) {
+                                due = true;
+                                ggaPending = false;
+                              } else if (heard.kind == decode::SentenceKind::GGA) {
+                                due = ggaPending;
+                                ggaPending = true;
+                              }
+                              if (!due) return true;
+                              if (fix.mode) fix.used = link.State().used.Count();
+                              const std::string line = FixLine(link.State().texts, fix);
+                              const bool printed =
+                                  first || Print(options.json ? FixJson(fix, line) : line);
+                              first = false;
+                              fix.Printed();
+                              return printed;
+                            }),
+                link);
 }
 
 int Record(const Options& options, ReceiverLink& link) {
@@ -99,10 +100,18 @@ int Record(const Options& options, ReceiverLink& link) {
   std::fprintf(stderr, "quelmar-ctl: recording %s into %s until interrupted\n",
                link.Device().c_str(), options.words[1].c_str());
   link.NoticeWrongRate(true);
-  const auto ended = link.Listen(ReceiverLink::Clock::time_point::max(), [&](const Heard& heard) {
-    log.Write(heard.sentence);
-    return true;
-  });
+  // The sentences of one read go into the file in one write.
+  std::string read;
+  const auto ended = link.Listen(
+      ReceiverLink::Clock::time_point::max(),
+      [&](const Heard& heard) {
+        read += heard.sentence;
+        return true;
+      },
+      [&] {
+        if (!read.empty()) log.Write(read);
+        read.clear();
+      });
   log.Close();
   return Ending(ended, link);
 }

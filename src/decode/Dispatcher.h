@@ -32,9 +32,8 @@ SentenceKind KindOf(std::string_view address);
 struct Changes {
   bool sbas = false;            // a GGA set the SBAS text
   bool channelsOutput = false;  // a CHN sentence came: the receiver outputs MCHN
-  // A GSV cycle's last message: the sky to draw, valid until the next sentence.
-  const Sky* sky = nullptr;
-  std::optional<Reply> reply;  // a PMTK reply that reports something
+  bool sky = false;             // a GSV cycle's last message: the sky shown has changed
+  std::optional<Reply> reply;   // a PMTK reply that reports something
 };
 
 // The one entry point of every received sentence on the decoding side: checksum test, split and

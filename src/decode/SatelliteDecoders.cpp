@@ -54,10 +54,10 @@ void DecodeGSA(const FieldTable& f, DisplayTexts& texts, UsedSatellites& used) {
 //  number, elevation in degrees, azimuth in degrees, SNR in dB-Hz (empty when not tracked)
 //  (NMEA 4.10 on) last, after the blocks: the signal id, one hexadecimal digit
 // One under a talker this program does not know completes no cycle: its satellites are skipped.
-const Sky* DecodeGSV(const FieldTable& f, SkyCycles& sky,
-                     const std::function<SkyCycles::Clock::time_point()>& monotonic) {
+bool DecodeGSV(const FieldTable& f, SkyCycles& sky,
+               const std::function<SkyCycles::Clock::time_point()>& monotonic) {
   const SystemNaming talker = SystemOfTalker(f[0]);
-  if (!talker.known) return nullptr;
+  if (!talker.known) return false;
   const auto total = text::LeadingInteger(f[1]);
   const auto number = text::LeadingInteger(f[2]);
   // The signal id is the field after whole blocks; it is never read as a block.
@@ -71,8 +71,9 @@ const Sky* DecodeGSV(const FieldTable& f, SkyCycles& sky,
     if (!id) continue;
     sky.Add(source, {*id, f[block], f[block + 1], f[block + 2], f[block + 3]});
   }
-  if (number != total) return nullptr;
-  return &sky.Complete(source, monotonic());
+  if (number != total) return false;
+  sky.Complete(source, monotonic());
+  return true;
 }
 
 }  // namespace quelmar::decode

@@ -15,19 +15,39 @@ SkyCycles::SourceCycles& SkyCycles::Of(const GsvSource& source) {
   return *sources_.insert(at, SourceCycles{source, {}, {}, false, {}, {}});
 }
 
+namespace {
+
+Sky::iterator Find(Sky& sky, SatelliteId id) {
+  return std::find_if(sky.begin(), sky.end(), [&](const SkySatellite& s) { return s.id == id; });
+}
+
+// A label depends on the satellite alone, but a GPS one is the number as received.
+bool LabelHolds(const SkySatellite& satellite, const GsvBlock& block) {
+  return !satellite.label.empty() &&
+         (block.id.system != GnssSystem::GpsSbas || satellite.label == block.number);
+}
+
+}  // namespace
+
 void SkyCycles::Add(const GsvSource& source, const GsvBlock& block) {
-  Sky& gathering = Of(source).gathering;
-  auto at = std::find_if(gathering.begin(), gathering.end(),
-                         [&](const SkySatellite& s) { return s.id == block.id; });
-  SkySatellite& satellite = at != gathering.end() ? *at : gathering.emplace_back();
-  satellite.id = block.id;
-  satellite.label = SatelliteLabel(block.id, block.number);
+  SourceCycles& cycles = Of(source);
+  Sky& gathering = cycles.gathering;
+  const auto at = Find(gathering, block.id);
+  const bool fresh = at == gathering.end();
+  SkySatellite& satellite = fresh ? gathering.emplace_back() : *at;
+  if (fresh) {
+    satellite.id = block.id;
+    // The label it had in the source's last cycle is kept: made once, not once a message.
+    if (const auto before = Find(cycles.latest, block.id); before != cycles.latest.end())
+      satellite.label = before->label;
+  }
+  if (!LabelHolds(satellite, block)) satellite.label = SatelliteLabel(block.id, block.number);
   satellite.elevation.assign(block.elevation);
   satellite.azimuth.assign(block.azimuth);
   satellite.snr.assign(block.snr);
 }
 
-const Sky& SkyCycles::Complete(const GsvSource& source, Clock::time_point now) {
+void SkyCycles::Complete(const GsvSource& source, Clock::time_point now) {
   SourceCycles& completed = Of(source);
   std::swap(completed.latest, completed.gathering);
   completed.gathering.clear();
@@ -41,13 +61,18 @@ const Sky& SkyCycles::Complete(const GsvSource& source, Clock::time_point now) {
       entry.latest.clear();
     }
   }
-  Merge();
+  merged_ = false;
+}
+
+const ShownSky& SkyCycles::Shown() const {
+  if (!merged_) Merge();
+  merged_ = true;
   return shown_;
 }
 
 // Every heard source's satellites by satellite; of a satellite that several sources (signals)
-// report, the first with the strongest signal. Sorted as references, copied once.
-void SkyCycles::Merge() {
+// report, the first with the strongest signal. Sorted and shown as references: nothing copied.
+void SkyCycles::Merge() const {
   heard_.clear();
   for (std::size_t rank = 0; rank < sources_.size(); ++rank) {
     if (!sources_[rank].heard) continue;
@@ -57,7 +82,7 @@ void SkyCycles::Merge() {
   std::sort(heard_.begin(), heard_.end(), [](const Heard& a, const Heard& b) {
     return a.id != b.id ? a.id < b.id : a.rank < b.rank;
   });
-  std::size_t shown = 0;
+  shown_.clear();
   for (auto run = heard_.begin(); run != heard_.end();) {
     auto strongest = run;
     auto it = run + 1;
@@ -66,11 +91,9 @@ void SkyCycles::Merge() {
           text::LeadingInteger(strongest->satellite->snr))
         strongest = it;
     }
-    if (shown == shown_.size()) shown_.emplace_back();
-    shown_[shown++] = *strongest->satellite;
+    shown_.push_back(strongest->satellite);
     run = it;
   }
-  shown_.resize(shown);
 }
 
 }  // namespace quelmar::decode

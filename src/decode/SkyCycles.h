@@ -16,10 +16,13 @@ struct SkySatellite {
   SatelliteId id;
   std::string label;  // as the charts show it (SatelliteLabel)
   std::string elevation, azimuth, snr;
+  friend bool operator==(const SkySatellite&, const SkySatellite&) = default;
 };
 
-// The satellites the charts show, in bar order: by system, then by number.
+// Satellites as a source's cycle gives them.
 using Sky = std::vector<SkySatellite>;
+// The satellites the charts show, in bar order: by system, then by number.
+using ShownSky = std::vector<const SkySatellite*>;
 
 // One satellite's block of a GSV message: the fields as received.
 struct GsvBlock {
@@ -51,9 +54,13 @@ class SkyCycles {
   // same cycle replaces it.
   void Add(const GsvSource& source, const GsvBlock& block);
   // The source's cycle is complete: it replaces the source's previous one and the next starts
-  // empty. Gives the union of every source still heard at `now`, each satellite once, with its
-  // strongest signal; valid until the next completed cycle.
-  const Sky& Complete(const GsvSource& source, Clock::time_point now);
+  // empty; sources no longer heard at `now` drop out.
+  void Complete(const GsvSource& source, Clock::time_point now);
+  // The union of every source still heard, each satellite once, with its strongest signal; valid
+  // until the next completed cycle. Merged when first asked for after a cycle completed, as
+  // several sources complete theirs within one fix and the union is drawn once; whatever
+  // changes a source's latest cycle must set merged_ false.
+  const ShownSky& Shown() const;
 
  private:
   // Flat tables whose storage is kept from cycle to cycle: a cycle is a dozen satellites,
@@ -76,11 +83,12 @@ class SkyCycles {
     const SkySatellite* satellite;
   };
   SourceCycles& Of(const GsvSource& source);
-  void Merge();
+  void Merge() const;
 
   std::vector<SourceCycles> sources_;  // by source
-  std::vector<Heard> heard_;
-  Sky shown_;
+  mutable std::vector<Heard> heard_;
+  mutable ShownSky shown_;
+  mutable bool merged_ = true;
 };
 
 }  // namespace quelmar::decode

@@ -8,6 +8,11 @@
 
 #include "text/NumberText.h"
 
+#include <fcntl.h>
+#include <linux/serial.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
 namespace quelmar::link {
 namespace fs = std::filesystem;
 
@@ -56,7 +61,26 @@ UsbIdentity UsbDevice(const fs::path& ttyEntry) {
 
 constexpr std::string_view kGnssAdapterVendors[] = {"1546", "0e8d", "067b", "10c4", "0403", "1a86"};
 
+constexpr int kUnknownPortType = 0;  // PORT_UNKNOWN of the kernel's serial core
+
 }  // namespace
+
+std::optional<int> SerialPortType(const fs::path& sysEntry, const fs::path& device) {
+  std::error_code error;
+  if (fs::exists(sysEntry / "type", error)) {
+    const auto type = text::ScanInteger(FirstLine(sysEntry / "type"));
+    if (!type) return std::nullopt;
+    return static_cast<int>(*type);
+  }
+  // Opened without waiting for a carrier, only to ask; setserial does the same.
+  const int fd = ::open(device.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  serial_struct serial{};
+  const bool asked = ::ioctl(fd, TIOCGSERIAL, &serial) == 0;
+  ::close(fd);
+  if (!asked) return std::nullopt;
+  return serial.type;
+}
 
 bool IsGnssAdapterVendor(std::string_view vendorId) {
   return std::any_of(
@@ -87,46 +111,68 @@ std::string DeviceName(std::string_view text, int number) {
 std::optional<fs::path> PortCatalogue::Resolve(std::string_view deviceName) const {
   if (deviceName.starts_with(kLongNamePrefix)) deviceName.remove_prefix(kLongNamePrefix.size());
   if (!IsPortName(deviceName)) return std::nullopt;
-  const auto device = DeviceFor(*PortNumber(deviceName), LinkedNumbers(), SerialDevices());
+  const std::vector<int> links = LinkedNumbers();
+  const std::vector<Device> devices = SerialDevices();
+  NumberNewDevices(links, devices);
+  const auto device = DeviceFor(*PortNumber(deviceName), links, devices);
   if (!device) return std::nullopt;
   return device->path;
 }
 
 std::vector<PortCatalogue::Entry> PortCatalogue::Describe(int count) const {
-  const std::vector<int> taken = LinkedNumbers();
+  const std::vector<int> links = LinkedNumbers();
   const std::vector<Device> devices = SerialDevices();
+  NumberNewDevices(links, devices);
   std::vector<Entry> entries;
   for (int number = 1; number <= count; ++number) {
-    const auto device = DeviceFor(number, taken, devices);
+    const auto device = DeviceFor(number, links, devices);
     if (!device) {
       entries.emplace_back();
       continue;
     }
-    // A link whose target has gone stays named by the link itself.
-    const bool present = device->path.parent_path() != roots_.portDirectory;
-    entries.push_back({device->path, present, device->product, device->vendorId});
+    entries.push_back({device->path, device->present, device->product, device->vendorId});
   }
   return entries;
 }
 
-std::optional<PortCatalogue::Device> PortCatalogue::DeviceFor(
-    int number, const std::vector<int>& taken, const std::vector<Device>& devices) const {
-  if (number <= 0) return std::nullopt;
-  if (std::binary_search(taken.begin(), taken.end(), number)) {
-    // A pinned device is named by what the link leads to, so messages name the real device.
-    const fs::path link = roots_.portDirectory / ("com" + std::to_string(number));
-    std::error_code error;
-    const fs::path target = fs::canonical(link, error);
-    if (error) return Device{link, {}, {}};
-    const UsbIdentity usb = target.parent_path() == roots_.dev
-                                ? UsbDevice(roots_.sysClassTty / target.filename())
-                                : UsbIdentity{};
-    return Device{target, usb.product, usb.vendorId};
+void PortCatalogue::NumberNewDevices(const std::vector<int>& links,
+                                     const std::vector<Device>& devices) const {
+  std::lock_guard lock(numbering_->mutex);
+  auto& named = numbering_->devices;
+  numbering_->links.insert(links.begin(), links.end());
+  int next = 1;
+  for (const Device& device : devices) {
+    if (std::ranges::any_of(named, [&](const auto& n) { return n.second == device.path; }))
+      continue;
+    while (named.contains(next) || numbering_->links.contains(next)) ++next;
+    named.emplace(next, device.path);
   }
-  const auto before = std::count_if(taken.begin(), taken.end(), [&](int n) { return n < number; });
-  const std::size_t index = static_cast<std::size_t>(number - 1 - before);
-  if (index >= devices.size()) return std::nullopt;
-  return devices[index];
+}
+
+std::optional<PortCatalogue::Device> PortCatalogue::DeviceFor(
+    int number, const std::vector<int>& links, const std::vector<Device>& devices) const {
+  if (number <= 0) return std::nullopt;
+  if (std::binary_search(links.begin(), links.end(), number)) return LinkTarget(number);
+  std::lock_guard lock(numbering_->mutex);
+  // A link that went keeps its number, named by the link itself.
+  if (numbering_->links.contains(number)) return Device{PortLinkIn(number), {}, {}, false};
+  const auto named = numbering_->devices.find(number);
+  if (named == numbering_->devices.end()) return std::nullopt;
+  const auto present = std::ranges::find(devices, named->second, &Device::path);
+  if (present != devices.end()) return *present;
+  return Device{named->second, {}, {}, false};
+}
+
+// A pinned device is named by what the link leads to, so messages name the real device.
+std::optional<PortCatalogue::Device> PortCatalogue::LinkTarget(int number) const {
+  const fs::path link = PortLinkIn(number);
+  std::error_code error;
+  const fs::path target = fs::canonical(link, error);
+  if (error) return Device{link, {}, {}, false};
+  const UsbIdentity usb = target.parent_path() == roots_.dev
+                              ? UsbDevice(roots_.sysClassTty / target.filename())
+                              : UsbIdentity{};
+  return Device{target, usb.product, usb.vendorId};
 }
 
 std::vector<int> PortCatalogue::LinkedNumbers() const {
@@ -155,7 +201,7 @@ std::vector<PortCatalogue::Device> PortCatalogue::SerialDevices() const {
     // Other ports count when hardware stands behind them: a device, and for UART ports a known
     // type (the sixteen ttyS entries a PC always lists mostly have none).
     if (!fs::exists(entry.path() / "device", error)) continue;
-    if (fs::exists(entry.path() / "type", error) && FirstLine(entry.path() / "type") == "0")
+    if (roots_.portType && roots_.portType(entry.path(), roots_.dev / name) == kUnknownPortType)
       continue;
     other.push_back(name);
   }

@@ -23,8 +23,10 @@ void Report(ui::Ui& ui, const Result<>& outcome) {
   if (!outcome) ShowFailure(ui, outcome.error());
 }
 
-void QueueFailure(ui::Ui& ui, const Failure& failure) {
-  ui.QueueMessage(ErrorMessage(failure.message, failure.detail));
+void QueueFailure(ui::Ui& ui, const Failure& failure, bool ofLink) {
+  ui::Message box = ErrorMessage(failure.message, failure.detail);
+  box.ofLink = ofLink;
+  ui.QueueMessage(box);
 }
 
 void RunHandler(ui::Ui& ui, const std::function<void()>& handler) {

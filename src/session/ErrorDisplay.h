@@ -18,8 +18,9 @@ ui::Message ErrorMessage(std::string_view message, std::string_view detail = {})
 void ShowFailure(ui::Ui& ui, const Failure& failure);
 void Report(ui::Ui& ui, const Result<>& outcome);
 // The error box for a failure that no handler met (a receiver unplugged, a download that ended
-// on its own): shown without waiting, so no worker is held by it.
-void QueueFailure(ui::Ui& ui, const Failure& failure);
+// on its own): shown without waiting, so no worker is held by it. One of the link goes, while it
+// waits, when the link is switched off.
+void QueueFailure(ui::Ui& ui, const Failure& failure, bool ofLink = false);
 
 // Runs one event handler. An exception is a fault of the program, not a failure of what it was
 // asked to do: it is shown in the error box all the same rather than ending the program.

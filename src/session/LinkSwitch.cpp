@@ -15,27 +15,9 @@ namespace quelmar::session {
 
 using ui::Control;
 
-namespace {
-
-// A sentence as a receiver sends it: printable text whose checksum is right. Line noise read at
-// a wrong rate may hold a "$" and a matching checksum digit by chance, rarely printable text too.
-bool LooksLikeNmea(std::string_view sentence) {
-  const std::string_view body = sentence.substr(0, sentence.find('*'));
-  return decode::SentenceChecksumOk(sentence) &&
-         std::all_of(body.begin(), body.end(), [](char c) { return c >= ' ' && c <= '~'; });
-}
-
-}  // namespace
-
 LinkSwitch::LinkSwitch(ui::Ui& ui, link::LinkSession& link, view::LinkView& linkView,
                        view::StatusView& status)
-    : ui_(ui), link_(link), linkView_(linkView), status_(status) {
-  link_.SetLinkLost([this](const Failure& failure) { LinkLost(failure); });
-}
-
-LinkSwitch::~LinkSwitch() {
-  link_.SetLinkLost({});
-}
+    : ui_(ui), link_(link), linkView_(linkView), status_(status) {}
 
 Result<> LinkSwitch::ToggleLink() {
   if (!ui::LinkIsOn(ui_)) return SwitchOn();
@@ -47,7 +29,8 @@ Result<> LinkSwitch::SwitchOn() {
   queryStep_ = 0;
   status_.ShowFixTime("0");
   if (ui::AutoBaudChosen(ui_)) return SearchBaudThenSwitchOn();
-  if (auto opened = link_.OpenPort(); !opened) return opened;
+  if (auto opened = link_.OpenPort(ui_.Text(Control::PortBox), ui::SelectedBaud(ui_)); !opened)
+    return opened;
   LinkCameUp();
   return {};
 }
@@ -55,19 +38,21 @@ Result<> LinkSwitch::SwitchOn() {
 Result<> LinkSwitch::SearchBaudThenSwitchOn() {
   // Locked before the search starts, so its end always finds the view in this state.
   linkView_.ShowSearchingBaud();
-  auto searching = link_.SearchBaud(LooksLikeNmea, [this](Result<std::int64_t> found) {
-    if (!found) {
-      linkView_.ShowSearchFailed();
-      return QueueFailure(ui_, found.error());
-    }
-    linkView_.ShowFoundBaud(*found);
-    LinkCameUp();
-  });
+  auto searching = link_.SearchBaud(ui_.Text(Control::PortBox), decode::LooksLikeNmea,
+                                    [this](Result<std::int64_t> found) {
+                                      if (!found) {
+                                        linkView_.ShowSearchFailed();
+                                        return QueueFailure(ui_, found.error(), true);
+                                      }
+                                      linkView_.ShowFoundBaud(*found);
+                                      LinkCameUp();
+                                    });
   if (!searching) linkView_.ShowSearchFailed();
   return searching;
 }
 
 void LinkSwitch::LinkCameUp() {
+  ui_.SetTimerEnabled(Control::QueryTimer, true);
   rateWatch_.Start();
   ui_.SetTimerEnabled(Control::FixTimeTimer, true);
   linkView_.ShowLinkOn();
@@ -79,11 +64,13 @@ void LinkSwitch::SwitchOff() {
   queryStep_ = 0;
   link_.ClosePort();
   linkView_.ShowLinkOff();
+  // Replies still waiting to open say nothing the user wants once the link is off.
+  ui_.DropLinkMessages();
 }
 
 void LinkSwitch::LinkLost(const Failure& failure) {
   if (ui::LinkIsOn(ui_)) SwitchOff();
-  QueueFailure(ui_, failure);
+  QueueFailure(ui_, failure, true);
 }
 
 void LinkSwitch::RestartQueries() {
@@ -113,7 +100,7 @@ void LinkSwitch::WatchLineRate() {
   // Queued: the link stays on, and sentences go on arriving while the box is open.
   if (const auto rate = rateWatch_.SecondPassed(link_.BytesReceived(), ui::SelectedBaud(ui_));
       !rate)
-    QueueFailure(ui_, rate.error());
+    QueueFailure(ui_, rate.error(), true);
 }
 
 }  // namespace quelmar::session

@@ -17,14 +17,14 @@ void History::Add(const Sample& sample) {
   Forget(sample.time);
 }
 
-void History::AddSky(double time, const decode::Sky& sky) {
-  for (const auto& satellite : sky) {
+void History::AddSky(double time, const decode::ShownSky& sky) {
+  for (const auto* satellite : sky) {
     auto track =
-        std::lower_bound(tracks_.begin(), tracks_.end(), satellite.id,
+        std::lower_bound(tracks_.begin(), tracks_.end(), satellite->id,
                          [](const SatelliteTrack& t, decode::SatelliteId id) { return t.id < id; });
-    if (track == tracks_.end() || track->id != satellite.id)
-      track = tracks_.insert(track, SatelliteTrack{satellite.id, satellite.label, {}});
-    track->points.push_back({time, SnrOf(satellite.snr)});
+    if (track == tracks_.end() || track->id != satellite->id)
+      track = tracks_.insert(track, SatelliteTrack{satellite->id, satellite->label, {}});
+    track->points.push_back({time, SnrOf(satellite->snr)});
     if (track->points.size() > kMostPoints) track->points.pop_front();
   }
   Forget(time);

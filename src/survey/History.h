@@ -41,7 +41,7 @@ class History {
   static constexpr std::size_t kMostPoints = 6000;
 
   void Add(const Sample& sample);
-  void AddSky(double time, const decode::Sky& sky);
+  void AddSky(double time, const decode::ShownSky& sky);
   void Clear();
 
   const std::deque<Sample>& Samples() const { return samples_; }

@@ -26,12 +26,13 @@ std::optional<double> NumberOf(std::string_view field) {
   return text::LeadingDouble(field);
 }
 
-std::optional<double> MeanSnrOfUsed(const decode::Sky& sky, const decode::UsedSatellites& used) {
+std::optional<double> MeanSnrOfUsed(const decode::ShownSky& sky,
+                                    const decode::UsedSatellites& used) {
   double sum = 0;
   int n = 0;
-  for (const auto& satellite : sky) {
-    const auto snr = SnrOf(satellite.snr);
-    if (!snr || !used.Contains(satellite.id)) continue;
+  for (const auto* satellite : sky) {
+    const auto snr = SnrOf(satellite->snr);
+    if (!snr || !used.Contains(satellite->id)) continue;
     sum += *snr;
     ++n;
   }
@@ -47,9 +48,10 @@ Observed Recorder::Heard(std::string_view sentence, decode::SentenceKind kind,
   using Kind = decode::SentenceKind;
   Observed observed;
   if (changes.sky) {
-    inView_ = static_cast<int>(changes.sky->size());
-    meanSnrUsed_ = MeanSnrOfUsed(*changes.sky, state.used);
-    history_.AddSky(now, *changes.sky);
+    const auto& sky = state.sky.Shown();
+    inView_ = static_cast<int>(sky.size());
+    meanSnrUsed_ = MeanSnrOfUsed(sky, state.used);
+    history_.AddSky(now, sky);
   }
   if (kind == Kind::GGA) {
     if (pending_) observed.epoch = Complete(state);

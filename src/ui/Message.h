@@ -19,6 +19,11 @@ struct Message {
   // An owner-less box blocks the code that shows it but leaves the main window usable, as a box
   // without an owner window does on the desktop the program was first written for.
   bool ownerless = false;
+  // A reply of the receiver or a failure of the link: switching the link off drops it while it
+  // waits to open.
+  bool ofLink = false;
+
+  friend bool operator==(const Message&, const Message&) = default;
 };
 
 }  // namespace quelmar::ui

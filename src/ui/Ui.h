@@ -69,6 +69,11 @@ class Ui {
   virtual void AddBubble(Control series, double x, double y, double radius, std::string_view label,
                          std::optional<Colour> colour) = 0;
   virtual void AddBar(Control series, double value, std::string_view label, Colour colour) = 0;
+  // Runs `draw` just before the window next paints, so that what changes several times within a
+  // frame is drawn once, from what holds at its end. A later request for the same control
+  // replaces one still waiting; an empty one withdraws it. A window that does not paint runs
+  // `draw` at once.
+  virtual void DrawBeforePaint(Control c, std::function<void()> draw) = 0;
 
   // Timers with the interval the window gives them; their ticks arrive on the user-interface
   // thread as calls of the matching handler.
@@ -80,7 +85,10 @@ class Ui {
   // Shows an OK box without waiting for it: the caller goes on at once. Boxes queued so open one
   // at a time, in the order queued, each once the one before it has been closed; they stay
   // above the main window without blocking it, and go with it.
+  // A box equal to one waiting is counted in it instead (ui::MessageQueue).
   virtual void QueueMessage(const Message& message) = 0;
+  // Forgets the queued boxes of the link that have not opened yet; the open one stays.
+  virtual void DropLinkMessages() = 0;
   // The save dialog with its filter; the chosen path, or nothing when cancelled.
   virtual std::optional<std::string> ShowSaveDialog(Control dialog) = 0;
 

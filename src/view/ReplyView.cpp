@@ -28,6 +28,7 @@ void ReplyView::Show(const decode::Reply& reply) {
 
 void ReplyView::Show(const decode::Acknowledgement& acknowledgement) {
   ui::Message box;
+  box.ofLink = true;
   if (acknowledgement.Succeeded()) {
     box.text = "Set Successful!";
     box.title = "Send ok";

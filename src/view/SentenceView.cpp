@@ -1,7 +1,5 @@
 #include "view/SentenceView.h"
 
-#include "view/SkyView.h"
-
 namespace quelmar::view {
 
 void SentenceView::Show(std::string_view sentence, const decode::Changes& changes,
@@ -21,7 +19,7 @@ void SentenceView::RefreshDisplay(std::string_view sentence, const decode::Chang
   status_.Echo(sentence);
   link_.ShowLogState(logging);
   status_.ShowTexts(state.texts);
-  if (changes.sky) DrawSky(ui_, *changes.sky, state.used);
+  if (changes.sky) sky_.Changed(state.sky, state.used);
 }
 
 }  // namespace quelmar::view

@@ -6,6 +6,7 @@
 #include "decode/ReceiverState.h"
 #include "view/LinkView.h"
 #include "view/ReplyView.h"
+#include "view/SkyView.h"
 #include "view/StatusView.h"
 
 namespace quelmar::view {
@@ -13,7 +14,7 @@ namespace quelmar::view {
 // The window's refresh after every sentence that passed the checksum test (the session has
 // logged it already), in its order: first what the sentence's decoder changed, then the echo,
 // the log buttons, the eight texts and, after the last message of a GSV cycle, the sky plot and
-// the signal bars.
+// the signal bars (before the next paint).
 class SentenceView {
  public:
   SentenceView(ui::Ui& ui, StatusView& status, ReplyView& replies, LinkView& link)
@@ -32,6 +33,7 @@ class SentenceView {
   StatusView& status_;
   ReplyView& replies_;
   LinkView& link_;
+  SkyView sky_{ui_};
 };
 
 }  // namespace quelmar::view

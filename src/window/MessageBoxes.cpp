@@ -59,20 +59,20 @@ ui::Answer ShowMessageBox(const ui::Message& message, QWidget* owner) {
 }
 
 void QueuedBoxes::Queue(const ui::Message& message) {
-  waiting_.push_back(message);
+  waiting_.Push(message);
   if (open_ == nullptr) ShowNext();
 }
 
 void QueuedBoxes::Clear() {
-  waiting_.clear();
+  waiting_.Clear();
   if (open_ != nullptr) open_->deleteLater();
   open_ = nullptr;
 }
 
 void QueuedBoxes::ShowNext() {
-  if (waiting_.empty()) return;
-  QMessageBox* box = Build(waiting_.front(), &owner_).release();
-  waiting_.pop_front();
+  const auto next = waiting_.Pop();
+  if (!next) return;
+  QMessageBox* box = Build(*next, &owner_).release();
   box->setWindowModality(Qt::NonModal);
   QObject::connect(box, &QMessageBox::finished, this, [this, box] {
     box->deleteLater();

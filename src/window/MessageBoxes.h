@@ -2,9 +2,8 @@
 
 #include <QObject>
 #include <QPointer>
-#include <deque>
-
 #include "ui/Message.h"
+#include "ui/MessageQueue.h"
 
 class QMessageBox;
 class QWidget;
@@ -18,13 +17,15 @@ namespace quelmar::window {
 ui::Answer ShowMessageBox(const ui::Message& message, QWidget* owner);
 
 // The boxes shown without waiting for them: one open at a time, in the order queued, the next
-// once the one before has been closed. Each is a modeless child of the main window, so it stays
-// above it without blocking it, and goes when the window goes.
+// once the one before has been closed; a handful wait at most, equal ones counted as one. Each is a
+// modeless child of the main window, so it stays above it without blocking it, and goes when the
+// window goes.
 class QueuedBoxes : public QObject {
  public:
   explicit QueuedBoxes(QWidget& owner) : owner_(owner) {}
 
   void Queue(const ui::Message& message);
+  void DropLinkMessages() { waiting_.DropLinkMessages(); }
   // Closes the open box and forgets the queued ones.
   void Clear();
 
@@ -32,7 +33,7 @@ class QueuedBoxes : public QObject {
   void ShowNext();
 
   QWidget& owner_;
-  std::deque<ui::Message> waiting_;
+  ui::MessageQueue waiting_;
   QPointer<QMessageBox> open_;
 };
 

@@ -3,6 +3,8 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -13,6 +15,7 @@
 
 #include "window/FaceButton.h"
 #include "window/Memo.h"
+#include "window/PaintPacer.h"
 #include "window/Pictures.h"
 #include "window/SaveDialog.h"
 #include "window/SignalBars.h"
@@ -46,7 +49,9 @@ int MatchingEntry(const QComboBox& box, const QString& text) {
 
 }  // namespace
 
-QtUi::QtUi(QWidget& window, PaintPacer& frames) : window_(window), controls_(window) {
+QtUi::QtUi(QWidget& window, PaintPacer& frames)
+    : window_(window), controls_(window), frames_(frames) {
+  QObject::connect(&frames, &PaintPacer::framePainting, &frameWatch_, [this] { DrawPending(); });
   const auto count = [this] { ++comboBoxChanges_; };
   for (const ui::ControlInfo& info : ui::kControls) {
     if (info.kind == ui::ControlKind::Memo)
@@ -217,8 +222,11 @@ int QtUi::MemoLength(Control c) const {
 void QtUi::SeriesClear(Control series) {
   if (auto* sky = controls_.As<SkyPlot>(series)) {
     sky->Clear();
+    Refilled(*sky);
   } else {
-    Expect<SignalBars>(series, "SeriesClear").Clear();
+    auto& bars = Expect<SignalBars>(series, "SeriesClear");
+    bars.Clear();
+    Refilled(bars);
   }
 }
 
@@ -231,6 +239,32 @@ void QtUi::AddBubble(Control series, double x, double y, double radius, std::str
 
 void QtUi::AddBar(Control series, double value, std::string_view label, ui::Colour colour) {
   Expect<SignalBars>(series, "AddBar").AddBar(value, FromUtf8(label), ToQColor(colour));
+}
+
+void QtUi::DrawBeforePaint(Control c, std::function<void()> draw) {
+  const auto waiting = std::find_if(pendingDraws_.begin(), pendingDraws_.end(),
+                                    [c](const auto& pending) { return pending.first == c; });
+  if (waiting != pendingDraws_.end()) {
+    waiting->second = std::move(draw);
+    return;
+  }
+  pendingDraws_.emplace_back(c, std::move(draw));
+  frames_.RequestFrame();
+}
+
+void QtUi::DrawPending() {
+  // A draw may ask for another; that one waits for the next frame.
+  const auto draws = std::exchange(pendingDraws_, {});
+  for (const auto& [c, draw] : draws)
+    if (draw) draw();
+  // A chart compares its new points with those it shows in an event of its own (ChartSeries).
+  for (QWidget* chart : std::exchange(refilled_, {}))
+    QCoreApplication::sendPostedEvents(chart, QEvent::MetaCall);
+}
+
+void QtUi::Refilled(QWidget& chart) {
+  if (std::find(refilled_.begin(), refilled_.end(), &chart) == refilled_.end())
+    refilled_.push_back(&chart);
 }
 
 bool QtUi::TimerEnabled(Control timer) const {

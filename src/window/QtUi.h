@@ -4,6 +4,9 @@
 #include <QPixmap>
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "ui/Ui.h"
 #include "window/ControlMap.h"
@@ -49,10 +52,12 @@ class QtUi : public ui::Ui {
   void AddBubble(ui::Control series, double x, double y, double radius, std::string_view label,
                  std::optional<ui::Colour> colour) override;
   void AddBar(ui::Control series, double value, std::string_view label, ui::Colour colour) override;
+  void DrawBeforePaint(ui::Control c, std::function<void()> draw) override;
   bool TimerEnabled(ui::Control timer) const override;
   void SetTimerEnabled(ui::Control timer, bool enabled) override;
   ui::Answer ShowMessage(const ui::Message& message) override;
   void QueueMessage(const ui::Message& message) override;
+  void DropLinkMessages() override { queuedBoxes_.DropLinkMessages(); }
   std::optional<std::string> ShowSaveDialog(ui::Control dialog) override;
   void MinimizeApplication() override;
   void CloseMainWindow() override;
@@ -60,6 +65,9 @@ class QtUi : public ui::Ui {
   bool Synchronize(const std::function<void()>& call, std::stop_token stop) override;
 
   const ControlMap& Controls() const { return controls_; }
+  // The frame is about to be painted: the draws that waited for it, then the charts they
+  // refilled compare their points now, so that they are painted in the same pass.
+  void DrawPending();
   // The window is closing: the queued boxes go with it.
   void CloseQueuedMessages() { queuedBoxes_.Clear(); }
 
@@ -68,6 +76,7 @@ class QtUi : public ui::Ui {
   template <class T>
   T& Expect(ui::Control c, const char* operation) const;
   Memo& MemoOf(ui::Control c, const char* operation) const;
+  void Refilled(QWidget& chart);
 
   QWidget& window_;
   ControlMap controls_;
@@ -76,8 +85,12 @@ class QtUi : public ui::Ui {
   QueuedBoxes queuedBoxes_{window_};
   Synchronizer synchronizer_;
   std::uint64_t comboBoxChanges_ = 0;
+  PaintPacer& frames_;
+  std::vector<std::pair<ui::Control, std::function<void()>>> pendingDraws_;
+  std::vector<QWidget*> refilled_;
   // The connections that count them; declared last, so they go before the count.
   QObject comboBoxWatch_;
+  QObject frameWatch_;  // the connection to the frames, gone with the draws it runs
 };
 
 }  // namespace quelmar::window

@@ -121,6 +121,20 @@ class Commands(WithReceiver):
         self.assertEqual(rates, {"GLL": 2, "RMC": 1, "VTG": 1, "GGA": 1, "GSA": 1, "GSV": 1,
                                  "ZDA": 0, "MCHN": 0})
 
+    def test_a_receiver_that_sends_only_replies_answers_each_command(self):
+        # With every output off the receiver sends nothing but its answers: a reply must count
+        # at its line end, not only once the next sentence begins.
+        off = ",".join(name + "=0" for name in ("GLL", "RMC", "VTG", "GGA", "GSA", "GSV", "ZDA",
+                                                 "MCHN"))
+        self.assertEqual(self.run_ctl("set", "rates", off).returncode, 0)
+        for args, text in ((["info"], "Firmware:   AXN_2.31"), (["epo", "status"], "NO EPO Data!"),
+                           (["set", "fix-rate", "1"], "Set Successful!")):
+            with self.subTest(" ".join(args)):
+                result = self.run_ctl(*args)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn(text, result.stdout)
+                self.assertNotIn("(no answer)", result.stdout)
+
     def test_info_json(self):
         info = self.assertSpeaksNmea()
         self.assertEqual(info["class"], "info")
@@ -398,6 +412,16 @@ class LineRate(unittest.TestCase):
         finally:
             receiver.close()
 
+    def test_baud_auto_finds_the_rate(self):
+        receiver = Receiver(18, "--baud", "38400")
+        try:
+            result = ctl("--port", "Com18", "--baud", "auto", "--json", "info", timeout=30)
+            self.assertEqual(result.returncode, 0, result.stderr)
+            self.assertEqual(result.stderr, "quelmar-ctl: the receiver talks at 38400 baud\n")
+            self.assertEqual(checked_json(result.stdout)[0]["baud"], 38400)
+        finally:
+            receiver.close()
+
     def test_watch_at_the_wrong_rate_says_so_once(self):
         receiver = Receiver(14)
         try:
@@ -614,7 +638,7 @@ class Update(WithReceiver):
             port = servers.http.server_address[1]
             for legend, url, text in (
                     ("missing file", f"http://127.0.0.1:{port}/none.EPO", "404"),
-                    ("nobody listening", "http://127.0.0.1:1/MTK7d.EPO", "http://127.0.0.1:1/MTK7d.EPO: ")):
+                    ("nobody listening", "http://127.0.0.1:1/MTK7d.EPO", "cannot connect to http://127.0.0.1:1/MTK7d.EPO (")):
                 with self.subTest(legend):
                     result = self.run_ctl("epo", "update", "--url", url)
                     self.assertEqual(result.returncode, 1)

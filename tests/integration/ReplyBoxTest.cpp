@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include "Eventually.h"
 #include "Nmea.h"
 #include "ProgramFixture.h"
 
@@ -61,6 +62,19 @@ TEST(ReplyBoxes, OpenInOrderWhileTheStreamGoesOn) {
                                       "Set Successful! / Send ok", "Set Successful! / Send ok"}));
   EXPECT_EQ(f.ui.QueuedMessages().size(), f.ui.Messages().size()) << "none was waited for";
   f.Handle([&] { f.program->Button1Click(); });
+}
+
+// A replayed log of a thousand acknowledgements: Off takes every box of the link that still
+// waits, so none opens after the link is off.
+TEST(ReplyBoxes, OffDropsTheAcknowledgementsStillWaiting) {
+  testing::ProgramFixture f;
+  f.Handle([&] { f.program->Button1Click(); });
+  std::string flood;
+  for (int i = 0; i < 1000; ++i) flood += Sentence("PMTK001,314,3");
+  f.pty->Write(flood + "$");
+  ASSERT_TRUE(testing::Eventually([&] { return f.ui.QueuedMessages().size() == 1000; }, 5s));
+  f.Handle([&] { f.program->Button1Click(); });
+  EXPECT_TRUE(f.ui.QueuedMessages().empty());
 }
 
 }  // namespace

@@ -266,6 +266,11 @@ void FakeUi::QueueMessage(const ui::Message& message) {
   queued_.push_back(message);
 }
 
+void FakeUi::DropLinkMessages() {
+  std::lock_guard lock(mutex_);
+  std::erase_if(queued_, [](const ui::Message& message) { return message.ofLink; });
+}
+
 std::optional<std::string> FakeUi::ShowSaveDialog(Control) {
   std::lock_guard lock(mutex_);
   if (saveDialogs_.empty()) return std::nullopt;

@@ -68,11 +68,17 @@ class FakeUi : public ui::Ui {
   void AddBubble(ui::Control series, double x, double y, double radius, std::string_view label,
                  std::optional<ui::Colour> colour) override;
   void AddBar(ui::Control series, double value, std::string_view label, ui::Colour colour) override;
+  // Nothing here paints: what waits for a paint is drawn at once.
+  void DrawBeforePaint(ui::Control, std::function<void()> draw) override {
+    if (draw) draw();
+  }
   bool TimerEnabled(ui::Control timer) const override;
   void SetTimerEnabled(ui::Control timer, bool enabled) override;
   ui::Answer ShowMessage(const ui::Message& message) override;
   // Recorded among the messages, and apart as queued; nothing waits and no hook runs.
   void QueueMessage(const ui::Message& message) override;
+  // Takes the link's boxes out of the queued ones (none of which ever opens here).
+  void DropLinkMessages() override;
   std::optional<std::string> ShowSaveDialog(ui::Control dialog) override;
   void MinimizeApplication() override;
   void CloseMainWindow() override;

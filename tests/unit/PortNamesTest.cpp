@@ -95,6 +95,61 @@ TEST_F(Catalogue, PinnedNumberTakesItsPlace) {
   EXPECT_EQ(catalogue.Resolve("Com4"), fs::path("/dev/ttyACM1"));
 }
 
+// Within one run a number keeps the device it named first: a device that goes leaves its number
+// free, shown as not present, and a device that comes gets a number nothing had before. So does
+// a link that goes: Com1 never falls to this computer's own ttyS0.
+TEST_F(Catalogue, NumbersKeepTheirDevicesWhileTheyComeAndGo) {
+  const fs::path receiver = dir_.path() / "receiver";
+  { std::ofstream device(receiver); }
+  fs::remove(dir_.path() / "ports" / "com1");
+  fs::create_symlink(receiver, dir_.path() / "ports" / "com1");
+  const PortCatalogue catalogue = Make();
+  ASSERT_EQ(catalogue.Resolve("Com1"), receiver);
+  ASSERT_EQ(catalogue.Resolve("Com2"), fs::path("/dev/ttyACM0"));
+  ASSERT_EQ(catalogue.Resolve("Com5"), fs::path("/dev/ttyS0"));
+
+  fs::remove(dir_.path() / "ports" / "com1");
+  fs::remove_all(dir_.path() / "sys" / "ttyACM0");
+  AddTty("ttyUSB1", "usb/1-4/1-4:1.0");
+  // A copy, as the link holds one beside the port list's.
+  auto resolve = [copy = catalogue](std::string_view name) { return copy.Resolve(name); };
+  EXPECT_EQ(resolve("Com1"), dir_.path() / "ports" / "com1") << "the link's, not ttyS0";
+  EXPECT_EQ(resolve("Com2"), fs::path("/dev/ttyACM0")) << "gone, and still Com2";
+  EXPECT_EQ(resolve("Com3"), fs::path("/dev/ttyACM1"));
+  EXPECT_EQ(resolve("Com5"), fs::path("/dev/ttyS0"));
+  EXPECT_EQ(resolve("Com6"), fs::path("/dev/ttyUSB1")) << "a new number for a new device";
+  const auto entries = catalogue.Describe(6);
+  EXPECT_FALSE(entries[0].present);
+  EXPECT_FALSE(entries[1].present);
+  EXPECT_EQ(entries[1].device, fs::path("/dev/ttyACM0"));
+  EXPECT_TRUE(entries[5].present);
+
+  AddTty("ttyACM0", "usb/1-2/1-2:1.0");
+  EXPECT_TRUE(catalogue.Describe(2)[1].present) << "back under its own number";
+  EXPECT_EQ(catalogue.Resolve("Com2"), fs::path("/dev/ttyACM0"));
+}
+
+// A built-in ttyS without a UART: the kernel gives its port type as unknown (0), through sysfs
+// or, where sysfs has no "type", through the device itself.
+TEST_F(Catalogue, PortsOfUnknownTypeAreNotListed) {
+  AddTty("ttyS2", "serial8250/ttyS2");  // no "type" in sysfs
+  auto rootsWith = [&](std::optional<int> type) {
+    PortCatalogue::Roots roots{dir_.path() / "ports", dir_.path() / "sys", "/dev"};
+    roots.portType = [type](const fs::path& entry, const fs::path& device) {
+      return device.filename() == "ttyS2" ? type : SerialPortType(entry, device);
+    };
+    return PortCatalogue(roots);
+  };
+  EXPECT_EQ(rootsWith(0).Resolve("Com6"), std::nullopt);
+  EXPECT_EQ(rootsWith(4).Resolve("Com6"), fs::path("/dev/ttyS2")) << "a 16550A";
+  EXPECT_EQ(rootsWith(std::nullopt).Resolve("Com6"), fs::path("/dev/ttyS2"))
+      << "a port that cannot tell is listed";
+
+  EXPECT_EQ(SerialPortType(dir_.path() / "sys" / "ttyS1", "/dev/null"), 0) << "from sysfs";
+  EXPECT_EQ(SerialPortType(dir_.path() / "sys" / "ttyS2", "/dev/null"), std::nullopt)
+      << "asked of a device that is no serial port";
+}
+
 TEST_F(Catalogue, EntriesNameDeviceProductAndVendor) {
   const auto entries = Make().Describe(7);
   ASSERT_EQ(entries.size(), 7u);

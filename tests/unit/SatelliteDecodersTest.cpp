@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <utility>
+
 #include "FakeUi.h"
 #include "Nmea.h"
 #include "decode/Dispatcher.h"
@@ -21,13 +27,42 @@ TEST(FixModeText, Cases) {
   for (const auto& [field, text] : cases) EXPECT_EQ(FixModeText(field), text) << field;
 }
 
+// A window that counts how often the charts are refilled and described and, once `framed`, paints
+// in frames: what waits for a paint is drawn when the frame ends.
+class FramedUi : public testing::FakeUi {
+ public:
+  bool framed = false;
+  int refills = 0;
+  int descriptions = 0;
+
+  void DrawBeforePaint(Control c, std::function<void()> draw) override {
+    if (!framed) return FakeUi::DrawBeforePaint(c, std::move(draw));
+    waiting_[c] = std::move(draw);
+  }
+  void EndFrame() {
+    for (auto& [c, draw] : std::exchange(waiting_, {}))
+      if (draw) draw();
+  }
+  void SeriesClear(Control c) override {
+    if (c == Control::SignalSeries) ++refills;
+    FakeUi::SeriesClear(c);
+  }
+  void SetAccessibleDescription(Control c, std::string_view text) override {
+    if (c == Control::SignalChart) ++descriptions;
+    FakeUi::SetAccessibleDescription(c, text);
+  }
+
+ private:
+  std::map<Control, std::function<void()>> waiting_;
+};
+
 class Satellites : public ::testing::Test {
  protected:
   // `body` without "$" and checksum; then what the window does after every sentence: draws the
   // sky a cycle's last message completed.
   void Feed(std::string_view body) {
     changes_ = dispatcher_.Dispatch(Sentence(body));
-    if (changes_ && changes_->sky) view::DrawSky(ui_, *changes_->sky, state_.used);
+    if (changes_ && changes_->sky) sky_.Changed(state_.sky, state_.used);
   }
   bool CycleComplete() const { return changes_ && changes_->sky; }
   std::vector<testing::Bubble> Bubbles() const { return ui_.Bubbles(Control::SkySeries); }
@@ -39,11 +74,12 @@ class Satellites : public ::testing::Test {
   }
   bool Used(GnssSystem system, int number) const { return state_.used.Contains({system, number}); }
 
-  testing::FakeUi ui_;
+  FramedUi ui_;
   ReceiverState state_;
   SkyCycles::Clock::time_point now_{};
   SentenceDispatcher dispatcher_{state_, HostSettings{{}, '.', [this] { return now_; }}};
   std::optional<Changes> changes_;
+  view::SkyView sky_{ui_};
 };
 
 TEST_F(Satellites, GsaGivesModePdopAndUsedSatellites) {
@@ -330,6 +366,61 @@ TEST_F(Satellites, BothChartsDescribeTheSkyInBarOrder) {
       "R02: elevation 20, azimuth 200, SNR 31, used";
   EXPECT_EQ(ui_.AccessibleDescription(Control::SkyChart), expected);
   EXPECT_EQ(ui_.AccessibleDescription(Control::SignalChart), expected);
+}
+
+TEST_F(Satellites, TheChartsAreDrawnOncePerFrameAndOnlyWhenWhatTheyShowChanged) {
+  ui_.framed = true;
+  Feed("GPGSV,1,1,02,12,30,045,40,5,60,200,35");
+  Feed("GLGSV,1,1,01,66,20,200,31");
+  Feed("GAGSV,1,1,01,05,10,100,30");
+  EXPECT_EQ(ui_.refills, 0) << "nothing before the frame ends";
+  ui_.EndFrame();
+  EXPECT_EQ(ui_.refills, 1);
+  EXPECT_EQ(ui_.descriptions, 1);
+  EXPECT_EQ(BarLabels(), (std::vector<std::string>{"5", "12", "R02", "E05"}));
+
+  const struct {
+    const char* legend;
+    std::vector<const char*> bodies;
+    bool drawn;
+  } frames[] = {
+      {"the same values again", {"GPGSV,1,1,02,12,30,045,40,5,60,200,35"}, false},
+      {"one SNR changed", {"GPGSV,1,1,02,12,30,045,41,5,60,200,35"}, true},
+      {"a satellite now used",
+       {"GPGSA,A,3,12,,,,,,,,,,,,2.0,1.0,1.7", "GLGSV,1,1,01,66,20,200,31"},
+       true},
+      {"the same number, written otherwise", {"GPGSV,1,1,02,12,30,045,41,05,60,200,35"}, true},
+      {"an elevation changed", {"GAGSV,1,1,01,05,11,100,30"}, true},
+  };
+  for (const auto& frame : frames) {
+    const int before = ui_.refills;
+    for (const char* body : frame.bodies) Feed(body);
+    ui_.EndFrame();
+    EXPECT_EQ(ui_.refills - before, frame.drawn ? 1 : 0) << frame.legend;
+    EXPECT_EQ(ui_.descriptions, ui_.refills) << frame.legend;
+  }
+  EXPECT_EQ(BarLabels(), (std::vector<std::string>{"05", "12", "R02", "E05"}));
+  EXPECT_EQ(Bars()[1].colour, ui::kBlue);
+  EXPECT_EQ(Bars()[1].value, 41);
+  constexpr double kDegree = 3.141592653589793 / 180;
+  EXPECT_NEAR(Bubbles()[7].x, 100 * std::cos(11 * kDegree) * std::sin(100 * kDegree), 1e-9)
+      << "E05 moved";
+  EXPECT_EQ(ui_.AccessibleDescription(Control::SkyChart),
+            "05: elevation 60, azimuth 200, SNR 35, not used; "
+            "12: elevation 30, azimuth 45, SNR 41, used; "
+            "R02: elevation 20, azimuth 200, SNR 31, not used; "
+            "E05: elevation 11, azimuth 100, SNR 30, not used");
+}
+
+TEST(SkyView, ADrawStillWaitingGoesWithTheView) {
+  FramedUi ui;
+  ui.framed = true;
+  ReceiverState state;
+  auto view = std::make_unique<view::SkyView>(ui);
+  view->Changed(state.sky, state.used);
+  view.reset();
+  ui.EndFrame();
+  EXPECT_EQ(ui.refills, 0);
 }
 
 }  // namespace

@@ -59,6 +59,18 @@ class QueuedBoxesTest : public QObject {
     QTRY_COMPARE(OpenBoxes(), QStringList{});
   }
 
+  // A thousand equal acknowledgements: the first opens, the others wait as one box that counts
+  // them.
+  void aFloodOfEqualBoxesWaitsAsOne() {
+    Window w;
+    for (int i = 0; i < 1000; ++i) w.Feed(Sentence("PMTK001,314,3"));
+    QTRY_COMPARE(OpenBoxes(), QStringList{"Set Successful!"});
+    OpenDialog<QMessageBox>()->button(QMessageBox::Ok)->click();
+    QTRY_COMPARE(OpenBoxes(), QStringList{"Set Successful! (999 times)"});
+    OpenDialog<QMessageBox>()->button(QMessageBox::Ok)->click();
+    QTRY_COMPARE(OpenBoxes(), QStringList{});
+  }
+
   void closingTheWindowTakesTheBoxesAlong() {
     Window w;
     for (int i = 0; i < 3; ++i) w.Feed(Sentence("PMTK001,314,3"));

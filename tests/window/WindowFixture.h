@@ -50,7 +50,11 @@ struct Window {
     return *widget;
   }
 
-  void Feed(std::string_view sentence) { program.DispatchSentence(sentence); }
+  // A sentence, and what the next frame draws of it.
+  void Feed(std::string_view sentence) {
+    program.DispatchSentence(sentence);
+    form.Ui().DrawPending();
+  }
 
   // The settings of the largest link-load estimate the table gives (4800 baud, 5 Hz, every
   // sentence on), shown as the next timer tick shows them.
