@@ -98,16 +98,16 @@ void FixValues::Take(decode::SentenceKind kind, const decode::FieldTable& f) {
 }
 
 std::string FixJson(const FixValues& fix, const std::string& line) {
-  JsonObject object;
-  object.Add("class", "fix")
+  return JsonObject()
+      .Add("class", "fix")
       .Add("time", fix.utc)
-      .Add("latitude", fix.latitude)
-      .Add("longitude", fix.longitude)
-      .Add("altitude", fix.altitude)
-      .Add("speed", fix.speed);
-  fix.speed ? object.Add("speed_kmh", *fix.speed * 3.6) : object.AddNull("speed_kmh");
-  return object.Add("mode", fix.mode)
-      .Add("pdop", fix.pdop)
+      .Add("latitude", fix.latitude, 8)  // about a millimetre
+      .Add("longitude", fix.longitude, 8)
+      .Add("altitude", fix.altitude, 2)
+      .Add("speed", fix.speed, 3)
+      .Add("speed_kmh", fix.speed ? std::optional<double>(*fix.speed * 3.6) : std::nullopt, 2)
+      .Add("mode", fix.mode)
+      .Add("pdop", fix.pdop, 2)
       .Add("used", fix.used)
       .Add("in_view", fix.inView)
       .Add("text", line)
@@ -120,9 +120,9 @@ std::string SkyJson(const decode::ShownSky& sky, const decode::UsedSatellites& u
     const decode::SkySatellite& satellite = *shown;
     satellites.push_back(JsonObject()
                              .Add("id", satellite.label)
-                             .Add("elevation", FieldNumber(satellite.elevation))
-                             .Add("azimuth", FieldNumber(satellite.azimuth))
-                             .Add("snr", FieldNumber(satellite.snr))
+                             .Add("elevation", FieldNumber(satellite.elevation), 0)
+                             .Add("azimuth", FieldNumber(satellite.azimuth), 0)
+                             .Add("snr", FieldNumber(satellite.snr), 0)
                              .Add("used", used.Contains(satellite.id)));
   }
   return JsonObject()

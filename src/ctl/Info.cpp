@@ -59,8 +59,9 @@ int Info(const Options& options, ReceiverLink& link) {
     object.Add("class", "info").Add("port", link.Device()).Add("baud", link.Baud());
     release ? object.Add("firmware", release->text) : object.AddNull("firmware");
     rates ? object.Add("rates", RatesJson(*rates)) : object.AddNull("rates");
-    fix ? object.Add("fix_interval", static_cast<double>(fix->interval) / 1000.0)
-        : object.AddNull("fix_interval");
+    object.Add(
+        "fix_interval",
+        fix ? std::optional<double>(static_cast<double>(fix->interval) / 1000.0) : std::nullopt, 3);
     dgps ? object.Add("dgps", DgpsName(dgps->mode)) : object.AddNull("dgps");
     epo ? object.Add("epo", EpoJson(*epo)) : object.AddNull("epo");
     std::printf("%s\n", object.Text().c_str());

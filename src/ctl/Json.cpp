@@ -73,18 +73,6 @@ JsonObject& JsonObject::Add(std::string_view key, bool flag) {
   return *this;
 }
 
-JsonObject& JsonObject::Add(std::string_view key, double number) {
-  if (!std::isfinite(number)) return AddNull(key);
-  Key(key);
-  char text[32];
-  for (int digits = 6; digits <= 17; ++digits) {
-    std::snprintf(text, sizeof text, "%.*g", digits, number);
-    if (std::strtod(text, nullptr) == number) break;
-  }
-  text_ += text;
-  return *this;
-}
-
 JsonObject& JsonObject::AddRaw(std::string_view key, std::string_view json) {
   Key(key);
   text_ += json;

@@ -21,8 +21,6 @@ class JsonObject {
   JsonObject& Add(std::string_view key, std::int64_t number);
   JsonObject& Add(std::string_view key, int number) { return Add(key, std::int64_t{number}); }
   JsonObject& Add(std::string_view key, bool flag);
-  // A number in the shortest form that reads back the same; not finite, it is null.
-  JsonObject& Add(std::string_view key, double number);
   // null when the value is unknown.
   template <typename T>
   JsonObject& Add(std::string_view key, const std::optional<T>& value) {

@@ -55,7 +55,7 @@ JsonObject EpoJson(const decode::EpoStatus& status) {
       return;
     }
     object.Add(key + "_week", std::int64_t{week})
-        .Add(key + "_tow", static_cast<double>(tow))
+        .Add(key + "_tow", std::optional<double>(tow), 3)
         .Add(key + "_time", GpsIsoTime(week, tow));
   };
   end("first", status.firstWeek, status.firstTow);

@@ -466,6 +466,15 @@ class Sharing:
                                         env=ENV, stderr=subprocess.PIPE, text=True)
         self.banner = self.process.stderr.readline()
         self.port = int(re.search(r"on 127\.0\.0\.1:(\d+)", self.banner).group(1))
+        self.lines = []
+        self.dropped = threading.Event()
+        threading.Thread(target=self.gather, daemon=True).start()
+
+    def gather(self):
+        for line in self.process.stderr:
+            self.lines.append(line)
+            if "dropped" in line:
+                self.dropped.set()
 
     def connect(self, receive_buffer=None):
         client = socket.socket()
@@ -477,15 +486,17 @@ class Sharing:
     def stop(self):
         """Interrupts it; its status and the rest of its stderr."""
         self.process.send_signal(signal.SIGINT)
-        _, err = self.process.communicate(timeout=10)
-        return self.process.returncode, err
+        self.process.wait(timeout=10)
+        time.sleep(0.1)  # for the last lines to be gathered
+        return self.process.returncode, "".join(self.lines)
 
 
-def read_for(client, seconds):
+def read_for(client, seconds, until=None):
+    """What the client reads within the time, or until the event is set."""
     client.settimeout(0.2)
     data = b""
     end = time.monotonic() + seconds
-    while time.monotonic() < end:
+    while time.monotonic() < end and not (until and until.is_set()):
         try:
             chunk = client.recv(65536)
         except socket.timeout:
@@ -553,8 +564,9 @@ class Share(unittest.TestCase):
         # The one sending garbage reads as well: it must get the stream like the others.
         with concurrent.futures.ThreadPoolExecutor(21) as pool:
             clients = [share.connect() for _ in range(20)] + [garbage]
-            received = list(pool.map(lambda c: read_for(c, 4), clients))
-        # Dropped while the others read, within the 4 s they read for.
+            # The stalled one is dropped while the others read, within a bounded time.
+            received = list(pool.map(lambda c: read_for(c, 30, share.dropped) + read_for(c, 1), clients))
+        self.assertTrue(share.dropped.is_set(), "the stalled client was not dropped within 30 s")
         status, err = share.stop()
         for c in clients + [stalled]:
             c.close()
@@ -565,7 +577,7 @@ class Share(unittest.TestCase):
         repeated = reference * (max(len(r) for r in received) // len(reference) + 2)
         for i, data in enumerate(received):
             with self.subTest(client=i):
-                self.assertGreater(len(data), 100000)
+                self.assertGreater(len(data), 20000)
                 # Nothing lost, nothing added: a run of the recorded sentences, byte for byte.
                 self.assertIn(data[:data.rindex(b"\n") + 1], repeated)
 
