@@ -23,6 +23,7 @@
 #include "window/PortListDelegate.h"
 #include "window/PressWatcher.h"
 #include "window/SaveDialog.h"
+#include "window/SurveyWindow.h"
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void RegisterPictures() {
@@ -120,6 +121,9 @@ MainWindow::~MainWindow() = default;
 void MainWindow::Attach(session::Program& program) {
   program_ = &program;
   ConnectHandlers();
+  const ControlMap& controls = ui_->Controls();
+  AddSurvey(*this, program, *controls.As<QWidget>(Control::SkyChart),
+            *controls.As<QWidget>(Control::SignalChart));
   Run(&session::Program::FormCreate);
 }
 
