@@ -91,8 +91,10 @@ void LinkView::ShowPortEntries(const std::vector<link::PortCatalogue::Entry>& en
 
 void LinkView::ShowLinkLoad(const command::LinkLoad& load) {
   ui_.SetText(Control::LoadFixRate, std::to_string(load.fixRateHz));
-  if (load.baudToBeFound) return ShowLoadPercent("--", ui::kBlack);
-  if (!load.percent) return;
+  if (load.baudToBeFound)
+    return ShowNoEstimate("Auto: no estimate until the search has found the receiver's rate.");
+  if (!load.percent) return ShowNoEstimate(command::NoEstimateReason(load.baud));
+  ui_.SetToolTip(Control::LoadPercent, "");
   // "%.1f" as the C locale writes it: the window runs in the user's locale, whose decimal
   // separator may be a comma.
   char text[64];
@@ -101,6 +103,11 @@ void LinkView::ShowLinkLoad(const command::LinkLoad& load) {
                        .ptr;
   ShowLoadPercent(std::string_view(text, static_cast<std::size_t>(end - text)),
                   *load.percent > 100.0f ? ui::kRed : ui::kBlack);
+}
+
+void LinkView::ShowNoEstimate(std::string_view reason) {
+  ShowLoadPercent("--", ui::kBlack);
+  ui_.SetToolTip(Control::LoadPercent, reason);
 }
 
 void LinkView::ShowLoadPercent(std::string_view text, ui::Colour colour) {
