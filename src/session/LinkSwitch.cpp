@@ -15,18 +15,6 @@ namespace quelmar::session {
 
 using ui::Control;
 
-namespace {
-
-// A sentence as a receiver sends it: printable text whose checksum is right. Line noise read at
-// a wrong rate may hold a "$" and a matching checksum digit by chance, rarely printable text too.
-bool LooksLikeNmea(std::string_view sentence) {
-  const std::string_view body = sentence.substr(0, sentence.find('*'));
-  return decode::SentenceChecksumOk(sentence) &&
-         std::all_of(body.begin(), body.end(), [](char c) { return c >= ' ' && c <= '~'; });
-}
-
-}  // namespace
-
 LinkSwitch::LinkSwitch(ui::Ui& ui, link::LinkSession& link, view::LinkView& linkView,
                        view::StatusView& status)
     : ui_(ui), link_(link), linkView_(linkView), status_(status) {}
@@ -50,7 +38,7 @@ Result<> LinkSwitch::SwitchOn() {
 Result<> LinkSwitch::SearchBaudThenSwitchOn() {
   // Locked before the search starts, so its end always finds the view in this state.
   linkView_.ShowSearchingBaud();
-  auto searching = link_.SearchBaud(ui_.Text(Control::PortBox), LooksLikeNmea,
+  auto searching = link_.SearchBaud(ui_.Text(Control::PortBox), decode::LooksLikeNmea,
                                     [this](Result<std::int64_t> found) {
                                       if (!found) {
                                         linkView_.ShowSearchFailed();
