@@ -1,6 +1,7 @@
 // What the window paints while sentences arrive: only what changed, nothing behind the view
 // shown, the charts only for a cycle that differs, and nothing handed to other threads.
 #include <dlfcn.h>
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,7 +90,12 @@ class PaintingTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase() { window::PrepareApplication(); }
+  void initTestCase() {
+    window::PrepareApplication();
+    // A view switch puts the focus on its first control, whose caret then blinks: paints that
+    // no text caused.
+    QApplication::setCursorFlashTime(0);
+  }
 
   // Each kind of control the logic writes a text to, in the view that shows it.
   void theSameTextAgainPaintsNothing() {
