@@ -8,9 +8,11 @@
 
 #include <sys/resource.h>
 
+#include "ChildProcess.h"
 #include "Eventually.h"
 #include "Nmea.h"
 #include "ProgramFixture.h"
+#include "link/PortHolders.h"
 #include "link/SerialPort.h"
 
 namespace quelmar {
@@ -159,6 +161,29 @@ TEST_F(LinkSession, HeldPortFailsWithTheReasonAsDetail) {
   EXPECT_EQ(messages[0].text, "Open ComPort failed.");
   EXPECT_NE(messages[0].detail.find(pty->slavePath()), std::string::npos) << messages[0].detail;
   EXPECT_EQ(ui.Text(Control::LinkButton), "On");
+}
+
+// A program that opened the port without a lock (a ModemManager probe, a terminal) would read
+// the receiver's bytes too: On names it instead.
+TEST_F(LinkSession, PortOpenInAnotherProgramFailsNamingIt) {
+  testing::ChildProcess reader(
+      {"/bin/sh", "-c", "echo ready; exec sleep 30 < " + pty->slavePath()});
+  ASSERT_EQ(reader.ReadLine(), "ready");
+  ASSERT_TRUE(Eventually([&] {
+    const auto holders = link::OtherHolders(pty->slavePath());
+    return holders.size() == 1 && holders[0].name == "sleep";
+  }));
+  ClickOnOff();
+  const auto messages = ui.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Open ComPort failed.");
+  EXPECT_EQ(messages[0].detail,
+            pty->slavePath() + " is open in sleep (pid " + std::to_string(reader.pid()) + ")");
+  EXPECT_EQ(ui.Text(Control::LinkButton), "On");
+  reader.Stop();
+  ClickOnOff();
+  EXPECT_EQ(ui.Text(Control::LinkButton), "Off") << "free again";
+  ClickOnOff();
 }
 
 // The receive path shows its boxes without waiting; a box that did hold the receive thread in
