@@ -14,6 +14,7 @@
 #include "UiThread.h"
 #include "agps/EpoUpdate.h"
 #include "link/LinkSession.h"
+#include "session/Program.h"
 #include "view/EpoView.h"
 
 namespace {
@@ -64,17 +65,22 @@ int main() {
   std::filesystem::create_symlink(receiver.DevicePath(), dir / "ports" / "com1");
 
   UploadUi ui;
-  link::LinkSession link(
-      ui, [](std::string_view) {}, link::PortCatalogue({dir / "ports", dir / "sys", "/dev"}));
+  struct : link::LinkListener {
+    void SentenceReceived(std::string_view) override {}
+    void LinkLost(const Failure&) override {}
+    void PortClosing() override {}
+  } listener;
+  link::LinkSession link(session::OnUserInterface(ui), listener,
+                         link::PortCatalogue({dir / "ports", dir / "sys", "/dev"}));
   agps::EpoUpdate::Settings settings;
   settings.workingDirectory = dir;
-  view::EpoView display(ui, agps::SystemLocalTime, 0);
-  agps::EpoUpdate update(ui, display, link, settings);
+  view::EpoView display(ui, agps::SystemLocalTime, 0, [](const Failure&) {});
+  agps::EpoUpdate update(session::OnUserInterface(ui), display, link, settings);
   const double now = duration<double>(system_clock::now().time_since_epoch()).count();
   if (!receiver::WriteEpoFile(dir / agps::kEpoFileName, 7, now).empty()) return 1;
 
   bool opened = false;
-  ui.Post([&] { opened = static_cast<bool>(link.OpenPort()); });
+  ui.Post([&] { opened = static_cast<bool>(link.OpenPort("Com1", 115200)); });
   std::this_thread::sleep_for(500ms);
   if (!opened) {
     std::fprintf(stderr, "the receiver's port did not open\n");

@@ -11,6 +11,7 @@
 #include "command/BandwidthEstimate.h"
 #include "decode/FieldTable.h"
 #include "decode/ReplyDecoder.h"
+#include "ui/Readings.h"
 #include "view/EpoView.h"
 #include "view/ReplyView.h"
 
@@ -30,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fields.Clear();
     decode::SplitFields(sentence, fields);
     if (const auto reply = decode::DecodeReply(fields)) replies.Show(*reply);
-    (void)command::EstimateLinkLoad(ui);
+    (void)command::EstimateLinkLoad(ui.SelectedIndex(ui::Control::FixRateBox), ui::RateEntries(ui),
+                                    ui::EstimateBaud(ui));
   }
   return 0;
 }

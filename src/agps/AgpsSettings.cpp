@@ -1,5 +1,6 @@
 #include "agps/AgpsSettings.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "agps/DownloadUrl.h"
 #include "text/NumberText.h"
 #include "text/Result.h"
 
@@ -81,6 +83,32 @@ Result<std::optional<SettingsText>> ReadSettingsFile(const fs::path& file) {
   return std::optional(std::move(settings));
 }
 
+// "host", "host:port", "[v6]", "[v6]:port" or a bare IPv6 address ("::1", without a port). The
+// host is kept without brackets.
+bool ReadServer(const std::string& value, AgpsSettings& settings) {
+  std::string host = value;
+  std::optional<std::string> port;
+  if (value.starts_with('[')) {
+    const auto close = value.find(']');
+    if (close == std::string::npos) return false;
+    host = value.substr(1, close - 1);
+    const std::string rest = value.substr(close + 1);
+    if (!rest.empty() && rest[0] != ':') return false;
+    if (!rest.empty()) port = rest.substr(1);
+  } else if (std::count(value.begin(), value.end(), ':') == 1) {
+    const auto colon = value.find(':');
+    host = value.substr(0, colon);
+    port = value.substr(colon + 1);
+  }
+  if (host.empty()) return false;
+  settings.server = host;
+  if (!port) return true;
+  const auto number = text::WholeNumber(*port);
+  if (!number || *number <= 0 || *number > 65535) return false;
+  settings.port = *number;
+  return true;
+}
+
 Result<AgpsSettings> Parse(const fs::path& file, const std::string& text) {
   std::istringstream in(text);
   AgpsSettings settings;
@@ -92,14 +120,8 @@ Result<AgpsSettings> Parse(const fs::path& file, const std::string& text) {
     const std::string key = Trim(line.substr(0, equals));
     const std::string value = Trim(line.substr(equals + 1));
     if (key == "server") {
-      const auto colon = value.rfind(':');
-      settings.server = value.substr(0, colon);
-      if (colon != std::string::npos) {
-        const auto port = text::WholeNumber(value.substr(colon + 1));
-        if (!port || *port <= 0 || *port > 65535)
-          return Failure{kUnusable, file.string() + ": bad port in server="};
-        settings.port = *port;
-      }
+      if (!ReadServer(value, settings))
+        return Failure{kUnusable, file.string() + ": server= takes host, host:port or [IPv6]:port"};
     } else if (key == "url") {
       if (!IsFetchableUrl(value))
         return Failure{kUnusable,
@@ -116,10 +138,10 @@ Result<AgpsSettings> Parse(const fs::path& file, const std::string& text) {
   return settings;
 }
 
-// A password is for the user alone: refused when other users may read the file (and learn it) or
-// change it (and send it to a server of their own).
+// A password, or an address with an account in it, is for the user alone: refused when other
+// users may read the file (and learn it) or change it (and send it to a server of their own).
 Result<> RefuseExposedPassword(const fs::path& file, mode_t mode, const AgpsSettings& settings) {
-  if (settings.password.empty()) return {};
+  if (settings.password.empty() && !HasUserInfo(settings.url)) return {};
   const bool read = mode & (S_IRGRP | S_IROTH);
   const bool changed = mode & (S_IWGRP | S_IWOTH);
   if (!read && !changed) return {};

@@ -9,10 +9,10 @@
 namespace quelmar::agps {
 
 // The assistance server the EPO file comes from, and the account on it; or, when `url` is set,
-// the address of the file itself (ftp, ftps, http or https), fetched with the account when one
-// is given.
+// the address of the file itself (ftp, ftps, http or https). The account goes to that server
+// only: a URL is fetched with the account written in it, or none.
 struct AgpsSettings {
-  std::string server;  // host name or address
+  std::string server;  // host name or address, an IPv6 one without brackets
   int port = 21;
   std::string user;
   std::string password;
@@ -32,10 +32,10 @@ std::filesystem::path UserAgpsSettingsFile();
 // <prefix>/share/quelmar/agps.conf. Empty when the program's own path cannot be read.
 std::filesystem::path InstalledAgpsSettingsFile();
 
-// Reads "server=host[:port]", "url=", "user=" and "password=" lines (server= or url= needed); a "#"
-// at the start of a line or after white space starts a comment. A user file that holds a password
-// is refused when group or others may read or change it. Fails with the reason when no usable file
-// is found.
+// Reads "server=host[:port]" (or "[IPv6]:port"), "url=", "user=" and "password=" lines (server=
+// or url= needed); a "#" at the start of a line or after white space starts a comment. A user file
+// that holds a password, or a url= with an account in it, is refused when group or others may
+// read or change it. Fails with the reason when no usable file is found.
 Result<AgpsSettings> LoadAgpsSettings(const AgpsSettingsFiles& files);
 
 }  // namespace quelmar::agps

@@ -29,6 +29,7 @@ struct Loaded {
         !Resolve(library, "curl_easy_init", f.easy_init) ||
         !Resolve(library, "curl_easy_setopt", f.easy_setopt) ||
         !Resolve(library, "curl_easy_perform", f.easy_perform) ||
+        !Resolve(library, "curl_easy_getinfo", f.easy_getinfo) ||
         !Resolve(library, "curl_easy_strerror", f.easy_strerror) ||
         !Resolve(library, "curl_easy_cleanup", f.easy_cleanup)) {
       whyNot = std::string(kLibrary) + " lacks " + dlerror();

@@ -1,5 +1,8 @@
 #include "agps/EpoFile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace quelmar::agps {
 
 bool IsValidEpoSize(std::int64_t size) {
@@ -9,8 +12,14 @@ bool IsValidEpoSize(std::int64_t size) {
 
 Result<std::unique_ptr<EpoFile>> EpoFile::OpenEpoFile(const std::filesystem::path& path) {
   const Failure unusable{path.string() + ": not a file of 60-byte records up to 268800 bytes"};
-  std::unique_ptr<std::FILE, Closer> file(std::fopen(path.c_str(), "rb"));
-  if (!file) return unusable;
+  // Never through a link: the file is the one the download put there by its name.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return unusable;
+  std::unique_ptr<std::FILE, Closer> file(::fdopen(fd, "rb"));
+  if (!file) {
+    ::close(fd);
+    return unusable;
+  }
   // Measured by seeking to the end and back, which leaves the read position at the start.
   if (std::fseek(file.get(), 0, SEEK_END) != 0) return unusable;
   const long size = std::ftell(file.get());

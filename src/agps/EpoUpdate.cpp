@@ -3,7 +3,6 @@
 #include <thread>
 
 #include "command/CommandFraming.h"
-#include "ui/Readings.h"
 
 namespace quelmar::agps {
 
@@ -11,27 +10,19 @@ namespace {
 constexpr std::int64_t kUploadBaud = 115200;
 }
 
-EpoUpdate::EpoUpdate(ui::Ui& ui, UpdateDisplay& display, link::LinkSession& link, Settings settings)
-    : ui_(ui), display_(display), link_(link), settings_(std::move(settings)) {
-  link_.SetUploadStop([this] { StopUpload(); });
-}
+EpoUpdate::EpoUpdate(link::Synchronized synchronized, UpdateDisplay& display,
+                     link::LinkSession& link, Settings settings)
+    : synchronized_(std::move(synchronized)),
+      display_(display),
+      link_(link),
+      settings_(std::move(settings)) {}
 
-EpoUpdate::~EpoUpdate() {
-  link_.SetUploadStop({});
-}
-
-void EpoUpdate::SetErrorDisplay(std::function<void(const Failure&)> show) {
-  showFailure_ = std::move(show);
-}
+EpoUpdate::~EpoUpdate() = default;
 
 Result<> EpoUpdate::StartUpdate() {
   uploadThread_.reset();
   download_.reset();  // one that Off stopped ends within about a second
   endingShown_ = false;
-  if (!ui::LinkIsOn(ui_)) {
-    ui_.ShowMessage({"Warning", "No connected.", ui::Icon::Warning, ui::Buttons::Ok, ""});
-    return {};
-  }
   display_.ShowDownloading();
   const auto server = LoadAgpsSettings(settings_.settingsFiles);
   if (!server) {
@@ -50,29 +41,24 @@ Result<> EpoUpdate::StartUpdate() {
 void EpoUpdate::Download(const AgpsSettings& server, std::stop_token stop) {
   const auto downloaded =
       DownloadFile(server, kEpoFileName, EpoPath(), kLargestEpoFile, settings_.ftp, stop);
-  if (!ui_.Synchronize([&] { Downloaded(server, downloaded); }, stop)) {
+  if (!synchronized_([&] { Downloaded(downloaded); }, stop)) {
     // Off came first: nothing of the download stays.
     std::error_code ignored;
     std::filesystem::remove(EpoPath(), ignored);
   }
 }
 
-void EpoUpdate::Downloaded(const AgpsSettings& server, const Result<>& downloaded) {
+void EpoUpdate::Downloaded(const Result<>& downloaded) {
   downloading_ = false;
-  if (!downloaded) {
-    const std::string where = DownloadSource(server) + ": ";
-    return DownloadFailed(
-        Under("Failed to connect to AGPS server. \r\nPlease check your network connection.",
-              Failure{where + downloaded.error().message}));
-  }
+  if (!downloaded) return DownloadFailed(downloaded.error());
   auto file = EpoFile::OpenEpoFile(EpoPath());
-  if (!file) return DownloadFailed(Under("Cannot open EPO file.", file.error()));
+  if (!file) return DownloadFailed(Under(kCannotOpenEpoFile, file.error()));
   StartEpoUpload(std::move(*file));
 }
 
 void EpoUpdate::DownloadFailed(const Failure& failure) {
   display_.ShowDownloadFailed();
-  if (showFailure_) showFailure_(failure);
+  display_.ShowFailure(failure);
 }
 
 void EpoUpdate::StartEpoUpload(std::unique_ptr<EpoFile> file) {
@@ -80,21 +66,19 @@ void EpoUpdate::StartEpoUpload(std::unique_ptr<EpoFile> file) {
                         settings_.silenceLimit);
   command::SendStored(link_, protocol::Stored::SwitchToBinary);
   std::this_thread::sleep_for(settings_.handOverWait);
-  // The baud box cannot change while the link is on: its rate is the one to return to.
-  const std::int64_t returnBaud = ui::SelectedBaud(ui_);
+  // The link's rate is the one to return to.
+  const std::int64_t returnBaud = link_.Baud();
   auto port = link_.HandOverForUpload(kUploadBaud);
   EpoUploadThread::Ending ending{
       EpoPath(), returnBaud, [this](const UploadMachine::Finish& outcome) { ShowEnding(outcome); }};
-  uploadThread_ = std::make_unique<EpoUploadThread>(ui_, display_, std::move(port),
+  uploadThread_ = std::make_unique<EpoUploadThread>(synchronized_, display_, std::move(port),
                                                     std::move(machine), std::move(ending));
   uploadThread_->Resume();
 }
 
 void EpoUpdate::ShowEnding(const UploadMachine::Finish& outcome) {
   endingShown_ = true;
-  ui_.ShowMessage(
-      {std::string(outcome.message), "AGPS Message", ui::Icon::None, ui::Buttons::Ok, ""});
-  display_.ShowUpdateEnd(outcome.success);
+  display_.ShowUpdateEnd(outcome.success, outcome.message);
   link_.ReturnFromUpload();
 }
 

@@ -16,7 +16,6 @@
 #include "link/LinkSession.h"
 #include "link/SuspendedThread.h"
 #include "text/Result.h"
-#include "ui/Ui.h"
 
 namespace quelmar::agps {
 
@@ -32,35 +31,33 @@ class EpoUpdate {
     FtpTimeouts ftp;
   };
 
-  EpoUpdate(ui::Ui& ui, UpdateDisplay& display, link::LinkSession& link, Settings settings);
+  EpoUpdate(link::Synchronized synchronized, UpdateDisplay& display, link::LinkSession& link,
+            Settings settings);
   EpoUpdate(const EpoUpdate&) = delete;
   EpoUpdate& operator=(const EpoUpdate&) = delete;
   ~EpoUpdate();
 
-  // Fails for server settings it cannot use; starts the download otherwise. A download that
-  // fails, or a file that cannot be used, is reported to the error display.
+  // With the link on: fails for server settings it cannot use; starts the download otherwise. A
+  // download that fails, or a file that cannot be used, is shown through the display.
   Result<> StartUpdate();
-  // Where the failures that no handler meets are shown (the download runs on a thread).
-  void SetErrorDisplay(std::function<void(const Failure&)> show);
   // The hand-over, with an accepted file.
   void StartEpoUpload(std::unique_ptr<EpoFile> file);
+  // The link goes off: an upload that runs is stopped; it returns the receiver to NMEA first.
+  void StopUpload();
 
  private:
   std::filesystem::path EpoPath() const { return settings_.workingDirectory / kEpoFileName; }
   // On the download thread: the transfer, then its outcome on the user-interface thread.
   void Download(const AgpsSettings& server, std::stop_token stop);
-  void Downloaded(const AgpsSettings& server, const Result<>& downloaded);
+  void Downloaded(const Result<>& downloaded);
   void DownloadFailed(const Failure& failure);
   // The end of an upload on the user-interface thread, the receiver back in NMEA.
   void ShowEnding(const UploadMachine::Finish& outcome);
-  // The link goes off: an upload that runs is stopped; it returns the receiver to NMEA first.
-  void StopUpload();
 
-  ui::Ui& ui_;
+  link::Synchronized synchronized_;
   UpdateDisplay& display_;
   link::LinkSession& link_;
   Settings settings_;
-  std::function<void(const Failure&)> showFailure_;
   bool downloading_ = false;  // user-interface thread only, as the next
   bool endingShown_ = false;
   std::unique_ptr<EpoUploadThread> uploadThread_;

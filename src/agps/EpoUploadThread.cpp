@@ -7,10 +7,10 @@
 
 namespace quelmar::agps {
 
-EpoUploadThread::EpoUploadThread(ui::Ui& ui, UpdateDisplay& display,
+EpoUploadThread::EpoUploadThread(link::Synchronized synchronized, UpdateDisplay& display,
                                  std::shared_ptr<link::FdStream> port, UploadMachine machine,
                                  Ending ending)
-    : ui_(ui),
+    : synchronized_(std::move(synchronized)),
       display_(display),
       port_(std::move(port)),
       machine_(std::move(machine)),
@@ -47,7 +47,7 @@ void EpoUploadThread::Execute(std::stop_token stop) {
     }
     // Stopped before its end, the upload still leaves the receiver speaking NMEA.
     EndUpload(finish && finish->success);
-    if (finish) ui_.Synchronize([&] { ending_.show(*finish); }, stop);
+    if (finish) synchronized_([&] { ending_.show(*finish); }, stop);
   }
   port_.reset();
 }
@@ -56,7 +56,7 @@ std::optional<UploadMachine::Finish> EpoUploadThread::CarryOut(const UploadMachi
                                                                const std::stop_token& stop) {
   if (const auto* send = std::get_if<UploadMachine::Send>(&action)) {
     Write(send->packet);
-    ui_.Synchronize([&] { display_.ShowProgress(send->percent); }, stop);
+    synchronized_([&] { display_.ShowProgress(send->percent); }, stop);
   } else if (const auto* finish = std::get_if<UploadMachine::Finish>(&action)) {
     return *finish;
   }

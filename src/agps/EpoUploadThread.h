@@ -10,7 +10,6 @@
 #include "agps/UploadMachine.h"
 #include "link/FdStream.h"
 #include "link/SuspendedThread.h"
-#include "ui/Ui.h"
 
 namespace quelmar::agps {
 
@@ -32,8 +31,8 @@ class EpoUploadThread {
   static constexpr std::chrono::milliseconds kWaitSlice{50};
   static constexpr std::size_t kReadLimit = 4999;
 
-  EpoUploadThread(ui::Ui& ui, UpdateDisplay& display, std::shared_ptr<link::FdStream> port,
-                  UploadMachine machine, Ending ending);
+  EpoUploadThread(link::Synchronized synchronized, UpdateDisplay& display,
+                  std::shared_ptr<link::FdStream> port, UploadMachine machine, Ending ending);
 
   void Resume() { thread_.Resume(); }
   void Terminate() { thread_.Terminate(); }
@@ -51,7 +50,7 @@ class EpoUploadThread {
   void EndUpload(bool success);
   void Write(std::span<const std::uint8_t> bytes);
 
-  ui::Ui& ui_;
+  link::Synchronized synchronized_;
   UpdateDisplay& display_;
   std::shared_ptr<link::FdStream> port_;
   UploadMachine machine_;

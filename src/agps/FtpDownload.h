@@ -11,27 +11,46 @@
 
 namespace quelmar::agps {
 
-// How long a download may take. The largest EPO file (268800 bytes) arrives within the total
-// limit at the rate floor's pace, with room to spare.
+inline constexpr const char* kServerFailed =
+    "Failed to connect to AGPS server. \r\nPlease check your network connection.";
+inline constexpr const char* kCannotOpenEpoFile = "Cannot open EPO file.";
+
+// How long a download may take. The connection, the login and each answer take at most
+// `connect`; a transfer that stays below the rate floor for `stalled` fails; the whole exchange
+// ends after `total`. The total leaves room for the largest file the size cap lets through
+// arriving at the rate floor (268800 bytes at 1 KB/s: 263 s), so only a slower server fails.
 struct FtpTimeouts {
-  std::chrono::seconds connect{10};  // also for each answer of the server
-  std::chrono::seconds stalled{10};  // a transfer below the rate floor for this long fails
-  long rateFloor = 1024;             // bytes per second
-  std::chrono::seconds total{60};    // the whole exchange, listing and retrieval
+  std::chrono::seconds connect{10};
+  std::chrono::seconds stalled{10};
+  long rateFloor = 1024;  // bytes per second
+  std::chrono::seconds total{300};
+
+  // Whether a file of `size` bytes at the rate floor, after the connection and the listing,
+  // fits the total.
+  constexpr bool Fits(std::int64_t size) const {
+    return size / rateFloor + 2 * connect.count() <= total.count();
+  }
 };
 
 // Logs in, lists "*", retrieves `remoteName` into `destination` and quits, in passive mode with
-// binary transfer. The file arrives under a temporary name beside `destination` and takes its
-// name only when complete, so a broken transfer never leaves a truncated file; a file larger
-// than `largest` bytes is not taken. A stop request ends the exchange within about a second.
-// A failure says why (the password never appears in it).
-// When the settings carry a URL, that file is fetched instead (ftp, ftps, http or https), with
-// the same limits and the same temporary name; an HTTP error status fails.
+// binary transfer. A server that refuses the listing (many take no wildcard) or lists something
+// else is still asked for the file itself. When the settings carry a URL, that file is fetched
+// instead (ftp, ftps, http or https) with the account written in it, or none: the account of the
+// settings goes to its own server only, and a redirect neither carries credentials to another
+// host nor leaves https for http.
+// The file arrives in a new file of its own beside `destination`, created without following
+// links, and takes the destination's name by a rename when complete: a broken transfer leaves
+// nothing, and a link planted under either name is never written through. A stop request ends
+// the exchange within about a second.
+// A failure comes as the message to show ("Failed to connect to AGPS server. ...", or
+// "Cannot open EPO file." for a file larger than `largest` bytes) over a detail that names the
+// step that failed; no password or account appears in it.
 Result<> DownloadFile(const AgpsSettings& server, const std::string& remoteName,
                       const std::filesystem::path& destination, std::int64_t largest,
                       const FtpTimeouts& timeouts = {}, std::stop_token stop = {});
 
-// Where a download goes, for its failure's explanation: the URL, or the server and its port.
+// Where a download goes, as it may be shown: the URL without its account, or the server and its
+// port ("[::1]:2121" for IPv6).
 std::string DownloadSource(const AgpsSettings& server);
 
 }  // namespace quelmar::agps

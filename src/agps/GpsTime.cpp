@@ -1,5 +1,6 @@
 #include "agps/GpsTime.h"
 
+#include <chrono>
 #include <cmath>
 #include <ctime>
 
@@ -76,6 +77,22 @@ std::string ShortDate(double dateTime) {
 }
 std::string LongTime(double dateTime) {
   return Format(dateTime, "%X");
+}
+
+LocalTime SystemLocalTime() {
+  const auto now = std::chrono::system_clock::now();
+  const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  const auto millisecond =
+      std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+  return {local.tm_year + 1900,
+          local.tm_mon + 1,
+          local.tm_mday,
+          local.tm_hour,
+          local.tm_min,
+          local.tm_sec,
+          static_cast<int>(millisecond)};
 }
 
 }  // namespace quelmar::agps

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "decode/ReplyDecoder.h"
@@ -23,6 +24,11 @@ struct LocalTime {
   int second = 0;
   int millisecond = 0;
 };
+
+using LocalClock = std::function<LocalTime()>;
+
+// The computer's local date and time now, daylight saving included, as its zone gives them.
+LocalTime SystemLocalTime();
 
 struct Remaining {
   int days = 0;

@@ -1,8 +1,6 @@
 #include "command/BandwidthEstimate.h"
 
 #include "protocol/NmeaOutputs.h"
-#include "ui/OutputControls.h"
-#include "ui/Readings.h"
 
 namespace quelmar::command {
 namespace {
@@ -34,16 +32,15 @@ std::optional<float> LinkLoadPercent(long long baud, const bool (&sentenceOn)[8]
   return std::nullopt;
 }
 
-std::optional<LinkLoad> EstimateLinkLoad(const ui::Ui& ui) {
-  const int fixIndex = ui.SelectedIndex(ui::Control::FixRateBox);
-  if (fixIndex < 0 || fixIndex > 4) return std::nullopt;
-  const int fixRate = fixIndex + 1;
+std::optional<LinkLoad> EstimateLinkLoad(int fixEntry, const Rates& rateEntries,
+                                         std::optional<std::int64_t> baud) {
+  if (fixEntry < 0 || fixEntry > 4) return std::nullopt;
+  const int fixRate = fixEntry + 1;
   bool on[8];
   for (std::size_t i = 0; i < protocol::kNmeaOutputs.size(); ++i)
-    on[protocol::kNmeaOutputs[i].loadColumn] =
-        ui.SelectedIndex(ui::kOutputControls[i].rateBox) != 0;
-  if (ui::AutoBaudChosen(ui)) return LinkLoad{fixRate, std::nullopt, true};
-  return LinkLoad{fixRate, LinkLoadPercent(ui::SelectedBaud(ui), on, static_cast<float>(fixRate))};
+    on[protocol::kNmeaOutputs[i].loadColumn] = rateEntries[i] != 0;
+  if (!baud) return LinkLoad{fixRate, std::nullopt, true};
+  return LinkLoad{fixRate, LinkLoadPercent(*baud, on, static_cast<float>(fixRate))};
 }
 
 }  // namespace quelmar::command

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 
-#include "ui/Ui.h"
+#include "command/CommandBodies.h"
 
 namespace quelmar::command {
 
@@ -17,9 +18,10 @@ struct LinkLoad {
   bool baudToBeFound = false;    // "Auto": no rate to estimate at until the search finds one
 };
 
-// The estimate for the window's settings: the rate boxes (any entry but "0" counts as on, and so
-// does a box with none selected), the fix-rate box and the baud box. Nothing for a fix rate with
-// no entry selected.
-std::optional<LinkLoad> EstimateLinkLoad(const ui::Ui& ui);
+// The estimate for the chosen entries: each output's rate entry (any entry but "0" counts as on,
+// and so does -1, none selected), the fix-rate entry and the baud rate, none for "Auto". Nothing
+// for a fix rate with no entry selected.
+std::optional<LinkLoad> EstimateLinkLoad(int fixEntry, const Rates& rateEntries,
+                                         std::optional<std::int64_t> baud);
 
 }  // namespace quelmar::command

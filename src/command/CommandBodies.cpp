@@ -4,7 +4,7 @@
 
 namespace quelmar::command {
 
-std::string OutputRatesBody(const std::array<int, protocol::kNmeaOutputs.size()>& rates) {
+std::string OutputRatesBody(const Rates& rates) {
   std::array<int, protocol::kPmtk314Fields + 1> fields{};
   for (std::size_t i = 0; i < rates.size(); ++i) {
     const int rate = rates[i];

@@ -10,9 +10,11 @@ namespace quelmar::command {
 // The bodies of the variable setting commands, before framing. The window builds them from its
 // boxes, the command line from its arguments.
 
-// PMTK314: each output's rate (in the order of protocol::kNmeaOutputs) at its field, 0 elsewhere;
-// a rate outside 0 to 5 counts as 0.
-std::string OutputRatesBody(const std::array<int, protocol::kNmeaOutputs.size()>& rates);
+// Each NMEA output's rate, in the order of protocol::kNmeaOutputs.
+using Rates = std::array<int, protocol::kNmeaOutputs.size()>;
+
+// PMTK314: each output's rate at its field, 0 elsewhere; a rate outside 0 to 5 counts as 0.
+std::string OutputRatesBody(const Rates& rates);
 // PMTK300 for the fix-rate entry 0 to 4 (1 to 5 Hz).
 std::string FixRateBody(int entry);
 // PMTK301: the source of corrections, 0 none, 1 RTCM, 2 SBAS.

@@ -1,10 +1,7 @@
 #include <cstdio>
 #include <string>
-#include <thread>
 
-#include "command/CommandBodies.h"
-#include "command/CommandFraming.h"
-#include "command/ConfigCommands.h"
+#include "command/Sequences.h"
 #include "ctl/Commands.h"
 #include "ctl/ExitStatus.h"
 #include "ctl/Replies.h"
@@ -16,11 +13,6 @@ using protocol::Stored;
 
 namespace {
 
-void Pause() {
-  std::this_thread::sleep_for(command::ConfigCommands::kPause);
-}
-
-using Rates = std::array<int, protocol::kNmeaOutputs.size()>;
 struct RateChange {
   std::size_t output;
   int rate;
@@ -61,29 +53,24 @@ int SetRates(const std::string& list, ReceiverLink& link) {
     ReportNoAnswer(link, "PMTK414");
     return kNoAnswer;
   }
-  Rates rates{};
+  command::Rates rates{};
   for (std::size_t i = 0; i < rates.size(); ++i) rates[i] = static_cast<int>(current->rates[i]);
   for (const auto& change : *changes) rates[change.output] = change.rate;
-  command::SendCommand(link, command::OutputRatesBody(rates));
-  Pause();
-  command::SendStored(link, Stored::QueryOutputRates);
+  command::Send(link, command::SetOutputRates(rates));
   return ReportAcknowledgement(link, 314);
 }
 
 int SetFixRate(const std::string& hertz, ReceiverLink& link) {
   const auto rate = text::WholeNumber(hertz);
   if (!rate || *rate < 1 || *rate > 5) return BadUsage("set fix-rate takes 1 to 5");
-  command::SendCommand(link, command::FixRateBody(*rate - 1));
+  command::Send(link, command::SetFixRate(static_cast<int>(*rate) - 1));
   return ReportAcknowledgement(link, 300);
 }
 
 int SetDgps(const std::string& name, ReceiverLink& link) {
   const int mode = name == "off" ? 0 : name == "rtcm" ? 1 : name == "waas" ? 2 : -1;
   if (mode < 0) return BadUsage("set dgps takes off, rtcm or waas");
-  command::SendCommand(link, command::DgpsModeBody(mode));
-  Pause();
-  command::SendStored(link, Stored::QueryDgpsMode);
-  command::SendCommand(link, command::SbasSwitchBody(mode == 2));
+  command::Send(link, command::SetDgpsMode(mode));
   return ReportAcknowledgement(link, 301);
 }
 
@@ -102,9 +89,7 @@ int Restart(const Options& options, ReceiverLink& link) {
   const auto& w = options.words;
   if (w.size() != 2) return BadUsage("restart takes hot, warm, cold or factory");
   if (w[1] == "factory") {
-    command::SendStored(link, Stored::DefaultOutput);
-    Pause();
-    command::SendStored(link, Stored::QueryOutputRates);
+    command::Send(link, command::RestoreDefaultOutput());
     return ReportAcknowledgement(link, 314);
   }
   const Stored restart = w[1] == "hot"    ? Stored::HotRestart
@@ -113,7 +98,7 @@ int Restart(const Options& options, ReceiverLink& link) {
                                           : Stored::QueryRelease;
   if (restart == Stored::QueryRelease) return BadUsage("restart takes hot, warm, cold or factory");
   // A restart is not acknowledged: the receiver's output after it is the sign it was taken.
-  command::SendStored(link, restart);
+  command::Send(link, command::Just(restart));
   bool heard = false;
   link.Listen(ReceiverLink::Clock::now() + kReplyLimit,
               [&](const Heard&) { return !(heard = true); });

@@ -123,15 +123,19 @@ struct Source {
 };
 
 std::variant<Source, int> Fetch(const Options& options) {
-  if (!options.epoFile.empty()) return Source{options.epoFile, false};
-  auto settings =
-      agps::LoadAgpsSettings({agps::UserAgpsSettingsFile(), agps::InstalledAgpsSettingsFile()});
-  if (!options.epoUrl.empty()) {
-    // The account of the settings file goes with the URL when there is one.
-    agps::AgpsSettings fromUrl = settings ? *settings : agps::AgpsSettings{};
-    fromUrl.url = options.epoUrl;
-    settings = fromUrl;
+  if (!options.epoFile.empty()) {
+    // The user's own file may be a link: the file it names is opened.
+    std::error_code unresolved;
+    const fs::path resolved = fs::canonical(options.epoFile, unresolved);
+    return Source{unresolved ? fs::path(options.epoFile) : resolved, false};
   }
+  // A URL of the command line brings its own account, if any: the settings file plays no part.
+  agps::AgpsSettings fromUrl;
+  fromUrl.url = options.epoUrl;
+  const auto settings = options.epoUrl.empty()
+                            ? agps::LoadAgpsSettings(
+                                  {agps::UserAgpsSettingsFile(), agps::InstalledAgpsSettingsFile()})
+                            : Result<agps::AgpsSettings>(fromUrl);
   if (!settings) return Fail(WithoutLineBreaks(settings.error()));
   std::printf("Downloading EPO File...\n");
   std::fflush(stdout);
@@ -147,11 +151,7 @@ std::variant<Source, int> Fetch(const Options& options) {
   const auto downloaded = agps::DownloadFile(*settings, agps::kEpoFileName, destination,
                                              agps::kLargestEpoFile, {}, cancel.get_token());
   watcher.request_stop();
-  if (!downloaded) {
-    return Fail(WithoutLineBreaks(
-        Under("Failed to connect to AGPS server. \r\nPlease check your network connection.",
-              Failure{agps::DownloadSource(*settings) + ": " + downloaded.error().message})));
-  }
+  if (!downloaded) return Fail(WithoutLineBreaks(downloaded.error()));
   return Source{destination, true};
 }
 
@@ -170,7 +170,7 @@ int Update(const Options& options, ReceiverLink& link) {
   auto file = agps::EpoFile::OpenEpoFile(source.file);
   if (!file) {
     removeDownload();
-    return Fail(WithoutLineBreaks(Under("Cannot open EPO file.", file.error())));
+    return Fail(WithoutLineBreaks(Under(agps::kCannotOpenEpoFile, file.error())));
   }
   Progress progress((*file)->EpoPacketCount());
 

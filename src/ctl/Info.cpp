@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <string>
 
-#include "agps/EpoStatusQuery.h"
+#include "agps/EpoStatusText.h"
 #include "ctl/Commands.h"
 #include "ctl/ExitStatus.h"
 #include "ctl/Interrupt.h"

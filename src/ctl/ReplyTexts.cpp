@@ -2,7 +2,7 @@
 
 #include <chrono>
 
-#include "agps/EpoStatusQuery.h"
+#include "agps/EpoStatusText.h"
 #include "agps/GpsTime.h"
 #include "decode/DateTime.h"
 

@@ -96,10 +96,18 @@ int Record(const Options& options, ReceiverLink& link) {
   }
   std::fprintf(stderr, "quelmar-ctl: recording %s into %s until interrupted\n",
                link.Device().c_str(), options.words[1].c_str());
-  const auto ended = link.Listen(ReceiverLink::Clock::time_point::max(), [&](const Heard& heard) {
-    log.Write(heard.sentence);
-    return true;
-  });
+  // The sentences of one read go into the file in one write.
+  std::string read;
+  const auto ended = link.Listen(
+      ReceiverLink::Clock::time_point::max(),
+      [&](const Heard& heard) {
+        read += heard.sentence;
+        return true;
+      },
+      [&] {
+        if (!read.empty()) log.Write(read);
+        read.clear();
+      });
   log.Close();
   return Ending(ended, link);
 }

@@ -27,9 +27,12 @@ std::string Describe(std::int64_t baud, std::size_t bytes, int sentences,
 
 }  // namespace
 
-BaudSearch::BaudSearch(ui::Ui& ui, std::unique_ptr<SerialPort> port, IsSentence isSentence,
-                       Done done)
-    : ui_(ui), port_(std::move(port)), isSentence_(std::move(isSentence)), done_(std::move(done)) {}
+BaudSearch::BaudSearch(Synchronized synchronized, std::unique_ptr<SerialPort> port,
+                       IsSentence isSentence, Done done)
+    : synchronized_(std::move(synchronized)),
+      port_(std::move(port)),
+      isSentence_(std::move(isSentence)),
+      done_(std::move(done)) {}
 
 BaudSearch::Heard BaudSearch::Listen(std::int64_t baud, const std::stop_token& stop) {
   Heard heard;
@@ -74,7 +77,7 @@ void BaudSearch::Execute(std::stop_token stop) {
     if (heard.sentences >= kSentencesNeeded) {
       Found found{baud, std::move(port_)};
       // Dropped when a stop comes first: the port then closes with `found`.
-      ui_.Synchronize([&] { done_(std::move(found)); }, stop);
+      synchronized_([&] { done_(std::move(found)); }, stop);
       return;
     }
     tried +=
@@ -84,11 +87,7 @@ void BaudSearch::Execute(std::stop_token stop) {
                              " ms at each rate on " + port_->Device().string() + ". " + tried + ".";
   port_->Close();
   if (!stop.stop_requested())
-    ui_.Synchronize(
-        [&] {
-          done_(Failure{"No receiver answered at any baud rate.", detail});
-        },
-        stop);
+    synchronized_([&] { done_(Failure{"No receiver answered at any baud rate.", detail}); }, stop);
 }
 
 }  // namespace quelmar::link

@@ -10,7 +10,6 @@
 
 #include "link/SerialPort.h"
 #include "link/SuspendedThread.h"
-#include "ui/Ui.h"
 
 namespace quelmar::link {
 
@@ -34,7 +33,8 @@ class BaudSearch {
   // On the user-interface thread. Not called when the search was asked to stop.
   using Done = std::function<void(Result<Found>)>;
 
-  BaudSearch(ui::Ui& ui, std::unique_ptr<SerialPort> port, IsSentence isSentence, Done done);
+  BaudSearch(Synchronized synchronized, std::unique_ptr<SerialPort> port, IsSentence isSentence,
+             Done done);
 
   void Resume() { thread_.Resume(); }
   // Asks the search to stop without waiting; the port is closed when it ends.
@@ -51,7 +51,7 @@ class BaudSearch {
   void Execute(std::stop_token stop);
   Heard Listen(std::int64_t baud, const std::stop_token& stop);
 
-  ui::Ui& ui_;
+  Synchronized synchronized_;
   std::unique_ptr<SerialPort> port_;
   IsSentence isSentence_;
   Done done_;

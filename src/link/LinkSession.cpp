@@ -2,15 +2,15 @@
 
 #include <algorithm>
 
+#include "link/Line.h"
 #include "link/PortOpening.h"
-#include "ui/Readings.h"
 
 namespace quelmar::link {
 
-using ui::Control;
-
-LinkSession::LinkSession(ui::Ui& ui, ReceiveThread::Dispatch dispatch, PortCatalogue catalogue)
-    : ui_(ui), dispatch_(std::move(dispatch)), catalogue_(std::move(catalogue)) {}
+LinkSession::LinkSession(Synchronized synchronized, LinkListener& listener, PortCatalogue catalogue)
+    : synchronized_(std::move(synchronized)),
+      listener_(listener),
+      catalogue_(std::move(catalogue)) {}
 
 LinkSession::~LinkSession() {
   StopBaudSearch();
@@ -23,12 +23,9 @@ LinkSession::~LinkSession() {
   stopping_.clear();
 }
 
-Result<std::unique_ptr<SerialPort>> LinkSession::OpenNamedPort() const {
-  return link::OpenNamedPort(catalogue_, ui_.Text(Control::PortBox));
-}
-
-Result<std::unique_ptr<SerialPort>> LinkSession::OpenAndReadSettings() const {
-  auto opened = OpenNamedPort();
+Result<std::unique_ptr<SerialPort>> LinkSession::OpenAndReadSettings(
+    std::string_view portName) const {
+  auto opened = OpenNamedPort(catalogue_, std::string(portName));
   if (!opened) return opened;
   // Past the open, a failure closes the port again (the port object does it), so the user can
   // correct the settings and retry at once.
@@ -36,34 +33,34 @@ Result<std::unique_ptr<SerialPort>> LinkSession::OpenAndReadSettings() const {
   return opened;
 }
 
-Result<> LinkSession::OpenPort() {
-  auto opened = OpenAndReadSettings();
+Result<> LinkSession::OpenPort(std::string_view portName, std::int64_t baud) {
+  auto opened = OpenAndReadSettings(portName);
   if (!opened) return opened.error();
-  if (const auto set = SetLine(**opened, ui::SelectedBaud(ui_)); !set) return set.error();
-  TakeUp(std::move(*opened));
+  if (const auto set = SetLine(**opened, baud); !set) return set.error();
+  TakeUp(std::move(*opened), baud);
   return {};
 }
 
-void LinkSession::TakeUp(std::unique_ptr<SerialPort> port) {
+void LinkSession::TakeUp(std::unique_ptr<SerialPort> port, std::int64_t baud) {
   device_ = port->Device();
+  baud_ = baud;
   port_ = std::move(port);
   StartReceiveThread();
-  ui_.SetTimerEnabled(Control::QueryTimer, true);
 }
 
-Result<> LinkSession::SearchBaud(BaudSearch::IsSentence isSentence,
+Result<> LinkSession::SearchBaud(std::string_view portName, BaudSearch::IsSentence isSentence,
                                  std::function<void(Result<std::int64_t>)> done) {
-  auto opened = OpenAndReadSettings();
+  auto opened = OpenAndReadSettings(portName);
   if (!opened) return opened.error();
   StopBaudSearch();
   std::erase_if(searches_, [](const auto& search) { return search->Finished(); });
   auto onOutcome = [this, done = std::move(done)](Result<BaudSearch::Found> outcome) {
     if (!outcome) return done(outcome.error());
-    TakeUp(std::move(outcome->port));
+    TakeUp(std::move(outcome->port), outcome->baud);
     done(outcome->baud);
   };
-  searches_.push_back(std::make_unique<BaudSearch>(ui_, std::move(*opened), std::move(isSentence),
-                                                   std::move(onOutcome)));
+  searches_.push_back(std::make_unique<BaudSearch>(synchronized_, std::move(*opened),
+                                                   std::move(isSentence), std::move(onOutcome)));
   searches_.back()->Resume();
   return {};
 }
@@ -75,7 +72,7 @@ void LinkSession::StopBaudSearch() {
 void LinkSession::ClosePort() {
   uploading_ = false;
   RetireReceiveThread();
-  if (stopUpload_) stopUpload_();
+  listener_.PortClosing();
   if (port_) port_->Close();
 }
 
@@ -90,8 +87,8 @@ std::shared_ptr<FdStream> LinkSession::HandOverForUpload(std::int64_t baud) {
 void LinkSession::ReturnFromUpload() {
   if (!uploading_) return;
   uploading_ = false;
-  if (const auto reopened = Reopen(ui::SelectedBaud(ui_)); !reopened) {
-    if (linkLost_) linkLost_(Under("Open ComPort failed.", reopened.error()));
+  if (const auto reopened = Reopen(baud_); !reopened) {
+    listener_.LinkLost(reopened.error());
     return;
   }
   StartReceiveThread();
@@ -99,24 +96,23 @@ void LinkSession::ReturnFromUpload() {
 
 Result<> LinkSession::Reopen(std::int64_t baud) {
   if (port_) port_->Close();
-  auto opened = SerialPort::Open(device_);
+  auto opened = OpenAgain(device_);
   if (!opened) {
     port_ = SerialPort::Closed();
     return opened.error();
   }
   // A failed setting goes unreported, as in the design: the port works at the rate it has.
-  if ((*opened)->ReadLineSettings()) (void)(*opened)->SetRaw8N1(baud);
+  (void)SetRateOnly(**opened, baud);
   port_ = std::move(*opened);
   return {};
 }
 
 void LinkSession::ReceiverLost(const std::string& reason) {
-  if (linkLost_)
-    linkLost_(Failure{"The receiver was disconnected.", device_.string() + ": " + reason});
+  listener_.LinkLost(Failure{"The receiver was disconnected.", device_.string() + ": " + reason});
 }
 
 void LinkSession::WritePort(std::string_view bytes) {
-  if (port_) port_->Stream()->Write(bytes, kWriteTimeout);
+  if (port_) WriteLine(*port_, bytes);
 }
 
 std::uint64_t LinkSession::BytesReceived() const {
@@ -126,7 +122,9 @@ std::uint64_t LinkSession::BytesReceived() const {
 void LinkSession::StartReceiveThread() {
   RetireReceiveThread();
   receiveThread_ = std::make_unique<ReceiveThread>(
-      ui_, port_->Stream(), dispatch_, [this](const std::string& reason) { ReceiverLost(reason); });
+      synchronized_, port_->Stream(),
+      [this](std::string_view sentence) { listener_.SentenceReceived(sentence); },
+      [this](const std::string& reason) { ReceiverLost(reason); });
   receiveThread_->Resume();
 }
 

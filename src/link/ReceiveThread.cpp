@@ -9,9 +9,12 @@
 
 namespace quelmar::link {
 
-ReceiveThread::ReceiveThread(ui::Ui& ui, std::shared_ptr<ByteSource> source, Dispatch dispatch,
-                             Lost lost)
-    : ui_(ui), source_(std::move(source)), dispatch_(std::move(dispatch)), lost_(std::move(lost)) {}
+ReceiveThread::ReceiveThread(Synchronized synchronized, std::shared_ptr<ByteSource> source,
+                             Dispatch dispatch, Lost lost)
+    : synchronized_(std::move(synchronized)),
+      source_(std::move(source)),
+      dispatch_(std::move(dispatch)),
+      lost_(std::move(lost)) {}
 
 void ReceiveThread::Execute(std::stop_token stop) {
   pthread_setname_np(pthread_self(), "ReceiveThread");
@@ -20,11 +23,11 @@ void ReceiveThread::Execute(std::stop_token stop) {
     SentenceFramer framer;
     std::vector<char> readBuffer(SentenceFramer::kMaxChunk);
     auto handOver = [&](std::string_view sentence) {
-      return ui_.Synchronize([&] { dispatch_(sentence); }, stop);
+      return synchronized_([&] { dispatch_(sentence); }, stop);
     };
     while (!stop.stop_requested()) {
       if (const auto gone = source_->Gone()) {
-        if (lost_) ui_.Synchronize([&] { lost_(*gone); }, stop);
+        if (lost_) synchronized_([&] { lost_(*gone); }, stop);
         break;
       }
       const std::size_t waiting = source_->WaitForInput(ByteSource::kForever);

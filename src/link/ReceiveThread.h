@@ -9,7 +9,6 @@
 
 #include "link/ByteSource.h"
 #include "link/SuspendedThread.h"
-#include "ui/Ui.h"
 
 namespace quelmar::link {
 
@@ -23,7 +22,8 @@ class ReceiveThread {
   using Dispatch = std::function<void(std::string_view sentence)>;
   using Lost = std::function<void(const std::string& reason)>;
 
-  ReceiveThread(ui::Ui& ui, std::shared_ptr<ByteSource> source, Dispatch dispatch, Lost lost = {});
+  ReceiveThread(Synchronized synchronized, std::shared_ptr<ByteSource> source, Dispatch dispatch,
+                Lost lost = {});
   // Destruction joins. A thread that was terminated ends promptly: its synchronised call gives
   // up unless it is already running.
 
@@ -36,7 +36,7 @@ class ReceiveThread {
  private:
   void Execute(std::stop_token stop);
 
-  ui::Ui& ui_;
+  Synchronized synchronized_;
   std::shared_ptr<ByteSource> source_;
   Dispatch dispatch_;
   Lost lost_;

@@ -6,11 +6,16 @@
 
 namespace quelmar::link {
 
-// Cuts the receiver's byte stream into sentences at each "$". A sentence is complete when the
-// next "$" has arrived: it runs from its "$" up to, not including, that one, so whatever follows
-// its line end travels with it. Knows nothing of what the sentences mean.
+// Cuts the receiver's byte stream into sentences at each "$". In the window a sentence is
+// complete when the next "$" has arrived: it runs from its "$" up to, not including, that one, so
+// whatever follows its line end travels with it. The command completes a sentence at its CR LF
+// already (or at a "$" that comes first), so a receiver that sends a reply and then nothing is
+// heard at once; bytes between a line end and the next "$" are dropped. Knows nothing of what
+// the sentences mean.
 class SentenceFramer {
  public:
+  enum class Ending { NextDollar, LineEnd };
+
   static constexpr std::size_t kMaxChunk = 9999;     // one read
   static constexpr std::size_t kMaxPending = 19999;  // carried tail plus one read
   static constexpr std::size_t kMaxSentence = 4999;
@@ -23,6 +28,9 @@ class SentenceFramer {
   template <typename OnSentence>
   void Feed(std::string_view chunk, OnSentence&& onSentence);
 
+  SentenceFramer() = default;
+  explicit SentenceFramer(Ending ending) : ending_(ending) {}
+
   std::string_view Carry() const { return pending_; }
 
  private:
@@ -30,7 +38,10 @@ class SentenceFramer {
   // `onSentence` stopped the scan.
   template <typename OnSentence>
   bool Scan(std::string_view piece, OnSentence& onSentence);
+  template <typename OnSentence>
+  bool ScanLines(std::string_view piece, OnSentence& onSentence);
 
+  Ending ending_ = Ending::NextDollar;
   // A sentence that began in an earlier read, from its "$"; or bytes without any "$".
   std::string pending_;
 };
@@ -42,7 +53,9 @@ void SentenceFramer::Feed(std::string_view chunk, OnSentence&& onSentence) {
     const std::string_view piece = chunk.substr(0, kMaxChunk);
     chunk.remove_prefix(piece.size());
     if (pending_.size() + piece.size() > kMaxPending) pending_.clear();
-    if (!Scan(piece, onSentence)) {
+    const bool more =
+        ending_ == Ending::LineEnd ? ScanLines(piece, onSentence) : Scan(piece, onSentence);
+    if (!more) {
       pending_.clear();
       return;
     }
@@ -69,6 +82,28 @@ bool SentenceFramer::Scan(std::string_view piece, OnSentence& onSentence) {
     if (length <= kMaxSentence && !onSentence(piece.substr(first, length))) return false;
   }
   pending_.assign(piece.substr(first));
+  return true;
+}
+
+// Byte by byte: the command reads little, and a sentence may end at either of two marks.
+template <typename OnSentence>
+bool SentenceFramer::ScanLines(std::string_view piece, OnSentence& onSentence) {
+  for (const char c : piece) {
+    if (c == '$') {
+      if (pending_.starts_with('$') && !onSentence(std::string_view(pending_))) return false;
+      pending_.assign(1, c);
+      continue;
+    }
+    if (!pending_.starts_with('$')) continue;  // between a line end and the next "$"
+    pending_ += c;
+    if (pending_.size() > kMaxSentence) {
+      pending_.clear();
+    } else if (pending_.ends_with("\r\n")) {
+      const bool more = onSentence(std::string_view(pending_));
+      pending_.clear();
+      if (!more) return false;
+    }
+  }
   return true;
 }
 

@@ -7,6 +7,11 @@
 
 namespace quelmar::link {
 
+// How a worker thread reaches the user-interface thread (in the program ui::Ui::Synchronize):
+// runs `call` there and waits until it has returned; when `stop` is requested before the call has
+// started, the call is dropped and false is returned.
+using Synchronized = std::function<bool(const std::function<void()>& call, std::stop_token stop)>;
+
 // A worker thread as the receive and upload threads use it: created suspended, started with
 // Resume, asked to stop with Terminate (which does not wait; the body polls its stop token),
 // and joined when the object goes. Keep it the last member of its owner, so it is joined before

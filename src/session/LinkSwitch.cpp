@@ -29,13 +29,7 @@ bool LooksLikeNmea(std::string_view sentence) {
 
 LinkSwitch::LinkSwitch(ui::Ui& ui, link::LinkSession& link, view::LinkView& linkView,
                        view::StatusView& status)
-    : ui_(ui), link_(link), linkView_(linkView), status_(status) {
-  link_.SetLinkLost([this](const Failure& failure) { LinkLost(failure); });
-}
-
-LinkSwitch::~LinkSwitch() {
-  link_.SetLinkLost({});
-}
+    : ui_(ui), link_(link), linkView_(linkView), status_(status) {}
 
 Result<> LinkSwitch::ToggleLink() {
   if (!ui::LinkIsOn(ui_)) return SwitchOn();
@@ -47,7 +41,8 @@ Result<> LinkSwitch::SwitchOn() {
   queryStep_ = 0;
   status_.ShowFixTime("0");
   if (ui::AutoBaudChosen(ui_)) return SearchBaudThenSwitchOn();
-  if (auto opened = link_.OpenPort(); !opened) return opened;
+  if (auto opened = link_.OpenPort(ui_.Text(Control::PortBox), ui::SelectedBaud(ui_)); !opened)
+    return opened;
   LinkCameUp();
   return {};
 }
@@ -55,19 +50,21 @@ Result<> LinkSwitch::SwitchOn() {
 Result<> LinkSwitch::SearchBaudThenSwitchOn() {
   // Locked before the search starts, so its end always finds the view in this state.
   linkView_.ShowSearchingBaud();
-  auto searching = link_.SearchBaud(LooksLikeNmea, [this](Result<std::int64_t> found) {
-    if (!found) {
-      linkView_.ShowSearchFailed();
-      return QueueFailure(ui_, found.error(), true);
-    }
-    linkView_.ShowFoundBaud(*found);
-    LinkCameUp();
-  });
+  auto searching = link_.SearchBaud(ui_.Text(Control::PortBox), LooksLikeNmea,
+                                    [this](Result<std::int64_t> found) {
+                                      if (!found) {
+                                        linkView_.ShowSearchFailed();
+                                        return QueueFailure(ui_, found.error(), true);
+                                      }
+                                      linkView_.ShowFoundBaud(*found);
+                                      LinkCameUp();
+                                    });
   if (!searching) linkView_.ShowSearchFailed();
   return searching;
 }
 
 void LinkSwitch::LinkCameUp() {
+  ui_.SetTimerEnabled(Control::QueryTimer, true);
   rateWatch_.Start();
   ui_.SetTimerEnabled(Control::FixTimeTimer, true);
   linkView_.ShowLinkOn();

@@ -15,9 +15,6 @@ class LinkSwitch {
  public:
   LinkSwitch(ui::Ui& ui, link::LinkSession& link, view::LinkView& linkView,
              view::StatusView& status);
-  LinkSwitch(const LinkSwitch&) = delete;
-  LinkSwitch& operator=(const LinkSwitch&) = delete;
-  ~LinkSwitch();
 
   // A failure to switch on leaves the link off. With "Auto" in the baud box, On first searches
   // for the receiver's rate; the link comes up when it is found, or the failure is shown then.
@@ -33,6 +30,9 @@ class LinkSwitch {
   // A sentence with a valid checksum has arrived.
   void SentenceArrived() { rateWatch_.SentenceArrived(); }
 
+  // The port was lost: the link goes off as Off does, and the error box says why.
+  void LinkLost(const Failure& failure);
+
   // Replays the queries from the start, as after a restart.
   void RestartQueries();
   int QueryStep() const { return queryStep_; }
@@ -43,7 +43,6 @@ class LinkSwitch {
   // The port is open at its rate: the timers run, the view shows the link on.
   void LinkCameUp();
   void SwitchOff();
-  void LinkLost(const Failure& failure);
 
   ui::Ui& ui_;
   link::LinkSession& link_;

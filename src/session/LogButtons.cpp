@@ -1,5 +1,7 @@
 #include "session/LogButtons.h"
 
+#include "view/Prompts.h"
+
 namespace quelmar::session {
 
 void LogButtons::StartLog() {
@@ -7,10 +9,7 @@ void LogButtons::StartLog() {
   if (!chosen) return;
   // ".TXT" is always added, whatever the chosen name ends with.
   const auto opened = log_.Open(*chosen + ".TXT");
-  if (!opened) {
-    ui_.ShowMessage({"Open Error", "Open Error", ui::Icon::None, ui::Buttons::Ok,
-                     opened.error().message, true});
-  }
+  if (!opened) view::ShowLogOpenError(ui_, opened.error().message);
 }
 
 }  // namespace quelmar::session

@@ -2,6 +2,7 @@
 
 #include "command/BandwidthEstimate.h"
 #include "ui/Readings.h"
+#include "view/Prompts.h"
 
 namespace quelmar::session {
 
@@ -13,26 +14,28 @@ float ZoneHours(const decode::HostSettings& host) {
 }
 }  // namespace
 
+link::Synchronized OnUserInterface(ui::Ui& ui) {
+  return [&ui](const std::function<void()>& call, std::stop_token stop) {
+    return ui.Synchronize(call, std::move(stop));
+  };
+}
+
 Program::Program(ui::Ui& ui, Platform platform)
     : ui_(ui),
       platform_(platform),
       dispatcher_(state_, platform.host),
       statusView_(ui),
       linkView_(ui),
-      epoView_(ui, platform.clock, ZoneHours(platform.host)),
+      epoView_(ui, platform.clock, ZoneHours(platform.host),
+               [this](const Failure& failure) { QueueFailure(ui_, failure); }),
       replyView_(ui, epoView_),
       sentenceView_(ui, statusView_, replyView_, linkView_),
       frame_(ui),
-      link_(
-          ui, [this](std::string_view sentence) { DispatchSentence(sentence); },
-          link::PortCatalogue(platform.ports)),
+      link_(OnUserInterface(ui), *this, link::PortCatalogue(platform.ports)),
       linkSwitch_(ui, link_, linkView_, statusView_),
-      commands_(ui, link_),
+      commands_(ui, link_, epoView_),
       logButtons_(ui, log_),
-      epoStatus_(ui, link_, epoView_),
-      epoUpdate_(ui, epoView_, link_, platform.update) {
-  epoUpdate_.SetErrorDisplay([this](const Failure& failure) { QueueFailure(ui_, failure); });
-}
+      epoUpdate_(OnUserInterface(ui), epoView_, link_, platform.update) {}
 
 void Program::FormCreate() {
   statusView_.ClearEcho();
@@ -62,7 +65,9 @@ void Program::Timer1Timer() {
   const std::uint64_t changes = ui_.ComboBoxChanges();
   if (estimatedAt_ == changes) return;
   estimatedAt_ = changes;
-  if (const auto load = command::EstimateLinkLoad(ui_)) linkView_.ShowLinkLoad(*load);
+  if (const auto load = command::EstimateLinkLoad(ui_.SelectedIndex(ui::Control::FixRateBox),
+                                                  ui::RateEntries(ui_), ui::EstimateBaud(ui_)))
+    linkView_.ShowLinkLoad(*load);
 }
 
 void Program::Timer3Timer() {
@@ -74,8 +79,13 @@ void Program::ComboBox1DropDown() {
   linkView_.ShowPortEntries(link_.Catalogue().Describe(kPortEntries));
 }
 
-void Program::Restarted(void (command::ConfigCommands::*restart)()) {
-  (commands_.*restart)();
+void Program::Button3Click() {
+  if (!ui::LinkIsOn(ui_)) return view::ShowNotConnected(ui_);
+  Report(ui_, epoUpdate_.StartUpdate());
+}
+
+void Program::Restarted(protocol::Stored restart) {
+  commands_.Send(restart);
   statusView_.ResetStatusView();
   linkSwitch_.RestartQueries();
 }

@@ -4,15 +4,15 @@
 #include <optional>
 #include <string_view>
 
-#include "agps/EpoStatusQuery.h"
 #include "agps/EpoUpdate.h"
-#include "command/ConfigCommands.h"
+#include "agps/GpsTime.h"
 #include "decode/Dispatcher.h"
 #include "decode/HostSettings.h"
 #include "decode/ReceiverState.h"
 #include "link/LinkSession.h"
 #include "link/NmeaLog.h"
 #include "link/PortNames.h"
+#include "session/ConfigButtons.h"
 #include "session/ErrorDisplay.h"
 #include "session/LinkSwitch.h"
 #include "session/LogButtons.h"
@@ -34,10 +34,13 @@ struct Platform {
   agps::EpoUpdate::Settings update;
 };
 
+// The worker threads' way to the window's user-interface thread.
+link::Synchronized OnUserInterface(ui::Ui& ui);
+
 // The one running program: its process-wide state and the handler of every window event, by the
 // name the window binds it by; each hands on to the part that does the work and shows its
 // failure, if any, in the error box. The window calls the handlers on the user-interface thread.
-class Program {
+class Program : private link::LinkListener {
  public:
   Program(ui::Ui& ui, Platform platform);
   Program(const Program&) = delete;
@@ -64,26 +67,26 @@ class Program {
   int QueryStep() const { return linkSwitch_.QueryStep(); }
 
   // --- receiver configuration
-  void hotClick() { Restarted(&command::ConfigCommands::HotRestart); }
-  void warmClick() { Restarted(&command::ConfigCommands::WarmRestart); }
-  void coldClick() { Restarted(&command::ConfigCommands::ColdRestart); }
-  void btDefaultClick() { commands_.RestoreDefaultOutput(); }
-  void btNAQueryClick() { commands_.QueryOutputRates(); }
+  void hotClick() { Restarted(protocol::Stored::HotRestart); }
+  void warmClick() { Restarted(protocol::Stored::WarmRestart); }
+  void coldClick() { Restarted(protocol::Stored::ColdRestart); }
+  void btDefaultClick() { commands_.Send(command::RestoreDefaultOutput()); }
+  void btNAQueryClick() { commands_.Send(protocol::Stored::QueryOutputRates); }
   void btConfirmClick() { commands_.ConfirmOutputRates(); }
   void btFixSetClick() { commands_.SetFixRate(); }
-  void btFixQueryClick() { commands_.QueryFixRate(); }
+  void btFixQueryClick() { commands_.Send(protocol::Stored::QueryFixRate); }
   void btDGPSSetClick() { commands_.SetDgpsMode(); }
-  void btDGQueryClick() { commands_.QueryDgpsMode(); }
-  void btVerQueryClick() { commands_.QueryFirmware(); }
+  void btDGQueryClick() { commands_.Send(protocol::Stored::QueryDgpsMode); }
+  void btVerQueryClick() { commands_.Send(protocol::Stored::QueryRelease); }
 
   // --- the NMEA log
   void StartLogClick() { logButtons_.StartLog(); }
   void StopLogClick() { logButtons_.StopLog(); }
 
   // --- assisted GPS
-  void Button2Click() { epoStatus_.QueryEpoStatus(); }
-  void Button3Click() { Report(ui_, epoUpdate_.StartUpdate()); }
-  void Button4Click() { epoStatus_.EraseEpo(); }
+  void Button2Click() { commands_.Send(protocol::Stored::QueryEpoStatus); }
+  void Button3Click();
+  void Button4Click() { commands_.EraseEpo(); }
 
   // --- title bar: drag area, minimise (2) and close (1) buttons
   void Image6MouseDown(view::MouseButton button) { frame_.DragAreaPressed(button); }
@@ -115,7 +118,12 @@ class Program {
 
  private:
   // A restart command, then the Status view starts over and the queries replay.
-  void Restarted(void (command::ConfigCommands::*restart)());
+  void Restarted(protocol::Stored restart);
+
+  // What the link tells.
+  void SentenceReceived(std::string_view sentence) override { DispatchSentence(sentence); }
+  void LinkLost(const Failure& failure) override { linkSwitch_.LinkLost(failure); }
+  void PortClosing() override { epoUpdate_.StopUpload(); }
 
   ui::Ui& ui_;
   Platform platform_;
@@ -130,9 +138,8 @@ class Program {
   view::WindowFrame frame_;
   link::LinkSession link_;
   LinkSwitch linkSwitch_;
-  command::ConfigCommands commands_;
+  ConfigButtons commands_;
   LogButtons logButtons_;
-  agps::EpoStatusQuery epoStatus_;
   agps::EpoUpdate epoUpdate_;
   // The combo boxes' count of changes the estimate shown was worked out at.
   std::optional<std::uint64_t> estimatedAt_;

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
+
+#include "protocol/NmeaOutputs.h"
 
 #include "ui/Ui.h"
 
@@ -17,5 +21,10 @@ bool AutoBaudChosen(const Ui& ui);
 
 // The baud rate in the baud box, as atol reads its text; 0 when it holds no number.
 std::int64_t SelectedBaud(const Ui& ui);
+// The rate the link-load estimate works at: none for "Auto".
+std::optional<std::int64_t> EstimateBaud(const Ui& ui);
+
+// Each rate box's selected entry (-1 for none), in the order of protocol::kNmeaOutputs.
+std::array<int, protocol::kNmeaOutputs.size()> RateEntries(const Ui& ui);
 
 }  // namespace quelmar::ui

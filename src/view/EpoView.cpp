@@ -30,7 +30,8 @@ void EpoView::ShowUpdateResult(bool success) {
   ui_.SetText(Control::EpoStatusLabel, success ? "Update Success" : "Update Failed!");
 }
 
-void EpoView::ShowUpdateEnd(bool success) {
+void EpoView::ShowUpdateEnd(bool success, std::string_view message) {
+  ui_.ShowMessage({std::string(message), "AGPS Message", ui::Icon::None, ui::Buttons::Ok, ""});
   ShowUpdateResult(success);
   ui_.SetEnabled(Control::UpdateEpoButton, true);
 }

@@ -99,6 +99,20 @@ class Commands(WithReceiver):
         self.assertEqual(rates, {"GLL": 2, "RMC": 1, "VTG": 1, "GGA": 1, "GSA": 1, "GSV": 1,
                                  "ZDA": 0, "MCHN": 0})
 
+    def test_a_receiver_that_sends_only_replies_answers_each_command(self):
+        # With every output off the receiver sends nothing but its answers: a reply must count
+        # at its line end, not only once the next sentence begins.
+        off = ",".join(name + "=0" for name in ("GLL", "RMC", "VTG", "GGA", "GSA", "GSV", "ZDA",
+                                                 "MCHN"))
+        self.assertEqual(self.run_ctl("set", "rates", off).returncode, 0)
+        for args, text in ((["info"], "Firmware:   AXN_2.31"), (["epo", "status"], "NO EPO Data!"),
+                           (["set", "fix-rate", "1"], "Set Successful!")):
+            with self.subTest(" ".join(args)):
+                result = self.run_ctl(*args)
+                self.assertEqual(result.returncode, 0, result.stderr)
+                self.assertIn(text, result.stdout)
+                self.assertNotIn("(no answer)", result.stdout)
+
     def test_info_json(self):
         info = self.assertSpeaksNmea()
         self.assertTrue(info["firmware"].startswith("AXN_2.31_3339_13101700,"))
@@ -253,7 +267,7 @@ class Update(WithReceiver):
             port = servers.http.server_address[1]
             for legend, url, text in (
                     ("missing file", f"http://127.0.0.1:{port}/none.EPO", "404"),
-                    ("nobody listening", "http://127.0.0.1:1/MTK7d.EPO", "http://127.0.0.1:1/MTK7d.EPO: ")):
+                    ("nobody listening", "http://127.0.0.1:1/MTK7d.EPO", "cannot connect to http://127.0.0.1:1/MTK7d.EPO (")):
                 with self.subTest(legend):
                     result = self.run_ctl("epo", "update", "--url", url)
                     self.assertEqual(result.returncode, 1)
@@ -311,6 +325,6 @@ class Faults(unittest.TestCase):
 
 if __name__ == "__main__":
     try:
-        unittest.main(argv=[sys.argv[0], "-v"])
+        unittest.main(argv=[sys.argv[0], "-v", *sys.argv[4:]])
     finally:
         shutil.rmtree(WORK, ignore_errors=True)

@@ -190,20 +190,25 @@ TEST_F(LinkSession, PortOpenInAnotherProgramFailsNamingIt) {
 // its synchronised call must still let Off through, and the stopped thread deliver nothing more.
 TEST_F(LinkSession, OffWhileABoxHoldsTheReceiveThreadDoesNotDeadlock) {
   ui.SetSyncMode(testing::FakeUi::SyncMode::Queued);
-  link::LinkSession held(
-      ui,
-      [&](std::string_view) {
-        ui.ShowMessage({"Set Successful!", "Send ok", ui::Icon::None, ui::Buttons::Ok, "", true});
-      },
-      link::PortCatalogue(platform.ports));
+  struct BoxOnEverySentence : link::LinkListener {
+    explicit BoxOnEverySentence(ui::Ui& ui) : ui(ui) {}
+    void SentenceReceived(std::string_view) override {
+      ui.ShowMessage({"Set Successful!", "Send ok", ui::Icon::None, ui::Buttons::Ok, "", true});
+    }
+    void LinkLost(const Failure&) override {}
+    void PortClosing() override {}
+    ui::Ui& ui;
+  } listener(ui);
+  link::LinkSession held(session::OnUserInterface(ui), listener,
+                         link::PortCatalogue(platform.ports));
   ui.OnMessage([&](const ui::Message&) { held.ClosePort(); });
-  ASSERT_TRUE(held.OpenPort());
+  ASSERT_TRUE(held.OpenPort(ui.Text(Control::PortBox), 9600));
   pty->Write(Sentence("PMTK001,604,3") + Sentence("GPZDA,1") + "$");
   ASSERT_TRUE(ui.WaitForQueued(1, 2s));
   EXPECT_EQ(ui.DrainSynchronized(), 1);
   EXPECT_FALSE(ui.WaitForQueued(1, 100ms)) << "the stopped thread delivers nothing more";
   ui.OnMessage({});
-  EXPECT_TRUE(held.OpenPort()) << "and the port opens again";
+  EXPECT_TRUE(held.OpenPort(ui.Text(Control::PortBox), 9600)) << "and the port opens again";
   held.ClosePort();
 }
 

@@ -61,7 +61,7 @@ class ReceivePath {
  public:
   explicit ReceivePath(std::chrono::seconds standardOffset)
       : program_(ui_, PlatformAt(standardOffset)),
-        thread_(ui_, std::make_shared<link::FdStream>(pty_.OpenSlave()),
+        thread_(session::OnUserInterface(ui_), std::make_shared<link::FdStream>(pty_.OpenSlave()),
                 [this](std::string_view sentence) { Dispatch(sentence); }) {
     thread_.Resume();
   }

@@ -16,6 +16,7 @@
 #include "Pty.h"
 #include "link/FdStream.h"
 #include "link/ReceiveThread.h"
+#include "session/Program.h"
 
 namespace quelmar::link {
 namespace {
@@ -36,7 +37,7 @@ class ReceiveThread : public ::testing::Test {
 
   void Start() {
     thread_ = std::make_unique<link::ReceiveThread>(
-        ui_, stream_,
+        session::OnUserInterface(ui_), stream_,
         [this](std::string_view s) {
           std::lock_guard lock(mutex_);
           dispatched_.emplace_back(s);

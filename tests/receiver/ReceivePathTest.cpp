@@ -32,7 +32,8 @@ class ReceivePath : public ::testing::Test {
     // Sentences are decoded on the test's thread, in WaitFor: what it reads is never half-drawn.
     ui_.SetSyncMode(FakeUi::SyncMode::Queued);
     thread_ = std::make_unique<link::ReceiveThread>(
-        ui_, stream_, [this](std::string_view s) { program_.DispatchSentence(s); });
+        session::OnUserInterface(ui_), stream_,
+        [this](std::string_view s) { program_.DispatchSentence(s); });
     thread_->Resume();
   }
   ~ReceivePath() override {

@@ -67,9 +67,10 @@ TEST_F(SettingsFile, CommentsStartAtAHashAfterWhiteSpace) {
 TEST_F(SettingsFile, OnlyAPasswordOthersCanReachIsRefused) {
   const std::string withPassword = "server=192.0.2.7\nuser=demo\npassword=s3cret\n";
   const std::string withoutPassword = "server=192.0.2.7\nuser=anonymous\n";
+  const std::string accountInUrl = "url=https://alice:pw@epo.example.net/MTK7d.EPO\n";
   const struct {
     const char* legend;
-    const std::string& text;
+    std::string text;
     mode_t mode;
     const char* reason;  // empty: accepted
   } cases[] = {
@@ -80,6 +81,12 @@ TEST_F(SettingsFile, OnlyAPasswordOthersCanReachIsRefused) {
       {"open to all", withPassword, 0666, "other users may read and change it"},
       {"no password, readable by all", withoutPassword, 0644, ""},
       {"no password, open to all", withoutPassword, 0666, ""},
+      {"account in the url, readable by all", accountInUrl, 0644, "other users may read it"},
+      {"account in the url, writable by the group", accountInUrl, 0620,
+       "other users may change it"},
+      {"account in the url, private", accountInUrl, 0600, ""},
+      {"url without an account, readable by all", "url=https://epo.example.net/MTK7d.EPO\n", 0644,
+       ""},
   };
   for (const auto& c : cases) {
     const std::string refusal = Refusal(c.text, c.mode);
@@ -90,6 +97,36 @@ TEST_F(SettingsFile, OnlyAPasswordOthersCanReachIsRefused) {
     EXPECT_NE(refusal.find(std::string("holds a password but ") + c.reason), std::string::npos)
         << c.legend << ": " << refusal;
     EXPECT_NE(refusal.find("chmod 600"), std::string::npos) << c.legend;
+  }
+}
+
+TEST_F(SettingsFile, ServerTakesAPortAndIPv6Addresses) {
+  const struct {
+    const char* line;
+    const char* host;  // nullptr: refused
+    int port;
+  } cases[] = {
+      {"server=192.0.2.7", "192.0.2.7", 21},
+      {"server=ftp.example.net:2121", "ftp.example.net", 2121},
+      {"server=[::1]:2121", "::1", 2121},
+      {"server=[2001:db8::7]", "2001:db8::7", 21},
+      {"server=::1", "::1", 21},
+      {"server=2001:db8::7", "2001:db8::7", 21},
+      {"server=host:", nullptr, 0},
+      {"server=host:70000", nullptr, 0},
+      {"server=[::1]2121", nullptr, 0},
+      {"server=[::1", nullptr, 0},
+      {"server=:2121", nullptr, 0},
+  };
+  for (const auto& c : cases) {
+    const auto loaded = Load(std::string(c.line) + "\n");
+    if (c.host == nullptr) {
+      EXPECT_FALSE(loaded) << c.line;
+      continue;
+    }
+    ASSERT_TRUE(loaded) << c.line << ": " << loaded.error().detail;
+    EXPECT_EQ(loaded->server, c.host) << c.line;
+    EXPECT_EQ(loaded->port, c.port) << c.line;
   }
 }
 

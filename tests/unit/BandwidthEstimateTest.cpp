@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "FakeUi.h"
-#include "command/BandwidthEstimate.h"
-#include "view/LinkView.h"
+#include "session/Program.h"
 
 namespace quelmar::command {
 namespace {
@@ -13,10 +12,11 @@ constexpr Control kBoxes[8] = {Control::GllRateBox, Control::RmcRateBox, Control
                                Control::GsaRateBox, Control::GsvRateBox, Control::GgaRateBox,
                                Control::ZdaRateBox, Control::MchnRateBox};
 
-// What the load timer does on every tick.
-void UpdateBandwidthEstimate(ui::Ui& ui) {
-  if (const auto load = EstimateLinkLoad(ui)) view::LinkView(ui).ShowLinkLoad(*load);
-}
+// The window's boxes and the load timer's handler, which works the estimate out on its tick.
+struct Window {
+  testing::FakeUi ui;
+  session::Program program{ui, session::Platform{}};
+};
 
 struct Case {
   const char* legend;
@@ -39,12 +39,13 @@ TEST(BandwidthEstimate, WorkedValues) {
       {"a typed 57600", "57600", 0, {1, 0, 0, 0, 0, 0, 0, 0}, "1.0", ui::kBlack},
   };
   for (const auto& c : cases) {
-    testing::FakeUi ui;
+    Window window;
+    auto& ui = window.ui;
     ui.SetText(Control::BaudBox, c.baud);
     ui.SetSelectedIndex(Control::FixRateBox, c.fixIndex);
     for (int i = 0; i < 8; ++i)
       ui.SetSelectedIndex(kBoxes[i], c.rates[static_cast<std::size_t>(i)]);
-    UpdateBandwidthEstimate(ui);
+    window.program.Timer1Timer();
     EXPECT_EQ(ui.Text(Control::LoadPercent), c.shown) << c.legend;
     EXPECT_EQ(ui.Text(Control::LoadFixRate), std::to_string(c.fixIndex + 1)) << c.legend;
     EXPECT_EQ(ui.FontColour(Control::LoadPercent), c.colour) << c.legend;
@@ -55,18 +56,19 @@ TEST(BandwidthEstimate, WorkedValues) {
 // A baud rate outside the table keeps the estimate and its colour; the fix rate is shown all the
 // same. A fix rate with no entry keeps the whole display.
 TEST(BandwidthEstimate, SettingsOutsideTheTableKeepThePreviousEstimate) {
-  testing::FakeUi ui;
+  Window window;
+  auto& ui = window.ui;
   for (Control box :
        {Control::RmcRateBox, Control::GsaRateBox, Control::GsvRateBox, Control::GgaRateBox})
     ui.SetSelectedIndex(box, 1);
   ui.SetText(Control::BaudBox, "4800");
   ui.SetSelectedIndex(Control::FixRateBox, 1);
-  UpdateBandwidthEstimate(ui);
+  window.program.Timer1Timer();
   ASSERT_EQ(ui.Text(Control::LoadPercent), "197.4");
   for (const char* baud : {"250000", "abc", ""}) {
     ui.SetText(Control::BaudBox, baud);
     ui.SetSelectedIndex(Control::FixRateBox, 2);
-    UpdateBandwidthEstimate(ui);
+    window.program.Timer1Timer();
     EXPECT_EQ(ui.Text(Control::LoadPercent), "197.4") << baud;
     EXPECT_EQ(ui.FontColour(Control::LoadPercent), ui::kRed) << baud;
     EXPECT_EQ(ui.FontColour(Control::LoadPercentUnit), ui::kRed) << baud;
@@ -75,19 +77,20 @@ TEST(BandwidthEstimate, SettingsOutsideTheTableKeepThePreviousEstimate) {
   }
   ui.SetText(Control::BaudBox, "4800");
   ui.SetText(Control::FixRateBox, "7");
-  UpdateBandwidthEstimate(ui);
+  window.program.Timer1Timer();
   EXPECT_EQ(ui.Text(Control::LoadPercent), "197.4");
   EXPECT_EQ(ui.Text(Control::LoadFixRate), "3");
 }
 
 TEST(BandwidthEstimate, FixRateScalesTheEstimate) {
-  testing::FakeUi ui;
+  Window window;
+  auto& ui = window.ui;
   ui.SetText(Control::BaudBox, "38400");
   ui.SetSelectedIndex(Control::GsvRateBox, 1);
-  UpdateBandwidthEstimate(ui);
+  window.program.Timer1Timer();
   EXPECT_EQ(ui.Text(Control::LoadPercent), "6.7");
   ui.SetSelectedIndex(Control::FixRateBox, 2);
-  UpdateBandwidthEstimate(ui);
+  window.program.Timer1Timer();
   EXPECT_EQ(ui.Text(Control::LoadFixRate), "3");
   EXPECT_EQ(ui.Text(Control::LoadPercent), "20.1");
 }

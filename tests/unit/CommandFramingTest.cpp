@@ -5,6 +5,7 @@
 
 #include "Nmea.h"
 #include "command/CommandFraming.h"
+#include "command/Sequences.h"
 
 namespace quelmar::command {
 namespace {
@@ -68,6 +69,34 @@ TEST(CommandFraming, SendSentenceWritesUpToTheLineFeedOnly) {
   ASSERT_EQ(port.writes.size(), 2u);
   EXPECT_EQ(port.writes[0].size(), 13u);
   EXPECT_EQ(port.writes[1], "$PMTK414*33\r\n");
+}
+
+// The sequences both faces send, each sentence and pause against bytes worked out by hand.
+TEST(Sequences, SentencesAndPauses) {
+  using namespace std::chrono_literals;
+  const std::pair<const char*, Sequence> cases[] = {
+      {"a restart alone", {{"$PMTK101*32\r\n", 0ms}}},
+      {"defaults, then their query", {{"$PMTK314,-1*04\r\n", 5ms}, {"$PMTK414*33\r\n", 0ms}}},
+      {"rates at their fields, then their query",
+       {{"$PMTK314,0,1,0,1,1,1,0,0,0,0,0,0,0,0,0,0,0,0,0*28\r\n", 5ms}, {"$PMTK414*33\r\n", 0ms}}},
+      {"5 Hz", {{"$PMTK300,200,0,0,0,0*2F\r\n", 0ms}}},
+      {"SBAS: the mode, its query, the search on",
+       {{"$PMTK301,2*2E\r\n", 5ms}, {"$PMTK401*37\r\n", 0ms}, {"$PMTK313,1*2E\r\n", 0ms}}},
+      {"no DGPS: the search off",
+       {{"$PMTK301,0*2C\r\n", 5ms}, {"$PMTK401*37\r\n", 0ms}, {"$PMTK313,0*2F\r\n", 0ms}}},
+  };
+  const Sequence built[] = {Just(protocol::Stored::HotRestart),
+                            RestoreDefaultOutput(),
+                            SetOutputRates({0, 1, 0, 1, 1, 1, 0, 0}),
+                            SetFixRate(4),
+                            SetDgpsMode(2),
+                            SetDgpsMode(0)};
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(built[i], cases[i].second) << cases[i].first;
+  RecordingPort port;
+  Send(port, SetDgpsMode(2));
+  EXPECT_EQ(port.writes, (std::vector<std::string>{"$PMTK301,2*2E\r\n", "$PMTK401*37\r\n",
+                                                   "$PMTK313,1*2E\r\n"}));
 }
 
 }  // namespace

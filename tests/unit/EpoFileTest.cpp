@@ -31,6 +31,10 @@ TEST(EpoFile, SizeRuleAndPacketCounts) {
     EXPECT_FALSE(EpoFile::OpenEpoFile(MakeFile(dir, size))) << size;
   }
   EXPECT_FALSE(EpoFile::OpenEpoFile("/nonexistent/MTK7d.EPO"));
+  testing::TempDir dir;
+  const auto link = dir.path() / "link.EPO";
+  std::filesystem::create_symlink(MakeFile(dir, 60), link);
+  EXPECT_FALSE(EpoFile::OpenEpoFile(link)) << "opened through a link";
 }
 
 TEST(EpoFile, RecordsInOrderAndZeroBlocksAtTheEnd) {

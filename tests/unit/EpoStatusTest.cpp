@@ -5,9 +5,9 @@
 
 #include "FakeUi.h"
 #include "Nmea.h"
-#include "agps/EpoStatusQuery.h"
 #include "decode/FieldTable.h"
 #include "decode/ReplyDecoder.h"
+#include "session/ConfigButtons.h"
 #include "view/EpoView.h"
 #include "view/ReplyView.h"
 
@@ -37,9 +37,9 @@ class EpoStatus : public ::testing::Test {
   testing::FakeUi ui_;
   RecordingPort port_;
   LocalTime now_{2008, 11, 23, 12, 0, 0, 0};  // Sunday noon of GPS week 1507, zone UTC
-  view::EpoView view_{ui_, [this] { return now_; }, 0.0f};
+  view::EpoView view_{ui_, [this] { return now_; }, 0.0f, [](const Failure&) {}};
   view::ReplyView replies_{ui_, view_};
-  EpoStatusQuery query_{ui_, port_, view_};
+  session::ConfigButtons buttons_{ui_, port_, view_};
 };
 
 TEST_F(EpoStatus, StatusTexts) {
@@ -62,14 +62,14 @@ TEST_F(EpoStatus, StatusTexts) {
 }
 
 TEST_F(EpoStatus, QuerySendsItsThirteenBytes) {
-  query_.QueryEpoStatus();
+  buttons_.Send(protocol::Stored::QueryEpoStatus);
   EXPECT_EQ(port_.writes, std::vector<std::string>{"$PMTK607*33\r\n"});
 }
 
 TEST_F(EpoStatus, ResetAsksFirst) {
   ui_.SetText(Control::EpoStatusLabel, "before");
   ui_.ScriptAnswer(ui::Answer::No);
-  query_.EraseEpo();
+  buttons_.EraseEpo();
   EXPECT_TRUE(port_.writes.empty());
   EXPECT_EQ(ui_.Text(Control::EpoStatusLabel), "before");
   ASSERT_EQ(ui_.Messages().size(), 1u);
@@ -79,7 +79,7 @@ TEST_F(EpoStatus, ResetAsksFirst) {
   EXPECT_EQ(ui_.Messages()[0].icon, ui::Icon::None);
 
   ui_.ScriptAnswer(ui::Answer::Yes);
-  query_.EraseEpo();
+  buttons_.EraseEpo();
   EXPECT_EQ(port_.writes, std::vector<std::string>{"$PMTK127*36\r\n"});
   EXPECT_EQ(ui_.Text(Control::EpoStatusLabel), "Cleaned EPO Data ");
 }

@@ -59,6 +59,34 @@ TEST(SentenceFramer, Cases) {
   }
 }
 
+// The command's framing: a sentence is complete at its CR LF, so the last reply of a receiver
+// that then falls silent is heard at once.
+TEST(SentenceFramer, LineEndCases) {
+  const FramerCase cases[] = {
+      {"each sentence at its line end", {kGga + kGsa}, {kGga, kGsa}, ""},
+      {"a line end split over two reads", {kZda.substr(0, kZda.size() - 1), "\n"}, {kZda}, ""},
+      {"a CR alone ends nothing", {"$GPZDA,1\r", "2\r\n"}, {"$GPZDA,1\r2\r\n"}, ""},
+      {"a $ before the line end completes the sentence",
+       {"$GPZDA,1" + kGga},
+       {"$GPZDA,1", kGga},
+       ""},
+      {"bytes between a line end and the next $ are dropped",
+       {kGga + "noise" + kZda},
+       {kGga, kZda},
+       ""},
+      {"an unfinished sentence waits", {kGga + "$GPGSA,A"}, {kGga}, "$GPGSA,A"},
+      {"a sentence too long is dropped",
+       {"$" + std::string(SentenceFramer::kMaxSentence, 'x') + "\r\n" + kZda},
+       {kZda},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SentenceFramer framer(SentenceFramer::Ending::LineEnd);
+    EXPECT_EQ(Frame(framer, c.chunks), c.dispatched) << c.legend;
+    EXPECT_EQ(framer.Carry(), c.carried) << c.legend;
+  }
+}
+
 TEST(SentenceFramer, StreamWithoutDollarStaysBoundedAndTheNextSentenceGetsThrough) {
   SentenceFramer framer;
   std::vector<std::string> chunks;

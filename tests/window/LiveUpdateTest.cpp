@@ -91,14 +91,20 @@ class LiveUpdateTest : public QObject {
     // The window goes on painting and taking clicks while the file arrives.
     const QString before = w.Edit(Control::TimeBox);
     QTRY_VERIFY_WITH_TIMEOUT(w.Edit(Control::TimeBox) != before, 3000);
-    QTRY_VERIFY_WITH_TIMEOUT(fs::exists(dir_.path() / "MTK7d.EPO.part"), 3000);
+    // The download's temporary file, under a name of its own beside MTK7d.EPO.
+    const auto arriving = [&] {
+      for (const auto& entry : fs::directory_iterator(dir_.path()))
+        if (entry.path().filename().string().starts_with("MTK7d.EPO.part")) return true;
+      return false;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(arriving(), 3000);
     w.Screenshot("update-downloading.png");
     w.Click(Control::StatusTab);
     QVERIFY(Find<QWidget>(w.form, Control::StatusPanel)->isVisible());
 
     w.Click(Control::LinkButton);  // Off
     QCOMPARE(w.EpoStatus(), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(!fs::exists(dir_.path() / "MTK7d.EPO.part"), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(!arriving(), 3000);
     QTest::qWait(200);
     QVERIFY(!fs::exists(dir_.path() / "MTK7d.EPO"));
     QVERIFY(testing::OpenDialog<QMessageBox>() == nullptr);
