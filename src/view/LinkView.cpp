@@ -36,17 +36,27 @@ void LinkView::ShowLinkOn() {
 }
 
 void LinkView::ShowSearchingBaud() {
-  for (Control c : {Control::PortBox, Control::BaudBox, Control::LinkButton})
-    ui_.SetEnabled(c, false);
+  for (Control c : {Control::PortBox, Control::BaudBox}) ui_.SetEnabled(c, false);
+}
+
+void LinkView::ShowSearchingAt(std::int64_t baud) {
+  searchingAt_ = baud;
+  ShowLoadPercent(AutoLoadText(), ui::kBlack);
 }
 
 void LinkView::ShowSearchFailed() {
-  for (Control c : {Control::PortBox, Control::BaudBox, Control::LinkButton})
-    ui_.SetEnabled(c, true);
+  for (Control c : {Control::PortBox, Control::BaudBox}) ui_.SetEnabled(c, true);
+  searchingAt_.reset();
+  ShowLoadPercent(AutoLoadText(), ui::kBlack);
 }
 
 void LinkView::ShowFoundBaud(std::int64_t baud) {
+  searchingAt_.reset();
   ui_.SetText(Control::BaudBox, std::to_string(baud));
+}
+
+std::string LinkView::AutoLoadText() const {
+  return searchingAt_ ? "Searching " + std::to_string(*searchingAt_) + "..." : "--";
 }
 
 void LinkView::ShowLinkOff() {
@@ -91,7 +101,7 @@ void LinkView::ShowPortEntries(const std::vector<link::PortCatalogue::Entry>& en
 
 void LinkView::ShowLinkLoad(const command::LinkLoad& load) {
   ui_.SetText(Control::LoadFixRate, std::to_string(load.fixRateHz));
-  if (load.baudToBeFound) return ShowLoadPercent("--", ui::kBlack);
+  if (load.baudToBeFound) return ShowLoadPercent(AutoLoadText(), ui::kBlack);
   if (!load.percent) return;
   // "%.1f" as the C locale writes it: the window runs in the user's locale, whose decimal
   // separator may be a comma.
