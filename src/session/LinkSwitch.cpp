@@ -15,17 +15,13 @@ namespace quelmar::session {
 
 using ui::Control;
 
-namespace {
-
-// A sentence as a receiver sends it: printable text whose checksum is right. Line noise read at
-// a wrong rate may hold a "$" and a matching checksum digit by chance, rarely printable text too.
+// Line noise read at a wrong rate may hold a "$" and a matching checksum digit by chance,
+// rarely printable text too.
 bool LooksLikeNmea(std::string_view sentence) {
   const std::string_view body = sentence.substr(0, sentence.find('*'));
   return decode::SentenceChecksumOk(sentence) &&
          std::all_of(body.begin(), body.end(), [](char c) { return c >= ' ' && c <= '~'; });
 }
-
-}  // namespace
 
 LinkSwitch::LinkSwitch(ui::Ui& ui, link::LinkSession& link, view::LinkView& linkView,
                        view::StatusView& status)
