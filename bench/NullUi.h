@@ -34,6 +34,7 @@ class NullUi : public ui::Ui {
   void SetVisible(ui::Control, bool) override {}
   void SetFontColour(ui::Control, ui::Colour) override {}
   void SetAccessibleDescription(ui::Control c, std::string_view text) override { Mix(c, text); }
+  void SetToolTip(ui::Control c, std::string_view tip) override { Mix(c, tip); }
   Result<> LoadFace(ui::Face) override { return {}; }
   void ReleaseFace(ui::Face) override {}
   void SetFace(ui::Control, ui::Face) override {}

@@ -80,8 +80,9 @@ std::size_t Passes(const Input& input) {
   return (minSentences + input.sentences - 1) / input.sentences;
 }
 
-// Nanoseconds for the whole repeated stream through the program.
-double ReceivePath(const Input& input, std::size_t& digest) {
+// Nanoseconds for the whole repeated stream through the program. Not inlined, so that an
+// instruction count (callgrind) shows the path and the floor apart.
+[[gnu::noinline]] double ReceivePath(const Input& input, std::size_t& digest) {
   const auto begun = Clock::now();
   bench::NullUi ui;
   session::Program program(ui, session::Platform{});
@@ -107,7 +108,7 @@ double ReceivePath(const Input& input, std::size_t& digest) {
 }
 
 // The floor: the exclusive-or of the bytes between each "$" and "*", nothing else.
-double XorFloor(const Input& input, std::size_t& digest) {
+[[gnu::noinline]] double XorFloor(const Input& input, std::size_t& digest) {
   const auto begun = Clock::now();
   unsigned sum = 0;
   bool inBody = false;

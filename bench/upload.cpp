@@ -1,11 +1,13 @@
 // A seven-day EPO file uploaded to the virtual receiver with line pacing at 115200 baud and no
-// processing delay: the time from the hand-over to the end of the upload, against the wire time
-// of every byte both ways at 10 bits a byte, in all and from the first data packet on.
+// processing delay, by each face: the window's Update (its upload thread) and quelmar-ctl's
+// epo update, run in this process. Each one's time from its first data packet to its end, against
+// the wire time of every byte both ways at 10 bits a byte; the window's also from the hand-over.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -13,7 +15,9 @@
 #include "Receiver.h"
 #include "UiThread.h"
 #include "agps/EpoUpdate.h"
+#include "ctl/Run.h"
 #include "link/LinkSession.h"
+#include "protocol/Upload.h"
 #include "session/Program.h"
 #include "view/EpoView.h"
 
@@ -50,6 +54,52 @@ class UploadUi : public bench::UiThread {
   std::string outcome;
 };
 
+// Host to receiver from the first data packet on: 299 data packets and the closing one, then the
+// return to NMEA; receiver to host: one acknowledgement per packet.
+constexpr double kSendingWire = (299 * (191.0 + 12) + 191 + 14) * 10 / 115200;
+
+// The command's epo update of `epo` on `device`, its standard output read through a pipe: the
+// time from its first progress line (written after the first data packet) to its result line.
+std::optional<double> CommandUpload(const std::string& device, const std::string& epo) {
+  int out[2];
+  if (::pipe(out) != 0) return std::nullopt;
+  std::fflush(stdout);
+  const int saved = ::dup(STDOUT_FILENO);
+  ::dup2(out[1], STDOUT_FILENO);
+  ::close(out[1]);
+  std::optional<steady_clock::time_point> first, last;
+  std::string result;
+  std::thread reader([&] {
+    std::string line;
+    char c;
+    while (::read(out[0], &c, 1) == 1) {
+      if (c != '\n') {
+        line += c;
+        continue;
+      }
+      if (line.starts_with("Updating now") && !first) first = steady_clock::now();
+      if (line.starts_with("Update ")) {
+        last = steady_clock::now();
+        result = line;
+      }
+      line.clear();
+    }
+  });
+  std::vector<std::string> words = {"quelmar-ctl", "--port", device,   "--baud", "115200",
+                                    "epo",         "update", "--file", epo};
+  std::vector<char*> argv;
+  for (auto& word : words) argv.push_back(word.data());
+  const int status = quelmar::ctl::Run(static_cast<int>(argv.size()), argv.data());
+  std::fflush(stdout);
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+  reader.join();
+  ::close(out[0]);
+  if (status != 0 || !first || !last) return std::nullopt;
+  std::printf("command: %s\n", result.c_str());
+  return duration<double>(*last - *first).count();
+}
+
 }  // namespace
 
 int main() {
@@ -65,7 +115,7 @@ int main() {
   std::filesystem::create_symlink(receiver.DevicePath(), dir / "ports" / "com1");
 
   UploadUi ui;
-  struct : link::LinkListener {
+  struct SilentListener final : link::LinkListener {
     void SentenceReceived(std::string_view) override {}
     void LinkLost(const Failure&) override {}
     void PortClosing() override {}
@@ -112,11 +162,26 @@ int main() {
   // came during the hand-over's wait), up to a fix interval; from the first data packet on, the
   // time is the packets' and acknowledgements' own.
   const double sending = duration<double>(*ui.ended - *ui.firstPacket).count();
-  const double sendingWire = (299 * (191.0 + 12) + 191 + 14) * 10 / 115200;
-  std::printf("from the first data packet: %.2f s; wire time %.2f s; ratio %.3f\n", sending,
-              sendingWire, sending / sendingWire);
+  std::printf("window, from the first data packet: %.2f s; wire time %.2f s; ratio %.3f\n", sending,
+              kSendingWire, sending / kSendingWire);
 
   ui.Post([&] { link.ClosePort(); });
+  std::this_thread::sleep_for(200ms);
+  if (!receiver::WriteEpoFile(dir / "command.EPO", 7, now).empty()) return 1;
+  const auto command = CommandUpload(receiver.DevicePath(), (dir / "command.EPO").string());
+  if (!command) {
+    std::fprintf(stderr, "the command's upload did not succeed\n");
+    return 1;
+  }
+  // The command waits for the receiver to speak NMEA again before it reopens the port: that
+  // wait is no part of the upload.
+  const double commandSending = *command - duration<double>(protocol::kReturnWait).count();
+  std::printf(
+      "command, from the first data packet (less its %lld ms wait for NMEA): %.2f s; wire time "
+      "%.2f s; ratio %.3f\n",
+      static_cast<long long>(protocol::kReturnWait.count()), commandSending, kSendingWire,
+      commandSending / kSendingWire);
+
   receiver.Stop();
   receiverThread.join();
   std::filesystem::remove_all(dir);

@@ -6,10 +6,6 @@
 
 namespace quelmar::agps {
 
-namespace {
-constexpr std::int64_t kUploadBaud = 115200;
-}
-
 EpoUpdate::EpoUpdate(link::Synchronized synchronized, UpdateDisplay& display,
                      link::LinkSession& link, Settings settings)
     : synchronized_(std::move(synchronized)),
@@ -68,7 +64,7 @@ void EpoUpdate::StartEpoUpload(std::unique_ptr<EpoFile> file) {
   std::this_thread::sleep_for(settings_.handOverWait);
   // The link's rate is the one to return to.
   const std::int64_t returnBaud = link_.Baud();
-  auto port = link_.HandOverForUpload(kUploadBaud);
+  auto port = link_.HandOverForUpload(protocol::kUploadBaud);
   EpoUploadThread::Ending ending{
       EpoPath(), returnBaud, [this](const UploadMachine::Finish& outcome) { ShowEnding(outcome); }};
   uploadThread_ = std::make_unique<EpoUploadThread>(synchronized_, display_, std::move(port),

@@ -15,6 +15,7 @@
 #include "agps/UpdateDisplay.h"
 #include "link/LinkSession.h"
 #include "link/SuspendedThread.h"
+#include "protocol/Upload.h"
 #include "text/Result.h"
 
 namespace quelmar::agps {
@@ -26,8 +27,8 @@ class EpoUpdate {
   struct Settings {
     AgpsSettingsFiles settingsFiles{UserAgpsSettingsFile(), {}};
     std::filesystem::path workingDirectory = ".";  // where the EPO file is kept until uploaded
-    std::chrono::milliseconds handOverWait{1000};  // for the receiver to switch to binary
-    std::chrono::milliseconds silenceLimit{10000};
+    std::chrono::milliseconds handOverWait = protocol::kHandOverWait;
+    std::chrono::milliseconds silenceLimit = protocol::kSilenceLimit;
     FtpTimeouts ftp;
   };
 

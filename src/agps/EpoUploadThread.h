@@ -28,9 +28,6 @@ class EpoUploadThread {
     // status text, and the port given back.
     std::function<void(const UploadMachine::Finish&)> show;
   };
-  static constexpr std::chrono::milliseconds kWaitSlice{50};
-  static constexpr std::size_t kReadLimit = 4999;
-
   EpoUploadThread(link::Synchronized synchronized, UpdateDisplay& display,
                   std::shared_ptr<link::FdStream> port, UploadMachine machine, Ending ending);
 
@@ -43,12 +40,8 @@ class EpoUploadThread {
 
  private:
   void Execute(std::stop_token stop);
-  // Does what the machine answered; the outcome when the upload has ended.
-  std::optional<UploadMachine::Finish> CarryOut(const UploadMachine::Action& action,
-                                                const std::stop_token& stop);
   // The end of the upload on the thread's side: the receiver back in NMEA, the file deleted.
-  void EndUpload(bool success);
-  void Write(std::span<const std::uint8_t> bytes);
+  void Ended(bool success);
 
   link::Synchronized synchronized_;
   UpdateDisplay& display_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "protocol/Upload.h"
+
 namespace quelmar::agps {
 namespace {
 
@@ -37,16 +39,16 @@ UploadMachine::Action UploadMachine::Step(const Event& event) {
 
 UploadMachine::Action UploadMachine::OnTick(Clock::time_point now) {
   // A receiver that never switches, or stops answering, would otherwise hold the upload forever.
-  if (now - lastProgress_ > silenceLimit_) return End(Finish{false, kAckFailed});
+  if (now - lastProgress_ > silenceLimit_) return End(Finish{false, protocol::kAckFailed});
   switch (state_) {
     case UploadState::Switching:
       return {};
     case UploadState::Ready:
-      if (failureCountdown_ == 0) return End(Finish{false, kAckFailed});
+      if (failureCountdown_ == 0) return End(Finish{false, protocol::kAckFailed});
       return NextPacket();
     case UploadState::AwaitingAck:
     case UploadState::Stopped:
-      if (failureCountdown_ == 0) return End(Finish{false, kAckFailed});
+      if (failureCountdown_ == 0) return End(Finish{false, protocol::kAckFailed});
       return {};
     case UploadState::Ended:
       break;
@@ -55,7 +57,7 @@ UploadMachine::Action UploadMachine::OnTick(Clock::time_point now) {
 }
 
 UploadMachine::Action UploadMachine::NextPacket() {
-  if (packetsLeft_ == 0) return End(Finish{true, kUploadCompleted});
+  if (packetsLeft_ == 0) return End(Finish{true, protocol::kUploadCompleted});
   EpoBlock first{}, second{}, third{};
   // A file that cannot be read any further sends nothing; the silence limit ends the upload.
   if (!file_ || !file_->ReadEpoRecords(first, second, third)) return {};
@@ -108,7 +110,7 @@ UploadMachine::Action UploadMachine::OnPacket(ReceiverPacket packet, Clock::time
       if (failureCountdown_ > 0) --failureCountdown_;
       return {};
     case ReceiverPacket::Corrupt:
-      return End(Finish{false, kBadAcknowledgement});
+      return End(Finish{false, protocol::kBadAcknowledgement});
     case ReceiverPacket::SwitchDone:
     case ReceiverPacket::DataAccepted:
       Accepted(now);
@@ -119,7 +121,7 @@ UploadMachine::Action UploadMachine::OnPacket(ReceiverPacket packet, Clock::time
     case ReceiverPacket::DataRefused:
       // Once every packet is out, a late refusal changes nothing.
       if (packetsLeft_ == 0) return {};
-      return End(Finish{false, kBadAcknowledgement});
+      return End(Finish{false, protocol::kBadAcknowledgement});
     case ReceiverPacket::OtherCommandDone:
     case ReceiverPacket::UnknownCommand:
       return {};

@@ -13,10 +13,6 @@
 
 namespace quelmar::agps {
 
-inline constexpr std::string_view kUploadCompleted = "Update completed.";
-inline constexpr std::string_view kAckFailed = "ACK Failed,Please Try Again!.";
-inline constexpr std::string_view kBadAcknowledgement = "Action Fail,Plaese try again!";
-
 enum class UploadState : std::uint8_t {
   Switching,    // the switch command is out and no binary output has been seen yet
   Ready,        // the next data packet may go out

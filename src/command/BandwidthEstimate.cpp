@@ -1,5 +1,7 @@
 #include "command/BandwidthEstimate.h"
 
+#include <iterator>
+
 #include "protocol/NmeaOutputs.h"
 
 namespace quelmar::command {
@@ -32,6 +34,17 @@ std::optional<float> LinkLoadPercent(long long baud, const bool (&sentenceOn)[8]
   return std::nullopt;
 }
 
+std::string NoEstimateReason(long long baud) {
+  std::string reason = baud > 0 ? "No estimate at " + std::to_string(baud) + " baud"
+                                : "No estimate: the baud box holds no rate";
+  reason += ". Figures are known for ";
+  for (std::size_t i = 0; i < std::size(kLoadTable); ++i) {
+    if (i > 0) reason += i + 1 == std::size(kLoadTable) ? " and " : ", ";
+    reason += std::to_string(kLoadTable[i].baud);
+  }
+  return reason + " baud.";
+}
+
 std::optional<LinkLoad> EstimateLinkLoad(int fixEntry, const Rates& rateEntries,
                                          std::optional<std::int64_t> baud) {
   if (fixEntry < 0 || fixEntry > 4) return std::nullopt;
@@ -40,7 +53,7 @@ std::optional<LinkLoad> EstimateLinkLoad(int fixEntry, const Rates& rateEntries,
   for (std::size_t i = 0; i < protocol::kNmeaOutputs.size(); ++i)
     on[protocol::kNmeaOutputs[i].loadColumn] = rateEntries[i] != 0;
   if (!baud) return LinkLoad{fixRate, std::nullopt, true};
-  return LinkLoad{fixRate, LinkLoadPercent(*baud, on, static_cast<float>(fixRate))};
+  return LinkLoad{fixRate, LinkLoadPercent(*baud, on, static_cast<float>(fixRate)), false, *baud};
 }
 
 }  // namespace quelmar::command

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "command/CommandBodies.h"
 
@@ -16,7 +17,11 @@ struct LinkLoad {
   int fixRateHz;
   std::optional<float> percent;  // nothing for a baud rate outside the table
   bool baudToBeFound = false;    // "Auto": no rate to estimate at until the search finds one
+  long long baud = 0;            // as read from the baud box
 };
+
+// Why there is no estimate at a baud rate outside the table, naming the rates it has.
+std::string NoEstimateReason(long long baud);
 
 // The estimate for the chosen entries: each output's rate entry (any entry but "0" counts as on,
 // and so does -1, none selected), the fix-rate entry and the baud rate, none for "Auto". Nothing

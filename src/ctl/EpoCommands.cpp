@@ -10,6 +10,7 @@
 #include "agps/BinaryPacket.h"
 #include "agps/EpoFile.h"
 #include "agps/FtpDownload.h"
+#include "agps/UploadDriver.h"
 #include "agps/UploadMachine.h"
 #include "command/CommandFraming.h"
 #include "ctl/Commands.h"
@@ -17,6 +18,7 @@
 #include "ctl/Interrupt.h"
 #include "ctl/Replies.h"
 #include "ctl/ReplyTexts.h"
+#include "protocol/Upload.h"
 
 namespace quelmar::ctl {
 
@@ -24,10 +26,6 @@ using protocol::Stored;
 namespace fs = std::filesystem;
 
 namespace {
-
-constexpr std::int64_t kUploadBaud = 115200;
-constexpr std::chrono::milliseconds kHandOverWait{1000};
-constexpr std::chrono::seconds kSilenceLimit{10};
 
 int Fail(const std::string& line) {
   std::fprintf(stderr, "quelmar-ctl: %s\n", line.c_str());
@@ -83,38 +81,6 @@ class Progress {
   int shown_ = -1;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
 };
-
-void Write(ReceiverLink& link, std::span<const std::uint8_t> bytes) {
-  link.WritePort(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
-// Runs the upload machine on this thread until it finishes or an interrupt comes; nothing when
-// interrupted.
-std::optional<agps::UploadMachine::Finish> Upload(ReceiverLink& link, agps::UploadMachine& machine,
-                                                  Progress& progress) {
-  using Machine = agps::UploadMachine;
-  std::optional<Machine::Finish> finish;
-  auto carryOut = [&](const Machine::Action& action) {
-    if (const auto* send = std::get_if<Machine::Send>(&action)) {
-      Write(link, send->packet);
-      progress.Sent(send->percent);
-    } else if (const auto* end = std::get_if<Machine::Finish>(&action)) {
-      finish = *end;
-    }
-    return !finish;
-  };
-  while (!finish && !Interrupted()) {
-    if (!carryOut(machine.Step(Machine::Tick{Machine::Clock::now()}))) break;
-    const auto ended = link.ListenRaw(
-        Machine::Clock::now() + std::chrono::milliseconds(50), [&](std::string_view bytes) {
-          const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-          return carryOut(machine.Step(
-              Machine::BytesRead{std::span(data, bytes.size()), Machine::Clock::now()}));
-        });
-    if (ended == ReceiverLink::Ended::Gone) return Machine::Finish{false, agps::kAckFailed};
-  }
-  return finish;
-}
 
 // Where the EPO file comes from: a file the user has (kept), or a download (deleted after).
 struct Source {
@@ -175,23 +141,22 @@ int Update(const Options& options, ReceiverLink& link) {
   Progress progress((*file)->EpoPacketCount());
 
   command::SendStored(link, Stored::SwitchToBinary);
-  std::this_thread::sleep_for(kHandOverWait);
-  agps::UploadMachine machine(std::move(*file), agps::UploadMachine::Clock::now(), kSilenceLimit);
+  std::this_thread::sleep_for(protocol::kHandOverWait);
+  agps::UploadMachine machine(std::move(*file), agps::UploadMachine::Clock::now(),
+                              protocol::kSilenceLimit);
   std::optional<agps::UploadMachine::Finish> finish;
-  if (const auto reopened = link.Reopen(kUploadBaud); reopened)
-    finish = Upload(link, machine, progress);
-  else
-    finish = agps::UploadMachine::Finish{false, agps::kAckFailed};
+  if (const auto reopened = link.Reopen(protocol::kUploadBaud); reopened) {
+    finish = agps::RunUpload(
+        link.Stream(), machine, [&](int percent) { progress.Sent(percent); }, Interrupted);
+  } else {
+    finish = agps::UploadMachine::Finish{false, protocol::kAckFailed};
+  }
   progress.End();
 
   // However it ended, interrupted included, the receiver goes back to NMEA at the chosen rate.
-  if (finish && finish->success) {
-    const agps::EpoBlock zero{};
-    Write(link, agps::BuildEpoPacket(agps::kClosingSequence, zero, zero, zero));
-  }
+  agps::EndUpload(link.Stream(), finish && finish->success, options.baud);
   removeDownload();
-  Write(link, agps::BuildNmeaReturnPacket(options.baud));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // for the bytes to leave
+  std::this_thread::sleep_for(protocol::kReturnWait);
   const auto back = link.Reopen(options.baud);
   if (!finish) {
     std::fprintf(stderr,
@@ -201,12 +166,12 @@ int Update(const Options& options, ReceiverLink& link) {
   }
   if (!back) return Fail("the port could not be opened again: " + WithoutLineBreaks(back.error()));
   if (!finish->success) {
-    std::fprintf(stderr, "quelmar-ctl: Update Failed! (%.*s)\n",
+    std::fprintf(stderr, "quelmar-ctl: %s (%.*s)\n", protocol::kUpdateFailed.data(),
                  static_cast<int>(finish->message.size()), finish->message.data());
     return kFailed;
   }
-  std::printf("Update Success (%.*s)\n", static_cast<int>(finish->message.size()),
-              finish->message.data());
+  std::printf("%s (%.*s)\n", protocol::kUpdateSucceeded.data(),
+              static_cast<int>(finish->message.size()), finish->message.data());
   return kDone;
 }
 

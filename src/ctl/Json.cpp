@@ -1,9 +1,9 @@
 #include "ctl/Json.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+
+#include "survey/Export.h"
 
 namespace quelmar::ctl {
 namespace {
@@ -80,11 +80,7 @@ JsonObject& JsonObject::AddNull(std::string_view key) {
 
 std::string JsonNumber(std::optional<double> number, int decimals) {
   if (!number || !std::isfinite(*number)) return "null";
-  std::array<char, 64> digits;
-  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), *number,
-                                 std::chars_format::fixed, decimals);
-  if (end.ec != std::errc{}) return "null";
-  return std::string(digits.data(), end.ptr);
+  return survey::Decimal(*number, decimals);
 }
 
 JsonObject& JsonObject::Add(std::string_view key, std::optional<double> number, int decimals) {

@@ -49,6 +49,8 @@ class ReceiverLink : public link::PortWriter {
   // Closes the port and opens the same device again at `baud`, the line left otherwise as it was.
   Result<> Reopen(std::int64_t baud);
 
+  // The port's stream, for the upload, which reads it raw.
+  link::FdStream& Stream() { return *serial_->Stream(); }
   const decode::ReceiverState& State() const { return state_; }
   const std::string& Device() const { return device_; }
 

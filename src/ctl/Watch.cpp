@@ -1,3 +1,4 @@
+#include <chrono>
 #include <cstdio>
 #include <string>
 
@@ -96,18 +97,26 @@ int Record(const Options& options, ReceiverLink& link) {
   }
   std::fprintf(stderr, "quelmar-ctl: recording %s into %s until interrupted\n",
                link.Device().c_str(), options.words[1].c_str());
-  // The sentences of one read go into the file in one write.
-  std::string read;
+  // At full speed a read brings a sentence or two and a write costs more than decoding them: the
+  // sentences go out in pieces of kLogPiece bytes, or kLogLag after the first still unwritten.
+  constexpr std::size_t kLogPiece = 4096;
+  constexpr auto kLogLag = std::chrono::milliseconds(100);
+  std::string pending;
+  ReceiverLink::Clock::time_point since;
   const auto ended = link.Listen(
       ReceiverLink::Clock::time_point::max(),
       [&](const Heard& heard) {
-        read += heard.sentence;
+        if (pending.empty()) since = ReceiverLink::Clock::now();
+        pending += heard.sentence;
         return true;
       },
       [&] {
-        if (!read.empty()) log.Write(read);
-        read.clear();
+        if (pending.empty()) return;
+        if (pending.size() < kLogPiece && ReceiverLink::Clock::now() - since < kLogLag) return;
+        log.Write(pending);
+        pending.clear();
       });
+  if (!pending.empty()) log.Write(pending);
   log.Close();
   return Ending(ended, link);
 }

@@ -35,7 +35,8 @@ Program::Program(ui::Ui& ui, Platform platform)
       linkSwitch_(ui, link_, linkView_, statusView_),
       commands_(ui, link_, epoView_),
       logButtons_(ui, log_),
-      epoUpdate_(OnUserInterface(ui), epoView_, link_, platform.update) {}
+      epoUpdate_(OnUserInterface(ui), epoView_, link_, platform.update),
+      survey_([this](survey::RestartKind kind) { RestartForSurvey(kind); }, SteadySeconds) {}
 
 void Program::FormCreate() {
   statusView_.ClearEcho();
@@ -44,6 +45,7 @@ void Program::FormCreate() {
 
 void Program::FormClose() {
   linkSwitch_.StopBaudSearch();
+  survey_.Stop();
   if (ui::LinkIsOn(ui_)) Report(ui_, linkSwitch_.ToggleLink());
 }
 
@@ -57,6 +59,32 @@ void Program::DispatchSentence(std::string_view sentence) {
     const bool logging = log_.LogActive();
     if (logging) log_.Write(sentence);
     sentenceView_.Show(sentence, *changes, state_, logging);
+    survey_.Heard(sentence, decode::KindOf(dispatcher_.Fields()[0]), *changes, state_);
+    const auto* epo = changes->reply ? std::get_if<decode::EpoStatus>(&*changes->reply) : nullptr;
+    if (epo)
+      survey_.EpoReported(agps::EpoStatusText(*epo, platform_.clock(), ZoneHours(platform_.host)));
+  }
+}
+
+void Program::Button1Click() {
+  Report(ui_, linkSwitch_.ToggleLink());
+  if (!ui::LinkIsOn(ui_)) survey_.Stop();
+}
+
+void Program::MeasureTtff(const survey::TtffSeries::Settings& settings) {
+  if (!ui::LinkIsOn(ui_)) return;
+  commands_.Send(protocol::Stored::QueryEpoStatus);
+  survey_.Measure(settings);
+}
+
+void Program::RestartForSurvey(survey::RestartKind kind) {
+  switch (kind) {
+    case survey::RestartKind::Hot:
+      return Restarted(protocol::Stored::HotRestart);
+    case survey::RestartKind::Warm:
+      return Restarted(protocol::Stored::WarmRestart);
+    case survey::RestartKind::Cold:
+      return Restarted(protocol::Stored::ColdRestart);
   }
 }
 
@@ -71,6 +99,7 @@ void Program::Timer1Timer() {
 }
 
 void Program::Timer3Timer() {
+  survey_.Tick();
   linkSwitch_.CountFixTime();
   linkSwitch_.WatchLineRate();
 }

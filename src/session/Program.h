@@ -16,6 +16,8 @@
 #include "session/ErrorDisplay.h"
 #include "session/LinkSwitch.h"
 #include "session/LogButtons.h"
+#include "session/SurveySession.h"
+#include "ui/Readings.h"
 #include "ui/Ui.h"
 #include "view/EpoView.h"
 #include "view/LinkView.h"
@@ -40,7 +42,7 @@ link::Synchronized OnUserInterface(ui::Ui& ui);
 // The one running program: its process-wide state and the handler of every window event, by the
 // name the window binds it by; each hands on to the part that does the work and shows its
 // failure, if any, in the error box. The window calls the handlers on the user-interface thread.
-class Program : private link::LinkListener {
+class Program final : private link::LinkListener {
  public:
   Program(ui::Ui& ui, Platform platform);
   Program(const Program&) = delete;
@@ -57,7 +59,7 @@ class Program : private link::LinkListener {
   void DispatchSentence(std::string_view sentence);
 
   // --- the link and its timers
-  void Button1Click() { Report(ui_, linkSwitch_.ToggleLink()); }
+  void Button1Click();
   void Timer1Timer();
   void Timer2Timer() { linkSwitch_.SendNextQuery(); }
   void Timer3Timer();
@@ -111,6 +113,12 @@ class Program : private link::LinkListener {
   void bsSkinSpeedButton4MouseDown() { frame_.OnTab(view::View::Setup, view::TabEvent::Press); }
   void bsSkinSpeedButton4MouseUp() { frame_.OnTab(view::View::Setup, view::TabEvent::Release); }
 
+  // --- the survey window: it keeps what it gathered when the link goes off, until cleared
+  SurveySession& Survey() { return survey_; }
+  // Asks the receiver for its EPO data, so the series says whether it had any, and starts it.
+  void MeasureTtff(const survey::TtffSeries::Settings& settings);
+  bool LinkIsOn() const { return ui::LinkIsOn(ui_); }
+
   const view::WindowFrame& Frame() const { return frame_; }
   const decode::SentenceDispatcher& Dispatcher() const { return dispatcher_; }
   decode::ReceiverState& State() { return state_; }
@@ -119,6 +127,7 @@ class Program : private link::LinkListener {
  private:
   // A restart command, then the Status view starts over and the queries replay.
   void Restarted(protocol::Stored restart);
+  void RestartForSurvey(survey::RestartKind kind);
 
   // What the link tells.
   void SentenceReceived(std::string_view sentence) override { DispatchSentence(sentence); }
@@ -141,6 +150,7 @@ class Program : private link::LinkListener {
   ConfigButtons commands_;
   LogButtons logButtons_;
   agps::EpoUpdate epoUpdate_;
+  SurveySession survey_;
   // The combo boxes' count of changes the estimate shown was worked out at.
   std::optional<std::uint64_t> estimatedAt_;
 };

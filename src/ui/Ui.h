@@ -50,6 +50,8 @@ class Ui {
   virtual void SetFontColour(Control c, Colour colour) = 0;
   // What a control tells assistive technology beyond its name.
   virtual void SetAccessibleDescription(Control c, std::string_view text) = 0;
+  // The text shown while the pointer rests on the control; empty for none.
+  virtual void SetToolTip(Control c, std::string_view tip) = 0;
 
   // Face pictures of the title-bar and tool-bar buttons, loaded from the stored pictures by name;
   // a picture that is not there fails with its name.

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "protocol/Upload.h"
+
 namespace quelmar::view {
 
 using ui::Control;
@@ -27,7 +29,8 @@ void EpoView::ShowProgress(int percent) {
 }
 
 void EpoView::ShowUpdateResult(bool success) {
-  ui_.SetText(Control::EpoStatusLabel, success ? "Update Success" : "Update Failed!");
+  ui_.SetText(Control::EpoStatusLabel,
+              success ? protocol::kUpdateSucceeded : protocol::kUpdateFailed);
 }
 
 void EpoView::ShowUpdateEnd(bool success, std::string_view message) {

@@ -41,13 +41,13 @@ void LinkView::ShowSearchingBaud() {
 
 void LinkView::ShowSearchingAt(std::int64_t baud) {
   searchingAt_ = baud;
-  ShowLoadPercent(AutoLoadText(), ui::kBlack);
+  ShowLoadPercent(NoEstimateText(), ui::kBlack);
 }
 
 void LinkView::ShowSearchFailed() {
   for (Control c : {Control::PortBox, Control::BaudBox}) ui_.SetEnabled(c, true);
   searchingAt_.reset();
-  ShowLoadPercent(AutoLoadText(), ui::kBlack);
+  ShowLoadPercent(NoEstimateText(), ui::kBlack);
 }
 
 void LinkView::ShowFoundBaud(std::int64_t baud) {
@@ -55,7 +55,7 @@ void LinkView::ShowFoundBaud(std::int64_t baud) {
   ui_.SetText(Control::BaudBox, std::to_string(baud));
 }
 
-std::string LinkView::AutoLoadText() const {
+std::string LinkView::NoEstimateText() const {
   return searchingAt_ ? "Searching " + std::to_string(*searchingAt_) + "..." : "--";
 }
 
@@ -101,8 +101,10 @@ void LinkView::ShowPortEntries(const std::vector<link::PortCatalogue::Entry>& en
 
 void LinkView::ShowLinkLoad(const command::LinkLoad& load) {
   ui_.SetText(Control::LoadFixRate, std::to_string(load.fixRateHz));
-  if (load.baudToBeFound) return ShowLoadPercent(AutoLoadText(), ui::kBlack);
-  if (!load.percent) return;
+  if (load.baudToBeFound)
+    return ShowNoEstimate("Auto: no estimate until the search has found the receiver's rate.");
+  if (!load.percent) return ShowNoEstimate(command::NoEstimateReason(load.baud));
+  ui_.SetToolTip(Control::LoadPercent, "");
   // "%.1f" as the C locale writes it: the window runs in the user's locale, whose decimal
   // separator may be a comma.
   char text[64];
@@ -111,6 +113,11 @@ void LinkView::ShowLinkLoad(const command::LinkLoad& load) {
                        .ptr;
   ShowLoadPercent(std::string_view(text, static_cast<std::size_t>(end - text)),
                   *load.percent > 100.0f ? ui::kRed : ui::kBlack);
+}
+
+void LinkView::ShowNoEstimate(std::string_view reason) {
+  ShowLoadPercent(NoEstimateText(), ui::kBlack);
+  ui_.SetToolTip(Control::LoadPercent, reason);
 }
 
 void LinkView::ShowLoadPercent(std::string_view text, ui::Colour colour) {

@@ -39,14 +39,16 @@ class LinkView {
   // devices, likely receivers marked) and in its tooltip.
   void ShowPortEntries(const std::vector<link::PortCatalogue::Entry>& entries);
   // The fix rate in Hz and, for a baud rate the table knows, the estimate with one decimal ("%.1f"
-  // with a point in every locale), red above 100 %; "--" in black while the rate is to be found.
+  // with a point in every locale), red above 100 %; "--" in black, with the reason in its
+  // tooltip, while the rate is to be found or is one the table has no figures for.
   void ShowLinkLoad(const command::LinkLoad& load);
 
  private:
   void EnableCommands(bool enabled);
+  void ShowNoEstimate(std::string_view reason);
   void ShowLoadPercent(std::string_view text, ui::Colour colour);
-  // What the estimate's place says under Auto: the rate being tried, or "--".
-  std::string AutoLoadText() const;
+  // What the estimate's place says when there is no estimate: the rate a search tries, or "--".
+  std::string NoEstimateText() const;
 
   std::optional<std::int64_t> searchingAt_;
 

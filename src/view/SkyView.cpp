@@ -33,7 +33,7 @@ void SkyView::Changed(const decode::SkyCycles& sky, const decode::UsedSatellites
 
 void SkyView::Draw() {
   if (Gather()) return;
-  Place();
+  PlaceAndDescribe();
   ui_.SeriesClear(Control::SkySeries);
   ui_.SeriesClear(Control::SignalSeries);
   // The anchors make the plot span -150 to 150 both ways, so it matches the sky picture.
@@ -45,7 +45,12 @@ void SkyView::Draw() {
     ui_.AddBar(Control::SignalSeries, static_cast<double>(satellite.snr), satellite.label, colour);
     ui_.AddBubble(Control::SkySeries, satellite.x, satellite.y, 20, satellite.label, colour);
   }
-  Describe();
+  description_.clear();
+  for (const Drawn& satellite : next_) {
+    if (!description_.empty()) description_ += "; ";
+    description_ += satellite.part;
+  }
+  if (next_.empty()) description_ = "No satellite in view";
   ui_.SetAccessibleDescription(Control::SkyChart, description_);
   ui_.SetAccessibleDescription(Control::SignalChart, description_);
   drawn_.emplace();
@@ -65,53 +70,48 @@ bool SkyView::Gather() {
     to.azimuth = LeadingInteger(from.azimuth);
     to.snr = LeadingInteger(from.snr);
     to.used = used_->Contains(from.id);
-    if (same) {
-      const Drawn& was = (*drawn_)[i];
-      same = was.id == to.id && was.elevation == to.elevation && was.azimuth == to.azimuth &&
-             was.snr == to.snr && was.used == to.used && was.label == to.label;
-    }
+    same = same && to.Shows((*drawn_)[i]);
   }
   return same;
 }
 
-// A bubble moves only when its elevation or azimuth does, a degree in minutes: the position
-// drawn before is kept, as both lists are in the same order (by satellite).
-void SkyView::Place() {
-  constexpr double kPi = 3.141592653589793;
-  auto before = drawn_ ? drawn_->cbegin() : next_.cend();
-  const auto end = drawn_ ? drawn_->cend() : next_.cend();
-  for (Drawn& satellite : next_) {
-    while (before != end && before->id < satellite.id) ++before;
-    if (before != end && before->id == satellite.id && before->elevation == satellite.elevation &&
-        before->azimuth == satellite.azimuth) {
-      satellite.x = before->x;
-      satellite.y = before->y;
-      continue;
-    }
-    const double e = static_cast<double>(satellite.elevation) * kPi / 180;
-    const double a = static_cast<double>(satellite.azimuth) * kPi / 180;
-    satellite.x = 100 * std::cos(e) * std::sin(a);
-    satellite.y = 100 * std::cos(e) * std::cos(a);
-  }
+bool SkyView::Drawn::Shows(const Drawn& other) const {
+  return id == other.id && elevation == other.elevation && azimuth == other.azimuth &&
+         snr == other.snr && used == other.used && label == other.label;
 }
 
-void SkyView::Describe() {
-  description_.clear();
-  if (next_.empty()) {
-    description_ = "No satellite in view";
-    return;
-  }
-  for (const Drawn& satellite : next_) {
-    if (!description_.empty()) description_ += "; ";
-    description_ += satellite.label;
-    // The rest of a satellite's part at once: three names and numbers, at most 38 + 3 * 20.
-    char part[112];
-    char* out = PutNumber(part, ": elevation ", satellite.elevation);
+// A bubble moves only when its elevation or azimuth does, a degree in minutes, and most parts of
+// the description stay as they were from one cycle to the next: what was worked out for the
+// charts drawn is kept, found by walking both lists, which are in the same order (by satellite).
+void SkyView::PlaceAndDescribe() {
+  constexpr double kPi = 3.141592653589793;
+  auto before = drawn_ ? drawn_->begin() : next_.end();
+  const auto end = drawn_ ? drawn_->end() : next_.end();
+  for (Drawn& satellite : next_) {
+    while (before != end && before->id < satellite.id) ++before;
+    const bool was = before != end && before->id == satellite.id;
+    if (was && before->elevation == satellite.elevation && before->azimuth == satellite.azimuth) {
+      satellite.x = before->x;
+      satellite.y = before->y;
+    } else {
+      const double e = static_cast<double>(satellite.elevation) * kPi / 180;
+      const double a = static_cast<double>(satellite.azimuth) * kPi / 180;
+      satellite.x = 100 * std::cos(e) * std::sin(a);
+      satellite.y = 100 * std::cos(e) * std::cos(a);
+    }
+    // drawn_ is replaced once drawn: its part can move over.
+    if (was && satellite.Shows(*before)) {
+      std::swap(satellite.part, before->part);
+      continue;
+    }
+    // Its name and numbers at once: at most 38 + 3 * 20 characters after the label.
+    char numbers[112];
+    char* out = PutNumber(numbers, ": elevation ", satellite.elevation);
     out = PutNumber(out, ", azimuth ", satellite.azimuth);
     out = PutNumber(out, ", SNR ", satellite.snr);
     const std::string_view usage = satellite.used ? ", used" : ", not used";
     out = std::copy(usage.begin(), usage.end(), out);
-    description_.append(part, out);
+    satellite.part.assign(satellite.label).append(numbers, out);
   }
 }
 

@@ -37,12 +37,14 @@ class SkyView {
     std::int64_t elevation, azimuth, snr;
     bool used;
     double x = 0, y = 0;  // where its bubble sits, worked out from elevation and azimuth
+    std::string part;     // its part of the description
+    bool Shows(const Drawn& other) const;
   };
   void Draw();
   // Takes the satellites shown into next_; whether they show as drawn_ does.
   bool Gather();
-  void Place();
-  void Describe();
+  // Where each bubble sits and what each part says: kept from drawn_ where they hold.
+  void PlaceAndDescribe();
 
   ui::Ui& ui_;
   const decode::SkyCycles* sky_ = nullptr;

@@ -2,17 +2,13 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
-#include <QCompleter>
 #include <QScrollBar>
 
 namespace quelmar::window {
 
 void KeepTypedText(QComboBox& box) {
-  // The box matches the typed text to an entry with the completer's case rule when editing ends.
-  if (QCompleter* completer = box.completer()) {
-    completer->setCaseSensitivity(Qt::CaseSensitive);
-    completer->setCompletionMode(QCompleter::PopupCompletion);
-  }
+  // Without a completer the box matches the typed text to its entries case-sensitively.
+  box.setCompleter(nullptr);
 }
 
 void FitListToEntries(QComboBox& box) {

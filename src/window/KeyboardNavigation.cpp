@@ -68,10 +68,24 @@ QWidget* NextFrom(QWidget& window, QWidget& start, bool forward) {
   return nullptr;
 }
 
-void FocusFirstOfView(QWidget& window) {
-  if (auto* last = FindControl(window, kLastTab)) {
-    if (QWidget* first = NextFrom(window, *last, true)) first->setFocus(Qt::OtherFocusReason);
+bool InAView(QWidget& window, const QWidget& widget) {
+  for (Control view : {Control::StatusPanel, Control::SetupPanel}) {
+    const QWidget* panel = FindControl(window, view);
+    if (panel != nullptr && panel->isAncestorOf(&widget)) return true;
   }
+  return false;
+}
+
+// The first control of the view shown; null while none is (between hiding one view and showing
+// the other).
+QWidget* FirstOfView(QWidget& window) {
+  auto* last = FindControl(window, kLastTab);
+  QWidget* first = last != nullptr ? NextFrom(window, *last, true) : nullptr;
+  return first != nullptr && InAView(window, *first) ? first : nullptr;
+}
+
+void FocusFirstOfView(QWidget& window) {
+  if (QWidget* first = FirstOfView(window)) first->setFocus(Qt::OtherFocusReason);
 }
 
 void ShowOtherView(QWidget& window) {
@@ -109,11 +123,22 @@ void SetUpKeyboard(QWidget& window) {
   Shortcut(window, QKeySequence(Qt::ALT | Qt::Key_F4), [](QWidget& w) {
     if (auto* close = FindControl<QAbstractButton>(w, Control::CloseButton)) close->click();
   });
+  // After the tab's own handler has switched the views, whichever was connected first.
+  for (Control tab : {Control::StatusTab, Control::SetupTab}) {
+    if (auto* button = FindControl<QAbstractButton>(window, tab))
+      QObject::connect(
+          button, &QAbstractButton::clicked, &window, [&window] { FocusFirstOfView(window); },
+          Qt::QueuedConnection);
+  }
   FocusFirstOfView(window);
 }
 
 QWidget* NextFocus(QWidget& window, bool forward) {
   QWidget* focus = window.focusWidget();
+  // The view of the focused control is being hidden: the focus stays in the views instead of
+  // going round the chain to the title bar, where Space would minimise the window.
+  if (focus != nullptr && !focus->isVisible() && InAView(window, *focus))
+    return FirstOfView(window);
   return NextFrom(window, focus != nullptr ? *focus : window, forward);
 }
 

@@ -12,7 +12,9 @@ namespace quelmar::window {
 void SetUpKeyboard(QWidget& window);
 
 // The control Tab (`forward`) or Shift+Tab reaches from the focused one: shown, enabled, taking
-// tab focus and not covered; null when there is none.
+// tab focus and not covered; null when there is none. When the focused control is in a view
+// being hidden, the first control of the view shown instead (null while none is shown). A
+// click on a tab puts the focus on the first control of the view it shows.
 QWidget* NextFocus(QWidget& window, bool forward);
 
 }  // namespace quelmar::window

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 
+#include "session/Bindings.h"
 #include "session/ErrorDisplay.h"
 #include "session/Program.h"
 #include "ui/Version.h"
@@ -23,6 +24,7 @@
 #include "window/PortListDelegate.h"
 #include "window/PressWatcher.h"
 #include "window/SaveDialog.h"
+#include "window/SurveyWindow.h"
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void RegisterPictures() {
@@ -120,6 +122,9 @@ MainWindow::~MainWindow() = default;
 void MainWindow::Attach(session::Program& program) {
   program_ = &program;
   ConnectHandlers();
+  const ControlMap& controls = ui_->Controls();
+  AddSurvey(*this, program, *controls.As<QWidget>(Control::SkyChart),
+            *controls.As<QWidget>(Control::SignalChart));
   Run(&session::Program::FormCreate);
 }
 
@@ -157,83 +162,63 @@ void MainWindow::Bind(Sender* sender, Signal signal, void (session::Program::*ha
   connect(sender, signal, this, [this, handler] { Run(handler); });
 }
 
-// Every widget event and its handler, in two places: the frame's and the commands'.
+// Every widget event and its handler: the drag area's press, and the session's binding table.
 void MainWindow::ConnectHandlers() {
   ConnectFrame();
   ConnectCommands();
 }
 
 void MainWindow::ConnectFrame() {
-  using P = session::Program;
-  const ControlMap& controls = ui_->Controls();
-  const auto bind = [this](auto* sender, auto signal, void (P::*handler)()) {
-    Bind(sender, signal, handler);
-  };
-  const auto face = [&](Control c) { return controls.As<FaceButton>(c); };
-
-  auto* dragArea = new PressWatcher(*controls.As<QWidget>(Control::DragArea));
+  auto* dragArea = new PressWatcher(*ui_->Controls().As<QWidget>(Control::DragArea));
   connect(dragArea, &PressWatcher::pressed, this, [this](Qt::MouseButton button) {
     session::RunHandler(*ui_, [&] { program_->Image6MouseDown(ButtonOf(button)); });
   });
-
-  bind(face(Control::CloseButton), &FaceButton::clicked, &P::bsSkinSpeedButton1Click);
-  bind(face(Control::CloseButton), &FaceButton::mouseMoved, &P::bsSkinSpeedButton1MouseMove);
-  bind(face(Control::CloseButton), &FaceButton::mousePressed, &P::bsSkinSpeedButton1MouseDown);
-  bind(face(Control::CloseButton), &FaceButton::mouseLeft, &P::bsSkinSpeedButton1MouseLeave);
-  bind(face(Control::MinimiseButton), &FaceButton::clicked, &P::bsSkinSpeedButton2Click);
-  bind(face(Control::MinimiseButton), &FaceButton::mouseMoved, &P::bsSkinSpeedButton2MouseMove);
-  bind(face(Control::MinimiseButton), &FaceButton::mousePressed, &P::bsSkinSpeedButton2MouseDown);
-  bind(face(Control::MinimiseButton), &FaceButton::mouseLeft, &P::bsSkinSpeedButton2MouseLeave);
-
-  bind(face(Control::StatusTab), &FaceButton::clicked, &P::bsSkinSpeedButton3Click);
-  bind(face(Control::StatusTab), &FaceButton::mouseEntered, &P::bsSkinSpeedButton3MouseEnter);
-  bind(face(Control::StatusTab), &FaceButton::mouseLeft, &P::bsSkinSpeedButton3MouseLeave);
-  bind(face(Control::StatusTab), &FaceButton::mousePressed, &P::bsSkinSpeedButton3MouseDown);
-  bind(face(Control::StatusTab), &FaceButton::mouseReleased, &P::bsSkinSpeedButton3MouseUp);
-  bind(face(Control::SetupTab), &FaceButton::clicked, &P::bsSkinSpeedButton4Click);
-  bind(face(Control::SetupTab), &FaceButton::mouseEntered, &P::bsSkinSpeedButton4MouseEnter);
-  bind(face(Control::SetupTab), &FaceButton::mouseLeft, &P::bsSkinSpeedButton4MouseLeave);
-  bind(face(Control::SetupTab), &FaceButton::mousePressed, &P::bsSkinSpeedButton4MouseDown);
-  bind(face(Control::SetupTab), &FaceButton::mouseReleased, &P::bsSkinSpeedButton4MouseUp);
 }
 
+// Each row of the session's binding table, on the signal its event is.
 void MainWindow::ConnectCommands() {
-  using P = session::Program;
+  using session::Event;
   const ControlMap& controls = ui_->Controls();
-  QComboBox& portBox = *controls.As<QComboBox>(Control::PortBox);
-  connect(new PopupWatcher(portBox), &PopupWatcher::aboutToShow, this, [this, &portBox] {
-    Run(&P::ComboBox1DropDown);
-    FitListToEntries(portBox);  // to the devices just looked up
-  });
-  const std::pair<Control, void (P::*)()> buttons[] = {
-      {Control::LinkButton, &P::Button1Click},
-      {Control::HotRestartButton, &P::hotClick},
-      {Control::WarmRestartButton, &P::warmClick},
-      {Control::ColdRestartButton, &P::coldClick},
-      {Control::DefaultOutputButton, &P::btDefaultClick},
-      {Control::QueryOutputButton, &P::btNAQueryClick},
-      {Control::ConfirmOutputButton, &P::btConfirmClick},
-      {Control::QueryFixRateButton, &P::btFixQueryClick},
-      {Control::SetFixRateButton, &P::btFixSetClick},
-      {Control::QueryDgpsButton, &P::btDGQueryClick},
-      {Control::SetDgpsButton, &P::btDGPSSetClick},
-      {Control::QueryFirmwareButton, &P::btVerQueryClick},
-      {Control::StartLogButton, &P::StartLogClick},
-      {Control::StopLogButton, &P::StopLogClick},
-      {Control::QueryEpoButton, &P::Button2Click},
-      {Control::UpdateEpoButton, &P::Button3Click},
-      {Control::EraseEpoButton, &P::Button4Click},
-  };
-  for (const auto& [button, handler] : buttons)
-    Bind(controls.As<QPushButton>(button), &QPushButton::clicked, handler);
-
-  const std::pair<Control, void (P::*)()> timers[] = {
-      {Control::LoadTimer, &P::Timer1Timer},
-      {Control::QueryTimer, &P::Timer2Timer},
-      {Control::FixTimeTimer, &P::Timer3Timer},
-  };
-  for (const auto& [timer, handler] : timers)
-    Bind(controls.As<QTimer>(timer), &QTimer::timeout, handler);
+  for (const session::Binding& binding : session::kBindings) {
+    const Control control = binding.control;
+    const auto handler = binding.handler;
+    const auto face = [&] { return controls.As<FaceButton>(control); };
+    switch (binding.event) {
+      case Event::Click:
+        if (ui::KindOf(control) == ui::ControlKind::FaceButton) {
+          Bind(face(), &FaceButton::clicked, handler);
+        } else {
+          Bind(controls.As<QPushButton>(control), &QPushButton::clicked, handler);
+        }
+        break;
+      case Event::MouseEnter:
+        Bind(face(), &FaceButton::mouseEntered, handler);
+        break;
+      case Event::MouseMove:
+        Bind(face(), &FaceButton::mouseMoved, handler);
+        break;
+      case Event::MouseDown:
+        Bind(face(), &FaceButton::mousePressed, handler);
+        break;
+      case Event::MouseUp:
+        Bind(face(), &FaceButton::mouseReleased, handler);
+        break;
+      case Event::MouseLeave:
+        Bind(face(), &FaceButton::mouseLeft, handler);
+        break;
+      case Event::Tick:
+        Bind(controls.As<QTimer>(control), &QTimer::timeout, handler);
+        break;
+      case Event::DropDown: {
+        QComboBox& box = *controls.As<QComboBox>(control);
+        connect(new PopupWatcher(box), &PopupWatcher::aboutToShow, this, [this, &box, handler] {
+          Run(handler);
+          FitListToEntries(box);  // to the devices just looked up
+        });
+        break;
+      }
+    }
+  }
 }
 
 }  // namespace quelmar::window

@@ -1,7 +1,13 @@
 #include "window/MessageBoxes.h"
 
 #include <QEventLoop>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QPointer>
+#include <QSpacerItem>
+#include <algorithm>
 #include <memory>
 
 namespace quelmar::window {
@@ -21,6 +27,45 @@ QMessageBox::Icon IconOf(ui::Icon icon) {
   return QMessageBox::NoIcon;
 }
 
+// Room a window manager's frame takes beside the title: an icon and three buttons (minimise,
+// maximise, close) with their gaps, as openbox, xfwm4 and the common themes draw them.
+constexpr int kTitleBarButtons = 4 * 26;
+constexpr int kTitleMargins = 2 * 16;
+// No box narrower, whatever its title: a short title alone would leave the buttons crowded.
+constexpr int kNarrowestBox = 220;
+
+// The width the box needs for the window manager to show its whole title: the title in the
+// system's title font, bold as managers draw it, and their buttons.
+int TitleBarWidth(const QString& title) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+  font.setBold(true);
+  const int text = QFontMetrics(font).horizontalAdvance(title);
+  return std::max(kNarrowestBox, text + kTitleBarButtons + kTitleMargins);
+}
+
+// The box sizes itself to its layout's minimum when shown (a minimum width of its own is
+// overridden then), so the room goes into the layout, as a row of its own below the rest.
+void MakeRoomForTitle(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  if (grid == nullptr) return;
+  grid->addItem(new QSpacerItem(TitleBarWidth(box.windowTitle()), 0, QSizePolicy::Minimum,
+                                QSizePolicy::Fixed),
+                grid->rowCount(), 0, 1, grid->columnCount());
+}
+
+// When the box closes, the keyboard focus goes back to the main window's control that had it,
+// whatever the window manager activates then.
+void ReturnFocusWhenClosed(QMessageBox& box, QWidget* owner) {
+  if (owner == nullptr) return;
+  QPointer<QWidget> had = owner->window()->focusWidget();
+  if (had == nullptr) return;
+  QObject::connect(&box, &QMessageBox::finished, had, [had] {
+    if (!had->isVisible() || !had->isEnabled()) return;
+    had->window()->activateWindow();
+    had->setFocus(Qt::OtherFocusReason);
+  });
+}
+
 std::unique_ptr<QMessageBox> Build(const ui::Message& message, QWidget* parent) {
   const QMessageBox::StandardButtons buttons = message.buttons == ui::Buttons::YesNo
                                                    ? QMessageBox::Yes | QMessageBox::No
@@ -29,6 +74,8 @@ std::unique_ptr<QMessageBox> Build(const ui::Message& message, QWidget* parent) 
       std::make_unique<QMessageBox>(IconOf(message.icon), QString::fromStdString(message.title),
                                     QString::fromStdString(message.text), buttons, parent);
   if (!message.detail.empty()) box->setDetailedText(QString::fromStdString(message.detail));
+  MakeRoomForTitle(*box);
+  ReturnFocusWhenClosed(*box, parent);
   return box;
 }
 

@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTimer>
-#include <QWindow>
 #include <algorithm>
 #include <stdexcept>
 
@@ -50,7 +49,10 @@ int MatchingEntry(const QComboBox& box, const QString& text) {
 }  // namespace
 
 QtUi::QtUi(QWidget& window, PaintPacer& frames)
-    : window_(window), controls_(window), frames_(frames) {
+    : window_(window),
+      controls_(window),
+      windowMove_(*controls_.As<QWidget>(Control::DragArea)),
+      frames_(frames) {
   QObject::connect(&frames, &PaintPacer::framePainting, &frameWatch_, [this] { DrawPending(); });
   const auto count = [this] { ++comboBoxChanges_; };
   for (const ui::ControlInfo& info : ui::kControls) {
@@ -190,6 +192,10 @@ void QtUi::SetAccessibleDescription(Control c, std::string_view text) {
   Expect<QWidget>(c, "SetAccessibleDescription").setAccessibleDescription(FromUtf8(text));
 }
 
+void QtUi::SetToolTip(Control c, std::string_view tip) {
+  Expect<QWidget>(c, "SetToolTip").setToolTip(FromUtf8(tip));
+}
+
 Result<> QtUi::LoadFace(ui::Face f) {
   const QString name = FromUtf8(ui::FaceName(f));
   const QPixmap face =
@@ -301,7 +307,7 @@ void QtUi::CloseMainWindow() {
 }
 
 void QtUi::StartWindowMove() {
-  if (QWindow* handle = window_.windowHandle()) handle->startSystemMove();
+  windowMove_.Arm();
 }
 
 bool QtUi::Synchronize(const std::function<void()>& call, std::stop_token stop) {

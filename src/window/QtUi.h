@@ -13,6 +13,7 @@
 #include "window/Memo.h"
 #include "window/MessageBoxes.h"
 #include "window/Synchronizer.h"
+#include "window/WindowMove.h"
 
 class QWidget;
 
@@ -42,6 +43,7 @@ class QtUi : public ui::Ui {
   void SetVisible(ui::Control c, bool visible) override;
   void SetFontColour(ui::Control c, ui::Colour colour) override;
   void SetAccessibleDescription(ui::Control c, std::string_view text) override;
+  void SetToolTip(ui::Control c, std::string_view tip) override;
   Result<> LoadFace(ui::Face f) override;
   void ReleaseFace(ui::Face f) override;
   void SetFace(ui::Control button, ui::Face f) override;
@@ -80,6 +82,7 @@ class QtUi : public ui::Ui {
 
   QWidget& window_;
   ControlMap controls_;
+  WindowMove windowMove_;
   std::array<Memo*, ui::kControls.size()> memos_{};  // owned by their widgets
   std::array<QPixmap, ui::kFaceNames.size()> faces_;
   QueuedBoxes queuedBoxes_{window_};

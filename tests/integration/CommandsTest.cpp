@@ -9,7 +9,6 @@ namespace quelmar {
 namespace {
 
 using namespace std::chrono_literals;
-using session::Program;
 using ui::Control;
 
 // What the handlers put on the link, read on the receiver's side of the pseudo-terminal.
@@ -19,22 +18,22 @@ class Commands : public ::testing::Test, protected testing::ProgramFixture {
     Handle([&] { program->Button1Click(); });
     EXPECT_EQ(ui.Text(Control::LinkButton), "Off");
   }
-  std::string Sent(void (Program::*handler)(), std::size_t expected) {
-    (program.get()->*handler)();
+  std::string Sent(Control button, std::size_t expected) {
+    Click(button);
     return pty->ReadFor(500ms, expected);
   }
 };
 
 TEST_F(Commands, FixedSentences) {
-  const std::pair<void (Program::*)(), std::string> cases[] = {
-      {&Program::hotClick, "$PMTK101*32\r\n"},
-      {&Program::warmClick, "$PMTK102*31\r\n"},
-      {&Program::coldClick, "$PMTK103*30\r\n"},
-      {&Program::btDefaultClick, "$PMTK314,-1*04\r\n$PMTK414*33\r\n"},
-      {&Program::btNAQueryClick, "$PMTK414*33\r\n"},
-      {&Program::btFixQueryClick, "$PMTK400*36\r\n"},
-      {&Program::btDGQueryClick, "$PMTK401*37\r\n"},
-      {&Program::btVerQueryClick, "$PMTK605*31\r\n"},
+  const std::pair<Control, std::string> cases[] = {
+      {Control::HotRestartButton, "$PMTK101*32\r\n"},
+      {Control::WarmRestartButton, "$PMTK102*31\r\n"},
+      {Control::ColdRestartButton, "$PMTK103*30\r\n"},
+      {Control::DefaultOutputButton, "$PMTK314,-1*04\r\n$PMTK414*33\r\n"},
+      {Control::QueryOutputButton, "$PMTK414*33\r\n"},
+      {Control::QueryFixRateButton, "$PMTK400*36\r\n"},
+      {Control::QueryDgpsButton, "$PMTK401*37\r\n"},
+      {Control::QueryFirmwareButton, "$PMTK605*31\r\n"},
   };
   for (const auto& [handler, sentences] : cases) {
     EXPECT_EQ(Sent(handler, sentences.size()), sentences);
@@ -43,25 +42,25 @@ TEST_F(Commands, FixedSentences) {
 }
 
 TEST_F(Commands, OutputRatesFromTheRateBoxes) {
-  EXPECT_EQ(Sent(&Program::btConfirmClick, 58),
+  EXPECT_EQ(Sent(Control::ConfirmOutputButton, 58),
             "$PMTK314,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0*28\r\n$PMTK414*33\r\n");
   for (Control c :
        {Control::GllRateBox, Control::RmcRateBox, Control::GgaRateBox, Control::GsaRateBox})
     ui.SetSelectedIndex(c, 1);
   ui.SetSelectedIndex(Control::GsvRateBox, 5);
   ui.SetText(Control::ZdaRateBox, "7");  // typed over: no entry selected, counts as 0
-  EXPECT_EQ(Sent(&Program::btConfirmClick, 58),
+  EXPECT_EQ(Sent(Control::ConfirmOutputButton, 58),
             "$PMTK314,1,1,0,1,1,5,0,0,0,0,0,0,0,0,0,0,0,0,0*2D\r\n$PMTK414*33\r\n");
 }
 
 TEST_F(Commands, FixRateWithItsFiveHertzWarning) {
   ui.SetSelectedIndex(Control::FixRateBox, 4);
-  EXPECT_EQ(Sent(&Program::btFixSetClick, 25), "$PMTK300,200,0,0,0,0*2F\r\n");
+  EXPECT_EQ(Sent(Control::SetFixRateButton, 25), "$PMTK300,200,0,0,0,0*2F\r\n");
   EXPECT_TRUE(ui.Messages().empty()) << "5 Hz asks nothing";
 
   ui.SetSelectedIndex(Control::FixRateBox, 0);
   ui.ScriptAnswer(ui::Answer::No);
-  EXPECT_EQ(Sent(&Program::btFixSetClick, 1), "") << "No sends nothing at all";
+  EXPECT_EQ(Sent(Control::SetFixRateButton, 1), "") << "No sends nothing at all";
   ASSERT_EQ(ui.Messages().size(), 1u);
   const ui::Message question = ui.Messages()[0];
   EXPECT_EQ(question.text, "It will turn off 5HZ function,\nAre you still want to do?");
@@ -70,24 +69,22 @@ TEST_F(Commands, FixRateWithItsFiveHertzWarning) {
   EXPECT_EQ(question.buttons, ui::Buttons::YesNo);
 
   ui.ScriptAnswer(ui::Answer::Yes);
-  EXPECT_EQ(Sent(&Program::btFixSetClick, 26), "$PMTK300,1000,0,0,0,0*1C\r\n");
+  EXPECT_EQ(Sent(Control::SetFixRateButton, 26), "$PMTK300,1000,0,0,0,0*1C\r\n");
   ui.SetSelectedIndex(Control::FixRateBox, 2);
-  EXPECT_EQ(Sent(&Program::btFixSetClick, 25), "$PMTK300,333,0,0,0,0*2E\r\n");
+  EXPECT_EQ(Sent(Control::SetFixRateButton, 25), "$PMTK300,333,0,0,0,0*2E\r\n");
 
   ui.ClearMessages();
   ui.SetText(Control::FixRateBox, "10");
-  EXPECT_EQ(Sent(&Program::btFixSetClick, 1), "") << "a typed rate has no interval";
+  EXPECT_EQ(Sent(Control::SetFixRateButton, 1), "") << "a typed rate has no interval";
   ASSERT_EQ(ui.Messages().size(), 1u);
   EXPECT_EQ(ui.Messages()[0].buttons, ui::Buttons::Ok);
 }
 
 TEST_F(Commands, DgpsSettingSendsModeQueryAndSwitchInOrder) {
   ui.SetChecked(Control::DgpsChoiceOn, true);
-  EXPECT_EQ(Sent(&Program::btDGPSSetClick, 41),
-            "$PMTK301,2*2E\r\n$PMTK401*37\r\n$PMTK313,1*2E\r\n");
+  EXPECT_EQ(Sent(Control::SetDgpsButton, 41), "$PMTK301,2*2E\r\n$PMTK401*37\r\n$PMTK313,1*2E\r\n");
   ui.SetChecked(Control::DgpsChoiceOff, true);
-  EXPECT_EQ(Sent(&Program::btDGPSSetClick, 41),
-            "$PMTK301,0*2C\r\n$PMTK401*37\r\n$PMTK313,0*2F\r\n");
+  EXPECT_EQ(Sent(Control::SetDgpsButton, 41), "$PMTK301,0*2C\r\n$PMTK401*37\r\n$PMTK313,0*2F\r\n");
 }
 
 TEST_F(Commands, RestartResetsTheStatusViewAndReplaysTheQueries) {

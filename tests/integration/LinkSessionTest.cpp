@@ -190,14 +190,14 @@ TEST_F(LinkSession, PortOpenInAnotherProgramFailsNamingIt) {
 // its synchronised call must still let Off through, and the stopped thread deliver nothing more.
 TEST_F(LinkSession, OffWhileABoxHoldsTheReceiveThreadDoesNotDeadlock) {
   ui.SetSyncMode(testing::FakeUi::SyncMode::Queued);
-  struct BoxOnEverySentence : link::LinkListener {
-    explicit BoxOnEverySentence(ui::Ui& ui) : ui(ui) {}
+  struct BoxOnEverySentence final : link::LinkListener {
+    explicit BoxOnEverySentence(ui::Ui& shown) : window(shown) {}
     void SentenceReceived(std::string_view) override {
-      ui.ShowMessage({"Set Successful!", "Send ok", ui::Icon::None, ui::Buttons::Ok, "", true});
+      window.ShowMessage({"Set Successful!", "Send ok", ui::Icon::None, ui::Buttons::Ok, "", true});
     }
     void LinkLost(const Failure&) override {}
     void PortClosing() override {}
-    ui::Ui& ui;
+    ui::Ui& window;
   } listener(ui);
   link::LinkSession held(session::OnUserInterface(ui), listener,
                          link::PortCatalogue(platform.ports));

@@ -21,15 +21,12 @@
 #include <thread>
 #include <vector>
 
-#include "FakeUi.h"
 #include "LogGoldens.h"
 #include "Nmea.h"
 #include "Pty.h"
+#include "ReceivePath.h"
 #include "decode/Checksum.h"
 #include "decode/Dispatcher.h"
-#include "link/FdStream.h"
-#include "link/ReceiveThread.h"
-#include "session/Program.h"
 
 namespace quelmar {
 namespace {
@@ -57,14 +54,12 @@ session::Platform PlatformAt(std::chrono::seconds standardOffset) {
 
 // The program's receive path with the test playing the receiver on the pseudo-terminal's master
 // side. Synchronised calls run directly, on the receive thread.
-class ReceivePath {
+class LogPlayer {
  public:
-  explicit ReceivePath(std::chrono::seconds standardOffset)
-      : program_(ui_, PlatformAt(standardOffset)),
-        thread_(session::OnUserInterface(ui_), std::make_shared<link::FdStream>(pty_.OpenSlave()),
-                [this](std::string_view sentence) { Dispatch(sentence); }) {
-    thread_.Resume();
-  }
+  explicit LogPlayer(std::chrono::seconds standardOffset)
+      : path_(PlatformAt(standardOffset), std::make_shared<link::FdStream>(pty_.OpenSlave()),
+              testing::FakeUi::SyncMode::Direct,
+              [this](std::string_view sentence) { Dispatch(sentence); }) {}
 
   // Writes `bytes` (which begin with "$") in writes of `chunk` bytes; returns whether every
   // sentence before their last "$" was dispatched, and nothing more.
@@ -80,7 +75,7 @@ class ReceivePath {
     return dispatched_ == complete;
   }
 
-  const testing::FakeUi& Ui() const { return ui_; }
+  const testing::FakeUi& Ui() const { return path_.ui; }
   std::vector<std::string> Replies() const {
     std::lock_guard lock(mutex_);
     return replies_;
@@ -88,8 +83,8 @@ class ReceivePath {
 
  private:
   void Dispatch(std::string_view sentence) {
-    program_.DispatchSentence(sentence);
-    const decode::FieldTable& fields = program_.Dispatcher().Fields();
+    path_.program.DispatchSentence(sentence);
+    const decode::FieldTable& fields = path_.program.Dispatcher().Fields();
     if (decode::SentenceChecksumOk(sentence) &&
         decode::KindOf(fields[0]) == decode::SentenceKind::ReceiverReply) {
       RecordReply(fields);
@@ -106,26 +101,24 @@ class ReceivePath {
     replies_.push_back(std::string(f[0]) + " " + std::string(f[last]));
   }
 
-  testing::FakeUi ui_;
   testing::Pty pty_;
-  session::Program program_;
   mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::size_t dispatched_ = 0;
   std::vector<std::string> replies_;
-  link::ReceiveThread thread_;  // last, so it is joined before anything it uses goes
+  testing::ReceivePath path_;  // last, so its thread is joined before anything it uses goes
 };
 
 constexpr std::size_t kAtOnce = 1 << 20;  // more than a whole log in one write
 
 // Replays the first `count` receiver lines of a log, then a "$": a sentence is complete only
 // when the next "$" arrives, so without it the last line would stay in the carry.
-std::unique_ptr<ReceivePath> ReplayPrefix(const std::vector<std::string>& lines, std::size_t count,
-                                          std::size_t chunk, std::chrono::seconds offset) {
+std::unique_ptr<LogPlayer> ReplayPrefix(const std::vector<std::string>& lines, std::size_t count,
+                                        std::size_t chunk, std::chrono::seconds offset) {
   std::string bytes;
   for (std::size_t i = 0; i < count; ++i) bytes += lines.at(i);
   bytes += '$';
-  auto path = std::make_unique<ReceivePath>(offset);
+  auto path = std::make_unique<LogPlayer>(offset);
   EXPECT_TRUE(path->Play(bytes, chunk)) << "not every sentence was dispatched";
   return path;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "AssistanceServer.h"
@@ -48,9 +49,6 @@ class Upload : public ::testing::Test, protected testing::ProgramFixture {
     PinCom1(receiver_->Device());
     ui.SetText(Control::BaudBox, baud);
   }
-  void Click(void (session::Program::*handler)()) {
-    Handle([&] { (program.get()->*handler)(); });
-  }
   template <typename Condition>
   bool RunUntil(Condition done, std::chrono::milliseconds timeout = 20s) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
@@ -93,9 +91,9 @@ class Upload : public ::testing::Test, protected testing::ProgramFixture {
 
 TEST_F(Upload, SevenDayFileReachesTheReceiver) {
   StartReceiver(testing::QuickOptions());
-  Click(&session::Program::Button1Click);
+  Click(Control::LinkButton);
   ASSERT_TRUE(DecodesAgain());
-  Click(&session::Program::Button3Click);
+  Click(Control::UpdateEpoButton);
   ASSERT_TRUE(RunUntil([&] { return Ended(); })) << ui.Text(Control::EpoStatusLabel);
 
   EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Update Success");
@@ -128,7 +126,7 @@ TEST_F(Upload, SevenDayFileReachesTheReceiver) {
   const long firstWeek = hour * 3600 / 604800, firstTow = hour * 3600 % 604800;
   const long lastHour = hour + 27 * 6;
   ui.SetText(Control::SentenceEcho, "");
-  Click(&session::Program::Button2Click);
+  Click(Control::QueryEpoButton);
   ASSERT_TRUE(RunUntil(
       [&] { return ui.Text(Control::SentenceEcho).find("$PMTK707") != std::string::npos; }, 5s));
   const std::string memo = ui.Text(Control::SentenceEcho);
@@ -147,13 +145,13 @@ TEST_F(Upload, ReturnsToNmeaAtTheChosenRate) {
     auto options = testing::QuickOptions();
     options.baud = static_cast<unsigned>(std::stoi(rate));
     StartReceiver(options, rate);
-    Click(&session::Program::Button1Click);
+    Click(Control::LinkButton);
     ASSERT_TRUE(DecodesAgain()) << rate;
-    Click(&session::Program::Button3Click);
+    Click(Control::UpdateEpoButton);
     ASSERT_TRUE(RunUntil([&] { return Ended(); })) << rate;
     EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Update Success") << rate;
     EXPECT_TRUE(DecodesAgain()) << rate << ": the receiver and the port agree again";
-    Click(&session::Program::Button1Click);
+    Click(Control::LinkButton);
   }
 }
 
@@ -185,9 +183,9 @@ TEST_F(Upload, ReceiverFaultsEndWithTheFailureEnding) {
     options.pace = c.pace;
     c.fault(options.faults);
     StartReceiver(options);
-    Click(&session::Program::Button1Click);
+    Click(Control::LinkButton);
     ASSERT_TRUE(DecodesAgain()) << c.legend;
-    Click(&session::Program::Button3Click);
+    Click(Control::UpdateEpoButton);
     ASSERT_TRUE(RunUntil([&] { return Ended(); })) << c.legend;
     EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Update Failed!") << c.legend;
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box}) << c.legend;
@@ -196,32 +194,32 @@ TEST_F(Upload, ReceiverFaultsEndWithTheFailureEnding) {
     if (c.speaksAgain) {
       EXPECT_TRUE(DecodesAgain()) << c.legend << ": the receiver and the port are back in NMEA";
     }
-    Click(&session::Program::Button1Click);
+    Click(Control::LinkButton);
   }
 }
 
 TEST_F(Upload, OffOrClosingTheWindowMidwayReturnsTheReceiverToNmea) {
-  const std::pair<const char*, void (session::Program::*)()> stops[] = {
-      {"Off", &session::Program::Button1Click},
-      {"closing the window", &session::Program::FormClose},
+  const std::pair<const char*, std::function<void()>> stops[] = {
+      {"Off", [&] { Click(Control::LinkButton); }},
+      {"closing the window", [&] { Handle([&] { program->FormClose(); }); }},
   };
   auto options = testing::QuickOptions();
   options.pace = true;
   StartReceiver(options);
-  Click(&session::Program::Button1Click);
-  Click(&session::Program::Button1Click);
+  Click(Control::LinkButton);
+  Click(Control::LinkButton);
   // Counted with the link off after one On (the closed port is kept, as PortHandle is).
   const std::size_t fds = Entries("/proc/self/fd");
   const std::size_t threads = Entries("/proc/self/task");
   for (const auto& [legend, stop] : stops) {
     ui.ClearMessages();
-    Click(&session::Program::Button1Click);
+    Click(Control::LinkButton);
     ASSERT_TRUE(DecodesAgain()) << legend;
-    Click(&session::Program::Button3Click);
+    Click(Control::UpdateEpoButton);
     ASSERT_TRUE(RunUntil([&] {
       return ui.Text(Control::EpoStatusLabel).starts_with("Updating now... 10 %");
     })) << legend;
-    Click(stop);
+    stop();
     EXPECT_EQ(ui.Text(Control::LinkButton), "On") << legend;
     EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Update Failed!") << legend;
     EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO")) << legend;
@@ -231,40 +229,40 @@ TEST_F(Upload, OffOrClosingTheWindowMidwayReturnsTheReceiverToNmea) {
     ASSERT_TRUE(SentBackToNmea()) << legend;
 
     // The receiver speaks NMEA again, and the next update works, its boxes shown.
-    Click(&session::Program::Button1Click);
+    Click(Control::LinkButton);
     EXPECT_TRUE(DecodesAgain()) << legend;
-    Click(&session::Program::Button3Click);
+    Click(Control::UpdateEpoButton);
     ASSERT_TRUE(RunUntil([&] { return Ended(); }, 30s)) << legend;
     EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Update Success") << legend;
     EXPECT_EQ(BoxTexts(), std::vector<std::string>{"Update completed."}) << legend;
     ASSERT_TRUE(DecodesAgain()) << legend;
     ui.SetSelectedIndex(Control::FixRateBox, 0);
     ui.ScriptAnswer(ui::Answer::Yes);
-    Click(&session::Program::btFixSetClick);
+    Click(Control::SetFixRateButton);
     EXPECT_EQ(BoxTexts().back(), "It will turn off 5HZ function,\nAre you still want to do?");
     EXPECT_TRUE(RunUntil(
         [&] { return ui.Text(Control::SentenceEcho).find("$PMTK001,300,3") != std::string::npos; },
         5s))
         << legend << ": the fix rate was sent and acknowledged";
-    Click(&session::Program::Button1Click);
+    Click(Control::LinkButton);
   }
 }
 
 TEST_F(Upload, OffWhileTheEndingWaitsLeavesTheLinkOff) {
   StartReceiver(testing::QuickOptions());
-  Click(&session::Program::Button1Click);
-  Click(&session::Program::Button1Click);
+  Click(Control::LinkButton);
+  Click(Control::LinkButton);
   const std::size_t threads = Entries("/proc/self/task");
-  Click(&session::Program::Button1Click);
+  Click(Control::LinkButton);
   ASSERT_TRUE(DecodesAgain());
-  Click(&session::Program::Button3Click);
+  Click(Control::UpdateEpoButton);
   ASSERT_TRUE(RunUntil([&] {
     return ui.Text(Control::EpoStatusLabel).starts_with("Updating now... 100 %");
   })) << ui.Text(Control::EpoStatusLabel)
       << " / " << LastMessage();
   // The last packet is out: what the thread asks of the window next belongs to its ending.
   ASSERT_TRUE(ui.WaitForQueued(1, 5s));
-  Click(&session::Program::Button1Click);
+  Click(Control::LinkButton);
   ui.DrainSynchronized();
   EXPECT_EQ(ui.Text(Control::LinkButton), "On");
   EXPECT_TRUE(RunUntil([&] { return Entries("/proc/self/task") <= threads; }, 2s))
@@ -275,20 +273,20 @@ TEST_F(Upload, OffWhileTheEndingWaitsLeavesTheLinkOff) {
   }
   EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO"));
   ASSERT_TRUE(SentBackToNmea());
-  Click(&session::Program::Button1Click);
+  Click(Control::LinkButton);
   EXPECT_EQ(ui.Text(Control::LinkButton), "Off") << LastMessage();
   EXPECT_TRUE(DecodesAgain());
-  Click(&session::Program::Button1Click);
+  Click(Control::LinkButton);
 }
 
 TEST_F(Upload, UpdateReopensTheDeviceTheLinkIsOn) {
   StartReceiver(testing::QuickOptions());
-  Click(&session::Program::Button1Click);
+  Click(Control::LinkButton);
   ASSERT_TRUE(DecodesAgain());
   // A USB adapter plugged in meanwhile would make Com1 name another device.
   testing::Pty other;
   PinCom1(other.slavePath());
-  Click(&session::Program::Button3Click);
+  Click(Control::UpdateEpoButton);
   ASSERT_TRUE(RunUntil([&] { return Ended(); }));
   EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Update Success");
   EXPECT_EQ(other.ReadFor(0ms), "") << "nothing went to the other device";
@@ -298,14 +296,14 @@ TEST_F(Upload, UpdateReopensTheDeviceTheLinkIsOn) {
 TEST_F(Upload, DeviceGoneAtTheHandOverEndsTheUpdateAtOnce) {
   platform.update.silenceLimit = 30s;
   RestartProgram();
-  Click(&session::Program::Button1Click);
+  Click(Control::LinkButton);
   const std::string device = fs::canonical(pty->slavePath()).string();
   // The receiver is unplugged as it is told to switch to binary.
   std::thread unplug([&] {
     pty->ReadFor(5s, 22);
     pty->CloseMaster();
   });
-  Click(&session::Program::Button3Click);
+  Click(Control::UpdateEpoButton);
   unplug.join();
   // Half the silence limit: ending by then shows it did not wait for the limit.
   ASSERT_TRUE(RunUntil([&] { return Ended(); }, 15s)) << "no waiting for the time limit";

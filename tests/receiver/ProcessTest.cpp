@@ -144,13 +144,14 @@ TEST(ReceiverCommand, HelpListsEveryOptionAndBadOptionsAreRefused) {
   TempDir runtime;
   ReceiverProcess help(runtime, {"--help"});
   const std::string text = help.ReadAll();
-  for (const char* option :
-       {"--port",         "--baud",         "--pace",         "--talker",        "--start",
-        "--speed",        "--heading",      "--release",      "--no-fix-hot",    "--no-fix-warm",
-        "--no-fix-cold",  "--assisted-fix", "--epo-state",    "--refuse-binary", "--ignore-binary",
-        "--silent-after", "--nack-at",      "--wrong-seq-at", "--interleave",    "--corrupt",
-        "--answer",       "--unplug-after", "--replay",       "--replay-rate",   "--loop",
-        "--make-epo",     "--days",         "--print-device"}) {
+  for (const char* option : {"--port",          "--baud",         "--pace",       "--talker",
+                             "--systems",       "--nmea",         "--start",      "--speed",
+                             "--heading",       "--release",      "--no-fix-hot", "--no-fix-warm",
+                             "--no-fix-cold",   "--assisted-fix", "--epo-state",  "--refuse-binary",
+                             "--ignore-binary", "--silent-after", "--nack-at",    "--wrong-seq-at",
+                             "--interleave",    "--corrupt",      "--answer",     "--unplug-after",
+                             "--replay",        "--replay-rate",  "--loop",       "--make-epo",
+                             "--days",          "--print-device"}) {
     EXPECT_NE(text.find(std::string(option) + " "), std::string::npos) << option;
   }
   EXPECT_NE(text.find("SIGINT, SIGTERM or SIGHUP"), std::string::npos)

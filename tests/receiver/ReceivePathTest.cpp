@@ -6,14 +6,11 @@
 
 #include <fcntl.h>
 
-#include "FakeUi.h"
 #include "HostLine.h"
+#include "ReceivePath.h"
 #include "ReceiverHarness.h"
 #include "Sky.h"
 #include "Snapshot.h"
-#include "link/FdStream.h"
-#include "link/ReceiveThread.h"
-#include "session/Program.h"
 
 namespace quelmar::testing {
 namespace {
@@ -24,22 +21,11 @@ using ui::Control;
 // the receive thread, the dispatcher and a window that records what it is shown.
 class ReceivePath : public ::testing::Test {
  protected:
-  ReceivePath() {
-    const int fd = ::open(receiver_.Device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-    // The receiver garbles everything while the rates differ: the port is set to its rate.
+  // The receiver garbles everything while the rates differ: the port is set to its rate.
+  static std::shared_ptr<link::FdStream> LineAtItsRate(const std::string& device) {
+    const int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     EXPECT_TRUE(SetRawAtRate(fd, 115200));
-    stream_ = std::make_shared<link::FdStream>(fd);
-    // Sentences are decoded on the test's thread, in WaitFor: what it reads is never half-drawn.
-    ui_.SetSyncMode(FakeUi::SyncMode::Queued);
-    thread_ = std::make_unique<link::ReceiveThread>(
-        session::OnUserInterface(ui_), stream_,
-        [this](std::string_view s) { program_.DispatchSentence(s); });
-    thread_->Resume();
-  }
-  ~ReceivePath() override {
-    thread_->Terminate();
-    stream_->Close();
-    thread_.reset();
+    return std::make_shared<link::FdStream>(fd);
   }
 
   bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds timeout = 5s) {
@@ -57,10 +43,11 @@ class ReceivePath : public ::testing::Test {
   }
 
   RunningReceiver receiver_;
-  FakeUi ui_;
-  session::Program program_{ui_, session::Platform{}};
-  std::shared_ptr<link::FdStream> stream_;
-  std::unique_ptr<link::ReceiveThread> thread_;
+  // Sentences are decoded on the test's thread, in WaitFor.
+  testing::ReceivePath path_{session::Platform{}, LineAtItsRate(receiver_.Device()),
+                             FakeUi::SyncMode::Queued};
+  FakeUi& ui_ = path_.ui;
+  session::Program& program_ = path_.program;
 };
 
 TEST_F(ReceivePath, DisplayTextsAfterAFix) {

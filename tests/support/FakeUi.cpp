@@ -165,6 +165,16 @@ std::string FakeUi::AccessibleDescription(Control c) const {
   return At(c).description;
 }
 
+void FakeUi::SetToolTip(Control c, std::string_view tip) {
+  std::lock_guard lock(mutex_);
+  At(c).toolTip = tip;
+}
+
+std::string FakeUi::ToolTip(Control c) const {
+  std::lock_guard lock(mutex_);
+  return At(c).toolTip;
+}
+
 Result<> FakeUi::LoadFace(ui::Face f) {
   std::lock_guard lock(mutex_);
   loadedFaces_.push_back(f);

@@ -58,6 +58,7 @@ class FakeUi : public ui::Ui {
   void SetVisible(ui::Control c, bool visible) override;
   void SetFontColour(ui::Control c, ui::Colour colour) override;
   void SetAccessibleDescription(ui::Control c, std::string_view text) override;
+  void SetToolTip(ui::Control c, std::string_view tip) override;
   Result<> LoadFace(ui::Face f) override;
   void ReleaseFace(ui::Face f) override;
   void SetFace(ui::Control button, ui::Face f) override;
@@ -121,6 +122,7 @@ class FakeUi : public ui::Ui {
   std::vector<Bar> Bars(ui::Control series) const;
   std::optional<ui::Colour> FontColour(ui::Control c) const;
   std::string AccessibleDescription(ui::Control c) const;
+  std::string ToolTip(ui::Control c) const;
   std::optional<ui::Face> FaceOf(ui::Control button) const;
   std::vector<ui::Face> LoadedFaces() const;
   std::vector<std::string> Calls() const;  // window operations, by name
@@ -142,6 +144,7 @@ class FakeUi : public ui::Ui {
     std::map<int, ItemDetail> details;
     std::optional<ui::Colour> colour;
     std::string description;
+    std::string toolTip;
     std::optional<ui::Face> face;
     std::vector<Bubble> bubbles;
     std::vector<Bar> bars;

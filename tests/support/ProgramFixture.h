@@ -7,6 +7,7 @@
 #include "FakeUi.h"
 #include "Pty.h"
 #include "TempDir.h"
+#include "session/Bindings.h"
 #include "session/ErrorDisplay.h"
 #include "session/Program.h"
 
@@ -39,6 +40,16 @@ struct ProgramFixture {
   // escapes it goes to the error box.
   void Handle(const std::function<void()>& handler) {
     ui.AsUserInterface([&] { session::RunHandler(ui, handler); });
+  }
+  // A click on the control, as the window reports it, through the session's binding table.
+  void Click(ui::Control control) { Report(control, session::Event::Click); }
+  void Report(ui::Control control, session::Event event) {
+    const auto handler = session::HandlerOf(control, event);
+    if (!handler) {
+      ADD_FAILURE() << "no handler is bound to " << ui::ObjectName(control);
+      return;
+    }
+    Handle([&] { (program.get()->**handler)(); });
   }
   // A new receiver on a new pseudo-terminal, pinned as Com1.
   void ReplacePty() {

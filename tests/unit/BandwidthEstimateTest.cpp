@@ -53,9 +53,10 @@ TEST(BandwidthEstimate, WorkedValues) {
   }
 }
 
-// A baud rate outside the table keeps the estimate and its colour; the fix rate is shown all the
-// same. A fix rate with no entry keeps the whole display.
-TEST(BandwidthEstimate, SettingsOutsideTheTableKeepThePreviousEstimate) {
+// A baud rate outside the table shows "--" in black with the reason in its tooltip, the fix rate
+// all the same; back at a rate of the table the figure and the colour return and the tooltip
+// goes. A fix rate with no entry keeps the whole display.
+TEST(BandwidthEstimate, SettingsOutsideTheTableShowNoEstimate) {
   Window window;
   auto& ui = window.ui;
   for (Control box :
@@ -65,21 +66,35 @@ TEST(BandwidthEstimate, SettingsOutsideTheTableKeepThePreviousEstimate) {
   ui.SetSelectedIndex(Control::FixRateBox, 1);
   window.program.Timer1Timer();
   ASSERT_EQ(ui.Text(Control::LoadPercent), "197.4");
-  for (const char* baud : {"250000", "abc", ""}) {
+  const std::string known =
+      "Figures are known for 4800, 9600, 14400, 19200, 38400, 57600 and "
+      "115200 baud.";
+  const std::pair<const char*, std::string> outside[] = {
+      {"250000", "No estimate at 250000 baud. " + known},
+      {"4801", "No estimate at 4801 baud. " + known},
+      {"abc", "No estimate: the baud box holds no rate. " + known},
+      {"", "No estimate: the baud box holds no rate. " + known},
+  };
+  for (const auto& [baud, reason] : outside) {
     ui.SetText(Control::BaudBox, baud);
     ui.SetSelectedIndex(Control::FixRateBox, 2);
     window.program.Timer1Timer();
-    EXPECT_EQ(ui.Text(Control::LoadPercent), "197.4") << baud;
-    EXPECT_EQ(ui.FontColour(Control::LoadPercent), ui::kRed) << baud;
-    EXPECT_EQ(ui.FontColour(Control::LoadPercentUnit), ui::kRed) << baud;
+    EXPECT_EQ(ui.Text(Control::LoadPercent), "--") << baud;
+    EXPECT_EQ(ui.ToolTip(Control::LoadPercent), reason) << baud;
+    EXPECT_EQ(ui.FontColour(Control::LoadPercent), ui::kBlack) << baud;
+    EXPECT_EQ(ui.FontColour(Control::LoadPercentUnit), ui::kBlack) << baud;
     EXPECT_EQ(ui.Text(Control::LoadFixRate), "3") << baud;
     ui.SetSelectedIndex(Control::FixRateBox, 1);
   }
   ui.SetText(Control::BaudBox, "4800");
+  window.program.Timer1Timer();
+  EXPECT_EQ(ui.Text(Control::LoadPercent), "197.4");
+  EXPECT_EQ(ui.FontColour(Control::LoadPercentUnit), ui::kRed);
+  EXPECT_EQ(ui.ToolTip(Control::LoadPercent), "");
   ui.SetText(Control::FixRateBox, "7");
   window.program.Timer1Timer();
   EXPECT_EQ(ui.Text(Control::LoadPercent), "197.4");
-  EXPECT_EQ(ui.Text(Control::LoadFixRate), "3");
+  EXPECT_EQ(ui.Text(Control::LoadFixRate), "2");
 }
 
 TEST(BandwidthEstimate, FixRateScalesTheEstimate) {

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "Nmea.h"
 #include "decode/Dispatcher.h"
+#include "survey/Export.h"
 #include "survey/Geodesy.h"
+#include "survey/History.h"
 #include "survey/Recorder.h"
 #include "survey/Statistics.h"
 #include "survey/TtffSeries.h"
@@ -211,6 +214,54 @@ TEST(TtffSeries, RunsFixesLimitsAndStop) {
   EXPECT_TRUE(stopped.Runs().empty());
   EXPECT_FALSE(stopped.Median());
   EXPECT_EQ(stopped.Begin(2), Action::None);
+}
+
+}  // namespace
+}  // namespace quelmar::survey
+
+namespace quelmar::survey {
+namespace {
+
+TEST(SurveyExport, FixesAndHistoryAsCsv) {
+  const std::vector<Fix> fixes{At(10, 3, 0, 400, FixMode::ThreeD, 1.25, 7),
+                               At(11, 0, 0, 0, FixMode::None, std::nullopt, 0),
+                               At(12, -3, 0, 999, FixMode::TwoD, std::nullopt, 4)};
+  EXPECT_EQ(FixesCsv(fixes),
+            "time_s,mode,latitude,longitude,altitude_m,east_m,north_m,pdop,used\n"
+            "0.000,3D,0.00000000,0.00002695,400.00,3.000,0.000,1.25,7\n"
+            "1.000,none,,,,,,,0\n"
+            "2.000,2D,0.00000000,-0.00002695,,-3.000,0.000,,4\n");
+  History history;
+  history.Add({100, 8, 12, 1.5, 41.25});
+  history.Add({101, 0, 3, std::nullopt, std::nullopt});
+  EXPECT_EQ(HistoryCsv(history),
+            "time_s,used,in_view,pdop,mean_snr_used\n"
+            "0.000,8,12,1.50,41.2\n"
+            "1.000,0,3,,\n");
+}
+
+TEST(SurveyHistory, KeepsTenMinutesOfEachSatellite) {
+  History history;
+  std::deque<decode::SkySatellite> satellites;  // the cycles' storage, which the sky points into
+  const auto sky = [&](std::vector<std::pair<int, const char*>> reports) {
+    decode::ShownSky shown;
+    for (auto [number, snr] : reports) {
+      satellites.push_back(
+          {{decode::GnssSystem::GpsSbas, number}, std::to_string(number), "45", "90", snr});
+      shown.push_back(&satellites.back());
+    }
+    return shown;
+  };
+  history.AddSky(0, sky({{7, "40"}, {3, ""}}));
+  history.AddSky(300, sky({{7, "42"}}));
+  ASSERT_EQ(history.Tracks().size(), 2u);
+  EXPECT_EQ(history.Tracks()[0].label, "3");        // in the bars' order
+  EXPECT_FALSE(history.Tracks()[0].points[0].snr);  // in view, not tracked
+  history.AddSky(601, sky({{7, "44"}}));
+  // Satellite 3 was last seen more than ten minutes before: gone; 7 keeps its last two reports.
+  ASSERT_EQ(history.Tracks().size(), 1u);
+  EXPECT_EQ(history.Tracks()[0].points.size(), 2u);
+  EXPECT_EQ(history.Tracks()[0].points.back().snr, 44);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolTip>
+#include <cmath>
 
 #include "Nmea.h"
 #include "WindowFixture.h"
@@ -43,7 +44,8 @@ class LabelSizesTest : public QObject {
  private slots:
   void initTestCase() { window::PrepareApplication(); }
 
-  // Every text of the download, the upload and the status query shows whole, above the buttons.
+  // Every text of the download, the upload and the status query shows whole, above the buttons,
+  // in a size read at arm's length.
   void assistedDataStatusShowsItsLongestTextsWhole() {
     Window w;
     auto& status = w.Get<QLabel>(Control::EpoStatusLabel);
@@ -73,6 +75,7 @@ class LabelSizesTest : public QObject {
     }
     QVERIFY(status.geometry().bottom() <
             w.Get<QPushButton>(Control::QueryEpoButton).geometry().top());
+    QVERIFY(status.font().pointSizeF() >= 8);
   }
 
   // The largest estimate any setting gives, and "999.9", fit before the "%".
@@ -151,6 +154,29 @@ class LabelSizesTest : public QObject {
                             picture.width() / 2),
                right);
       QCOMPARE(right - (box.x() + box.width()), leftGap);
+    }
+  }
+
+  // Each heading of the Setup view sits in the middle of its band of the picture: from the
+  // pane's top border to the band's lower edge.
+  void setupHeadingsAreCentredInTheirBands() {
+    Window w;
+    const QImage picture(QStringLiteral(":/pictures/setup.png"));
+    const QColor border(62, 66, 73), edge(150, 157, 167);
+    for (const char* name : {"captionNmeaOutput", "captionFixRate", "captionDgps", "captionAgps",
+                             "captionLog", "captionFirmware"}) {
+      const auto& heading = w.Get<QLabel>(name);
+      const int column = heading.x() + 2;
+      int top = heading.geometry().center().y();
+      while (top > 0 && picture.pixelColor(column, top) != border) --top;
+      int bottom = heading.geometry().center().y();
+      while (bottom < picture.height() && picture.pixelColor(column, bottom) != edge) ++bottom;
+      QVERIFY2(top > 0 && bottom < picture.height(), name);
+      const double band = (top + bottom) / 2.0;
+      const double middle = heading.y() + heading.height() / 2.0;
+      QVERIFY2(
+          std::abs(middle - band) <= 1.0,
+          qPrintable(QStringLiteral("%1: band %2, heading %3").arg(name).arg(band).arg(middle)));
     }
   }
 };

@@ -63,6 +63,16 @@ void LetPaint() {
   QTest::qWait(3 * window::PaintPacer::kFrameMilliseconds);
 }
 
+// A view just shown paints for as long as a loaded machine takes: wait until a whole wait
+// passes with no paint of the widget, so what follows counts only its own paints.
+void LetSettle(const QWidget& widget) {
+  for (int round = 0; round < 40; ++round) {
+    PaintCounter counter;
+    LetPaint();
+    if (counter.Within(widget) == 0) return;
+  }
+}
+
 // 05 and 12 on the horizon; 09 where `elevation09` puts it, with the signal `snr09`.
 void FeedCycle(Window& w, std::string_view elevation09, std::string_view snr09) {
   w.Feed(Sentence("GPGSA,A,3,05,12,,,,,,,,,,,1.80,1.00,1.50"));
@@ -99,7 +109,7 @@ class PaintingTest : public QObject {
     for (const auto& [control, widget, tab] : cases) {
       QTest::mouseClick(&w.Get<window::FaceButton>(tab), Qt::LeftButton);
       ui.SetText(control, "9600");
-      LetPaint();
+      LetSettle(*widget);
       PaintCounter counter;
       ui.SetText(control, "9600");
       LetPaint();

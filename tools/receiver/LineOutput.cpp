@@ -20,7 +20,7 @@ LineOutput::LineOutput(PtyDevice& device, bool pace) : device_(device), pace_(pa
 void LineOutput::Send(std::string_view bytes, unsigned rate) {
   if (!device_.HostConnected()) return;
   if (queued_ + bytes.size() > TransmitBufferSize(rate)) return;
-  queue_.push_back({std::string(bytes), rate});
+  queue_.push_back({std::string(bytes), rate, std::nullopt});
   queued_ += bytes.size();
 }
 
@@ -38,28 +38,29 @@ void LineOutput::Flush(double now) {
     queue_.clear();
     queued_ = 0;
   }
-  if (queue_.empty()) return;
-  // The credit carries over idle time (up to a burst), and so does a debt: a sentence sent just
-  // before keeps the line busy for its length.
+  lastFlush_ = now;
   if (pace_) {
-    const unsigned rate = queue_.front().rate;
-    credit_ = lastFlush_ ? credit_ + (now - *lastFlush_) * BytesPerSecond(rate) : Burst(rate);
-    credit_ = std::min(credit_, Burst(rate));
-    lastFlush_ = now;
+    // Each goes onto the line once the one before it has crossed, or now when the line is idle.
+    for (Pending& pending : queue_) {
+      if (pending.crossedAt) continue;
+      lineFreeAt_ = std::max(lineFreeAt_, now) +
+                    static_cast<double>(pending.bytes.size()) / BytesPerSecond(pending.rate);
+      pending.crossedAt = lineFreeAt_;
+    }
   }
-  while (!queue_.empty() && (!pace_ || credit_ >= 0)) {
+  while (!queue_.empty() && (!pace_ || *queue_.front().crossedAt <= now)) {
     const Pending& front = queue_.front();
     Put(front.bytes, front.rate);
     queued_ -= front.bytes.size();
-    if (pace_) credit_ -= static_cast<double>(front.bytes.size());
     queue_.pop_front();
   }
 }
 
 std::optional<double> LineOutput::NextFlushIn() const {
   if (queue_.empty()) return std::nullopt;
-  if (!pace_ || credit_ >= 0) return 0.0;
-  return -credit_ / BytesPerSecond(queue_.front().rate);
+  const auto& crossedAt = queue_.front().crossedAt;
+  if (!pace_ || !crossedAt) return 0.0;
+  return std::max(0.0, *crossedAt - lastFlush_);
 }
 
 }  // namespace quelmar::receiver
