@@ -126,7 +126,7 @@ int main() {
   session::Platform platform;
   platform.ports = {dir / "ports", dir / "sys", "/dev"};
   auto program = std::make_unique<session::Program>(ui, platform);
-  ui.Post([&] { program->Button1Click(); });
+  ui.Post([&] { program->LinkButtonClick(); });
   if (ui.Text(ui::Control::LinkButton) != "Off") {
     std::fprintf(stderr, "the link did not come up\n");
     return 1;
@@ -166,7 +166,7 @@ int main() {
               "latency, next \"$\" to end of refresh:", latencies[latencies.size() / 2],
               latencies[latencies.size() * 99 / 100]);
 
-  ui.Post([&] { program->Button1Click(); });
+  ui.Post([&] { program->LinkButtonClick(); });
   ui.Post([&] { program.reset(); });
   std::filesystem::remove_all(dir);
   return 0;

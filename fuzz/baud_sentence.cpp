@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "session/LinkSwitch.h"
+#include "decode/Checksum.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view sentence(reinterpret_cast<const char*>(data), size);
-  (void)quelmar::session::LooksLikeNmea(sentence);
+  (void)quelmar::decode::LooksLikeNmea(sentence);
   return 0;
 }

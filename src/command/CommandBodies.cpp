@@ -30,4 +30,8 @@ std::string SbasSwitchBody(bool on) {
   return on ? "$PMTK313,1" : "$PMTK313,0";
 }
 
+std::string LineRateBody(std::int64_t baud) {
+  return "$PMTK251," + std::to_string(baud);
+}
+
 }  // namespace quelmar::command

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 
 #include "protocol/NmeaOutputs.h"
@@ -21,5 +22,7 @@ std::string FixRateBody(int entry);
 std::string DgpsModeBody(int mode);
 // PMTK313: whether SBAS satellites are searched for.
 std::string SbasSwitchBody(bool on);
+// PMTK251: the receiver's line rate in baud, switched at once; 0 returns to its default.
+std::string LineRateBody(std::int64_t baud);
 
 }  // namespace quelmar::command

@@ -30,6 +30,10 @@ Sequence SetFixRate(int entry) {
   return {{FrameCommand(FixRateBody(entry))}};
 }
 
+Sequence SetLineRate(std::int64_t baud) {
+  return {{FrameCommand(LineRateBody(baud)), std::chrono::milliseconds(100)}};
+}
+
 Sequence SetDgpsMode(int mode) {
   return {{FrameCommand(DgpsModeBody(mode)), kPause},
           StoredStep(Stored::QueryDgpsMode),

@@ -33,6 +33,10 @@ Sequence SetFixRate(int entry);
 // searches for SBAS satellites in mode 2 only.
 Sequence SetDgpsMode(int mode);
 
+// PMTK251: the receiver's line rate, switched at once and unacknowledged; the pause lets the
+// sentence leave before the port's own rate changes under it.
+Sequence SetLineRate(std::int64_t baud);
+
 // Writes each sentence in one write and waits out its pause.
 void Send(link::PortWriter& port, const Sequence& sequence);
 

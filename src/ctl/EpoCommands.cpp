@@ -16,6 +16,7 @@
 #include "ctl/Commands.h"
 #include "ctl/ExitStatus.h"
 #include "ctl/Interrupt.h"
+#include "ctl/Json.h"
 #include "ctl/Replies.h"
 #include "ctl/ReplyTexts.h"
 #include "protocol/Upload.h"
@@ -27,11 +28,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-int Fail(const std::string& line) {
-  std::fprintf(stderr, "quelmar-ctl: %s\n", line.c_str());
-  return kFailed;
-}
-
 std::string WithoutLineBreaks(const Failure& failure) {
   return OneLine(Explain(failure));
 }
@@ -39,26 +35,36 @@ std::string WithoutLineBreaks(const Failure& failure) {
 int Status(const Options& options, ReceiverLink& link) {
   const auto status = Ask<decode::EpoStatus>(link, Stored::QueryEpoStatus);
   if (!status) {
-    ReportNoAnswer(link, "PMTK607");
-    return Interrupted() ? kInterrupted : kNoAnswer;
+    if (Interrupted()) return kInterrupted;
+    return Outcome(options, kNoAnswer, NoAnswerText(link, "PMTK607"));
   }
   std::printf("%s\n", options.json ? EpoJson(*status).Text().c_str() : EpoText(*status).c_str());
   return kDone;
 }
 
-int Erase(ReceiverLink& link) {
+int Erase(const Options& options, ReceiverLink& link) {
   command::SendStored(link, Stored::EraseEpo);
-  return ReportAcknowledgement(link, 127, "Cleaned EPO Data");
+  return ReportAcknowledgement(options, link, 127, "Cleaned EPO Data");
 }
 
-// Progress on a terminal: one line rewritten in place; otherwise a plain line per percent.
+// Progress on a terminal: one line rewritten in place; otherwise a plain line per percent, or
+// with --json an object per percent.
 class Progress {
  public:
-  explicit Progress(int total) : total_(total), terminal_(::isatty(STDOUT_FILENO) == 1) {}
+  Progress(int total, bool json)
+      : total_(total), terminal_(!json && ::isatty(STDOUT_FILENO) == 1), json_(json) {}
 
   void Sent(int percent) {
     ++sent_;
-    if (terminal_) {
+    if (json_ && percent != shown_) {
+      std::printf("%s\n", JsonObject()
+                              .Add("class", "progress")
+                              .Add("sent", sent_)
+                              .Add("total", total_)
+                              .Add("percent", percent)
+                              .Text()
+                              .c_str());
+    } else if (terminal_) {
       const auto elapsed = std::chrono::steady_clock::now() - start_;
       const auto left =
           std::chrono::duration_cast<std::chrono::seconds>(elapsed * (total_ - sent_) / sent_);
@@ -77,6 +83,7 @@ class Progress {
  private:
   int total_;
   bool terminal_;
+  bool json_;
   int sent_ = 0;
   int shown_ = -1;
   std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
@@ -102,8 +109,8 @@ std::variant<Source, int> Fetch(const Options& options) {
                             ? agps::LoadAgpsSettings(
                                   {agps::UserAgpsSettingsFile(), agps::InstalledAgpsSettingsFile()})
                             : Result<agps::AgpsSettings>(fromUrl);
-  if (!settings) return Fail(WithoutLineBreaks(settings.error()));
-  std::printf("Downloading EPO File...\n");
+  if (!settings) return Outcome(options, kFailed, WithoutLineBreaks(settings.error()));
+  if (!options.json) std::printf("Downloading EPO File...\n");
   std::fflush(stdout);
   const fs::path destination = agps::kEpoFileName;
   // Ctrl-C cancels the transfer: the signal only sets a flag, so a watcher turns it into the
@@ -117,7 +124,8 @@ std::variant<Source, int> Fetch(const Options& options) {
   const auto downloaded = agps::DownloadFile(*settings, agps::kEpoFileName, destination,
                                              agps::kLargestEpoFile, {}, cancel.get_token());
   watcher.request_stop();
-  if (!downloaded) return Fail(WithoutLineBreaks(downloaded.error()));
+  if (!downloaded && Interrupted()) return kInterrupted;
+  if (!downloaded) return Outcome(options, kFailed, WithoutLineBreaks(downloaded.error()));
   return Source{destination, true};
 }
 
@@ -136,9 +144,10 @@ int Update(const Options& options, ReceiverLink& link) {
   auto file = agps::EpoFile::OpenEpoFile(source.file);
   if (!file) {
     removeDownload();
-    return Fail(WithoutLineBreaks(Under(agps::kCannotOpenEpoFile, file.error())));
+    return Outcome(options, kFailed,
+                   WithoutLineBreaks(Under(agps::kCannotOpenEpoFile, file.error())));
   }
-  Progress progress((*file)->EpoPacketCount());
+  Progress progress((*file)->EpoPacketCount(), options.json);
 
   command::SendStored(link, Stored::SwitchToBinary);
   std::this_thread::sleep_for(protocol::kHandOverWait);
@@ -162,31 +171,34 @@ int Update(const Options& options, ReceiverLink& link) {
     std::fprintf(stderr,
                  "quelmar-ctl: interrupted; the receiver was sent back to NMEA at %lld baud\n",
                  static_cast<long long>(options.baud));
-    return kInterrupted;
+    return Outcome(options, kInterrupted, "");
   }
-  if (!back) return Fail("the port could not be opened again: " + WithoutLineBreaks(back.error()));
-  if (!finish->success) {
-    std::fprintf(stderr, "quelmar-ctl: %s (%.*s)\n", protocol::kUpdateFailed.data(),
-                 static_cast<int>(finish->message.size()), finish->message.data());
-    return kFailed;
-  }
-  std::printf("%s (%.*s)\n", protocol::kUpdateSucceeded.data(),
-              static_cast<int>(finish->message.size()), finish->message.data());
-  return kDone;
+  if (!back)
+    return Outcome(options, kFailed,
+                   "the port could not be opened again: " + WithoutLineBreaks(back.error()));
+  const std::string message(finish->message);
+  if (!finish->success)
+    return Outcome(options, kFailed, std::string(protocol::kUpdateFailed) + " (" + message + ")");
+  return Outcome(options, kDone, std::string(protocol::kUpdateSucceeded) + " (" + message + ")");
 }
 
 }  // namespace
 
+int CheckEpo(const Options& options) {
+  const std::string& what = options.words[1];
+  if (what != "status" && what != "erase" && what != "update")
+    return BadUsage("epo takes status, erase or update");
+  std::error_code error;
+  if (!options.epoFile.empty() && !fs::exists(options.epoFile, error))
+    return Outcome(options, kFailed, options.epoFile + ": no such file");
+  return kDone;
+}
+
 int Epo(const Options& options, ReceiverLink& link) {
-  const auto& w = options.words;
-  const bool update = w.size() == 2 && w[1] == "update";
-  if ((!options.epoFile.empty() || !options.epoUrl.empty()) && !update) {
-    return BadUsage("--file and --url belong to epo update");
-  }
-  if (w.size() == 2 && w[1] == "status") return Status(options, link);
-  if (w.size() == 2 && w[1] == "erase") return Erase(link);
-  if (update) return Update(options, link);
-  return BadUsage("epo takes status, erase or update");
+  const std::string& what = options.words[1];
+  if (what == "status") return Status(options, link);
+  if (what == "erase") return Erase(options, link);
+  return Update(options, link);
 }
 
 }  // namespace quelmar::ctl

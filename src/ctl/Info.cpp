@@ -42,22 +42,26 @@ std::string FixRateText(const decode::FixRate& fix) {
 
 int Info(const Options& options, ReceiverLink& link) {
   const auto release = Ask<decode::FirmwareRelease>(link, Stored::QueryRelease);
+  // At a wrong rate no query can be understood: one wait for nothing is enough.
+  const bool ask = !Interrupted() && (release || !link.WrongRate());
   std::optional<decode::OutputRates> rates;
-  if (!Interrupted()) rates = Ask<decode::OutputRates>(link, Stored::QueryOutputRates);
+  if (ask) rates = Ask<decode::OutputRates>(link, Stored::QueryOutputRates);
   std::optional<decode::FixRate> fix;
-  if (!Interrupted()) fix = Ask<decode::FixRate>(link, Stored::QueryFixRate);
+  if (ask && !Interrupted()) fix = Ask<decode::FixRate>(link, Stored::QueryFixRate);
   std::optional<decode::DgpsMode> dgps;
-  if (!Interrupted()) dgps = Ask<decode::DgpsMode>(link, Stored::QueryDgpsMode);
+  if (ask && !Interrupted()) dgps = Ask<decode::DgpsMode>(link, Stored::QueryDgpsMode);
   std::optional<decode::EpoStatus> epo;
-  if (!Interrupted()) epo = Ask<decode::EpoStatus>(link, Stored::QueryEpoStatus);
+  if (ask && !Interrupted()) epo = Ask<decode::EpoStatus>(link, Stored::QueryEpoStatus);
   if (Interrupted()) return kInterrupted;
 
   if (options.json) {
     JsonObject object;
-    object.Add("port", link.Device());
+    object.Add("class", "info").Add("port", link.Device()).Add("baud", link.Baud());
     release ? object.Add("firmware", release->text) : object.AddNull("firmware");
     rates ? object.Add("rates", RatesJson(*rates)) : object.AddNull("rates");
-    fix ? object.Add("fix_interval_ms", fix->interval) : object.AddNull("fix_interval_ms");
+    object.Add(
+        "fix_interval",
+        fix ? std::optional<double>(static_cast<double>(fix->interval) / 1000.0) : std::nullopt, 3);
     dgps ? object.Add("dgps", DgpsName(dgps->mode)) : object.AddNull("dgps");
     epo ? object.Add("epo", EpoJson(*epo)) : object.AddNull("epo");
     std::printf("%s\n", object.Text().c_str());

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "survey/Export.h"
 
@@ -70,6 +71,21 @@ JsonObject& JsonObject::Add(std::string_view key, bool flag) {
   Key(key);
   text_ += flag ? "true" : "false";
   return *this;
+}
+
+JsonObject& JsonObject::AddRaw(std::string_view key, std::string_view json) {
+  Key(key);
+  text_ += json;
+  return *this;
+}
+
+std::string JsonArray(const std::vector<JsonObject>& objects) {
+  std::string text = "[";
+  for (const auto& object : objects) {
+    if (text.size() > 1) text += ',';
+    text += object.Text();
+  }
+  return text + "]";
 }
 
 JsonObject& JsonObject::AddNull(std::string_view key) {

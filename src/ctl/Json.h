@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quelmar::ctl {
 
@@ -20,7 +21,14 @@ class JsonObject {
   JsonObject& Add(std::string_view key, std::int64_t number);
   JsonObject& Add(std::string_view key, int number) { return Add(key, std::int64_t{number}); }
   JsonObject& Add(std::string_view key, bool flag);
+  // null when the value is unknown.
+  template <typename T>
+  JsonObject& Add(std::string_view key, const std::optional<T>& value) {
+    return value ? Add(key, *value) : AddNull(key);
+  }
   JsonObject& AddNull(std::string_view key);
+  // `json`: a JSON value written elsewhere (an array of objects).
+  JsonObject& AddRaw(std::string_view key, std::string_view json);
   // A measurement with `decimals` places, null when unknown; a list of them.
   JsonObject& Add(std::string_view key, std::optional<double> number, int decimals);
   JsonObject& Add(std::string_view key, std::span<const std::optional<double>> numbers,
@@ -35,6 +43,8 @@ class JsonObject {
 };
 
 std::string JsonString(std::string_view text);
+// "[a,b]" from objects.
+std::string JsonArray(const std::vector<JsonObject>& objects);
 // With a "." whatever the locale; "null" when unknown or not finite.
 std::string JsonNumber(std::optional<double> number, int decimals);
 

@@ -1,9 +1,18 @@
 #include "ctl/ReceiverLink.h"
 
+#include <algorithm>
 #include <array>
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <optional>
 
+#include "ctl/ExitStatus.h"
 #include "ctl/Interrupt.h"
+#include "ctl/Options.h"
+#include "decode/Checksum.h"
 #include "decode/DateTime.h"
+#include "link/BaudSearch.h"
 #include "link/Line.h"
 #include "link/PortOpening.h"
 
@@ -25,13 +34,61 @@ Result<std::unique_ptr<ReceiverLink>> ReceiverLink::Open(std::string_view port, 
   if (!serial) return serial.error();
   if (const auto configured = link::ConfigureLine(**serial, baud); !configured)
     return configured.error();
-  return std::unique_ptr<ReceiverLink>(new ReceiverLink(std::move(*serial)));
+  return std::unique_ptr<ReceiverLink>(new ReceiverLink(std::move(*serial), baud));
 }
 
-ReceiverLink::ReceiverLink(std::unique_ptr<link::SerialPort> serial)
+Result<std::unique_ptr<ReceiverLink>> ReceiverLink::Search(std::string_view port,
+                                                           const link::PortCatalogue& catalogue) {
+  auto serial = link::OpenPortOrDevice(catalogue, port);
+  if (!serial) return serial.error();
+  if (const auto prepared = link::PrepareLine(**serial); !prepared) return prepared.error();
+  // The search reports on its own thread; this one waits for the report.
+  std::mutex mutex;
+  std::condition_variable reported;
+  std::optional<Result<link::BaudSearch::Found>> outcome;
+  link::BaudSearch search(
+      [](const std::function<void()>& call, const std::stop_token&) {
+        call();
+        return true;
+      },
+      std::move(*serial), decode::LooksLikeNmea,
+      [&](Result<link::BaudSearch::Found> found) {
+        const std::lock_guard lock(mutex);
+        outcome = std::move(found);
+        reported.notify_one();
+      });
+  search.Resume();
+  std::unique_lock lock(mutex);
+  while (!outcome) {
+    if (Interrupted()) {
+      search.Terminate();
+      return Failure{"interrupted"};
+    }
+    reported.wait_for(lock, kWaitSlice);
+  }
+  if (!*outcome) return outcome->error();
+  link::BaudSearch::Found found = std::move(**outcome);
+  return std::unique_ptr<ReceiverLink>(new ReceiverLink(std::move(found.port), found.baud));
+}
+
+ReceiverLink::ReceiverLink(std::unique_ptr<link::SerialPort> serial, std::int64_t baud)
     : serial_(std::move(serial)),
       device_(serial_->Device().string()),
-      dispatcher_(state_, {decode::HostStandardOffset(), '.'}) {}
+      dispatcher_(state_, {decode::HostStandardOffset(), '.'}) {
+  Opened(baud);
+}
+
+void ReceiverLink::Opened(std::int64_t baud) {
+  baud_ = baud;
+  openedAt_ = Clock::now();
+  bytes_ = sentences_ = 0;
+  noticed_ = false;
+}
+
+std::string ReceiverLink::WrongRateText() const {
+  return "Data arrives at " + std::to_string(baud_) +
+         " baud but no valid NMEA sentence: check the baud rate, or use --baud auto.";
+}
 
 void ReceiverLink::WritePort(std::string_view bytes) {
   link::WriteLine(*serial_, bytes);
@@ -55,7 +112,13 @@ ReceiverLink::Ended ReceiverLink::ListenRaw(
     const std::size_t got =
         stream->Read(std::span(buffer.data(), std::min(waiting, buffer.size())));
     if (got == 0) continue;
+    bytes_ += got;
     if (!received(std::string_view(buffer.data(), got))) return Ended::Stopped;
+    if (noticeWrongRate_ && !noticed_ && WrongRate() &&
+        Clock::now() - openedAt_ >= kWrongRateNotice) {
+      noticed_ = true;
+      std::fprintf(stderr, "quelmar-ctl: %s\n", WrongRateText().c_str());
+    }
   }
 }
 
@@ -67,7 +130,9 @@ ReceiverLink::Ended ReceiverLink::Listen(Clock::time_point deadline,
     framer_.Feed(bytes, [&](std::string_view sentence) {
       const auto changes = dispatcher_.Dispatch(sentence);
       if (!changes) return true;
-      const Heard h{sentence, decode::KindOf(dispatcher_.Fields()[0]), *changes};
+      ++sentences_;
+      const Heard h{sentence, decode::KindOf(dispatcher_.Fields()[0]), *changes,
+                    dispatcher_.Fields()};
       more = heard(h);
       return more;
     });
@@ -85,7 +150,24 @@ Result<> ReceiverLink::Reopen(std::int64_t baud) {
     return serial.error();
   }
   serial_ = std::move(*serial);
-  return link::SetRateOnly(*serial_, baud);
+  if (auto set = link::SetRateOnly(*serial_, baud); !set) return set;
+  Opened(baud);
+  return {};
+}
+
+std::variant<std::unique_ptr<ReceiverLink>, int> OpenLink(const Options& options) {
+  auto link = options.baudAuto ? ReceiverLink::Search(options.port)
+                               : ReceiverLink::Open(options.port, options.baud);
+  if (Interrupted()) return kInterrupted;
+  if (!link) {
+    std::fprintf(stderr, "quelmar-ctl: %s: %s\n", options.port.c_str(),
+                 Explain(link.error()).c_str());
+    return kFailed;
+  }
+  if (options.baudAuto)
+    std::fprintf(stderr, "quelmar-ctl: the receiver talks at %lld baud\n",
+                 static_cast<long long>((*link)->Baud()));
+  return std::move(*link);
 }
 
 }  // namespace quelmar::ctl

@@ -2,8 +2,10 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <string_view>
 
+#include "ctl/Options.h"
 #include "ctl/ReceiverLink.h"
 #include "decode/ReplyDecoder.h"
 #include "protocol/StoredSentences.h"
@@ -41,10 +43,17 @@ std::optional<T> Ask(ReceiverLink& link, protocol::Stored query) {
 
 // The receiver's PMTK001 for `command`, as the status and one line of words: "Set Successful!",
 // or "Set Failed! (PMTK314: valid command, but it failed)", or the no-answer line on stderr.
-int ReportAcknowledgement(ReceiverLink& link, int command,
+int ReportAcknowledgement(const Options& options, ReceiverLink& link, int command,
                           std::string_view done = "Set Successful!");
 
-// "no answer from the receiver on DEVICE within 3 s to WHAT".
+// A command's outcome in words: on stdout when done, otherwise on stderr; with --json also as
+// {"class":"result","command":"set fix-rate","result":"Set Successful!","ok":true} on stdout.
+// Returns `status`.
+int Outcome(const Options& options, int status, const std::string& text);
+
+// "no answer from the receiver on DEVICE within 3 s to WHAT", with the wrong-rate hint when the
+// bytes that came held no sentence.
+std::string NoAnswerText(const ReceiverLink& link, std::string_view what);
 void ReportNoAnswer(const ReceiverLink& link, std::string_view what);
 
 }  // namespace quelmar::ctl

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "ctl/Json.h"
@@ -13,6 +14,8 @@ namespace quelmar::ctl {
 std::string EpoText(const decode::EpoStatus& status);
 // The same with its line breaks as blanks, for one line of output.
 std::string OneLine(std::string text);
+// A GPS week and seconds into it as ISO 8601 UTC.
+std::string GpsIsoTime(std::int32_t week, double seconds);
 // The reply's values, the remaining validity and the window's text.
 JsonObject EpoJson(const decode::EpoStatus& status);
 // "off", "rtcm", "waas" for the DGPS modes 0, 1, 2.

@@ -1,5 +1,6 @@
 #include "decode/Checksum.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -71,6 +72,12 @@ bool SentenceChecksumOk(std::string_view sentence) {
   const int value = sum.bytes < 0x80 ? sum.bytes : sum.bytes - 0x100;
   const auto given = ReadTwoHexDigits(sentence.substr(sum.star + 1));
   return given && *given == value;
+}
+
+bool LooksLikeNmea(std::string_view sentence) {
+  const std::string_view body = sentence.substr(0, sentence.find('*'));
+  return SentenceChecksumOk(sentence) &&
+         std::all_of(body.begin(), body.end(), [](char c) { return c >= ' ' && c <= '~'; });
 }
 
 }  // namespace quelmar::decode

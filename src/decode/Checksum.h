@@ -9,4 +9,9 @@ namespace quelmar::decode {
 // after the "*" (white space before them allowed, either case).
 bool SentenceChecksumOk(std::string_view sentence);
 
+// A sentence as a receiver sends it: printable text whose checksum is right. Line noise read at
+// a wrong rate may hold a "$" and a matching checksum digit by chance, rarely printable text too;
+// the baud search counts only these.
+bool LooksLikeNmea(std::string_view sentence);
+
 }  // namespace quelmar::decode

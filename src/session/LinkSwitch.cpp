@@ -15,14 +15,6 @@ namespace quelmar::session {
 
 using ui::Control;
 
-// Line noise read at a wrong rate may hold a "$" and a matching checksum digit by chance,
-// rarely printable text too.
-bool LooksLikeNmea(std::string_view sentence) {
-  const std::string_view body = sentence.substr(0, sentence.find('*'));
-  return decode::SentenceChecksumOk(sentence) &&
-         std::all_of(body.begin(), body.end(), [](char c) { return c >= ' ' && c <= '~'; });
-}
-
 LinkSwitch::LinkSwitch(ui::Ui& ui, link::LinkSession& link, view::LinkView& linkView,
                        view::StatusView& status)
     : ui_(ui), link_(link), linkView_(linkView), status_(status) {}
@@ -55,7 +47,7 @@ Result<> LinkSwitch::SearchBaudThenSwitchOn() {
   linkView_.ShowSearchingBaud();
   searching_ = true;
   auto searching = link_.SearchBaud(
-      ui_.Text(Control::PortBox), LooksLikeNmea,
+      ui_.Text(Control::PortBox), decode::LooksLikeNmea,
       [this](Result<std::int64_t> found) {
         searching_ = false;
         if (!found) {

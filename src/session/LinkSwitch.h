@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 #include "link/LinkSession.h"
 #include "session/LineRateWatch.h"
 #include "ui/Ui.h"
@@ -13,10 +11,6 @@ namespace quelmar::session {
 // The On/Off switch of the link and the two timers that run with it: the configuration queries
 // after the link comes up (the query timer) and the Fix Time counter. A link whose port is lost
 // (the receiver unplugged) is switched off as Off does, and the error box says why.
-// The baud search's test of a sentence: printable text whose checksum is right, as a receiver
-// sends it.
-bool LooksLikeNmea(std::string_view sentence);
-
 class LinkSwitch {
  public:
   LinkSwitch(ui::Ui& ui, link::LinkSession& link, view::LinkView& linkView,

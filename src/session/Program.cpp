@@ -38,18 +38,18 @@ Program::Program(ui::Ui& ui, Platform platform)
       epoUpdate_(OnUserInterface(ui), epoView_, link_, platform.update),
       survey_([this](survey::RestartKind kind) { RestartForSurvey(kind); }, SteadySeconds) {}
 
-void Program::FormCreate() {
+void Program::WindowCreated() {
   statusView_.ClearEcho();
   Report(ui_, frame_.LoadFaces());
 }
 
-void Program::FormClose() {
+void Program::WindowClosing() {
   linkSwitch_.StopBaudSearch();
   survey_.Stop();
   if (ui::LinkIsOn(ui_)) Report(ui_, linkSwitch_.ToggleLink());
 }
 
-void Program::FormDestroy() {
+void Program::WindowDestroyed() {
   frame_.ReleaseFaces();
 }
 
@@ -66,7 +66,7 @@ void Program::DispatchSentence(std::string_view sentence) {
   }
 }
 
-void Program::Button1Click() {
+void Program::LinkButtonClick() {
   Report(ui_, linkSwitch_.ToggleLink());
   if (!ui::LinkIsOn(ui_)) survey_.Stop();
 }
@@ -89,7 +89,7 @@ void Program::RestartForSurvey(survey::RestartKind kind) {
 }
 
 // The estimate reads the combo boxes alone, so it is worked out again only when one has changed.
-void Program::Timer1Timer() {
+void Program::LoadTimerTick() {
   const std::uint64_t changes = ui_.ComboBoxChanges();
   if (estimatedAt_ == changes) return;
   estimatedAt_ = changes;
@@ -98,17 +98,17 @@ void Program::Timer1Timer() {
     linkView_.ShowLinkLoad(*load);
 }
 
-void Program::Timer3Timer() {
+void Program::FixTimeTimerTick() {
   survey_.Tick();
   linkSwitch_.CountFixTime();
   linkSwitch_.WatchLineRate();
 }
 
-void Program::ComboBox1DropDown() {
+void Program::PortBoxDropDown() {
   linkView_.ShowPortEntries(link_.Catalogue().Describe(kPortEntries));
 }
 
-void Program::Button3Click() {
+void Program::UpdateEpoClick() {
   if (!ui::LinkIsOn(ui_)) return view::ShowNotConnected(ui_);
   Report(ui_, epoUpdate_.StartUpdate());
 }

@@ -39,9 +39,10 @@ struct Platform {
 // The worker threads' way to the window's user-interface thread.
 link::Synchronized OnUserInterface(ui::Ui& ui);
 
-// The one running program: its process-wide state and the handler of every window event, by the
-// name the window binds it by; each hands on to the part that does the work and shows its
-// failure, if any, in the error box. The window calls the handlers on the user-interface thread.
+// The one running program: its process-wide state and the handler of every window event, named
+// by its control's role and the event (session/Bindings.h binds them); each hands on to the part
+// that does the work and shows its failure, if any, in the error box. The window calls the handlers
+// on the user-interface thread.
 class Program final : private link::LinkListener {
  public:
   Program(ui::Ui& ui, Platform platform);
@@ -49,69 +50,69 @@ class Program final : private link::LinkListener {
   Program& operator=(const Program&) = delete;
 
   // --- window start and end
-  void FormCreate();
+  void WindowCreated();
   // The window is about to close: the link is switched off first, so no sentence reaches a
   // window that no longer exists.
-  void FormClose();
-  void FormDestroy();
+  void WindowClosing();
+  void WindowDestroyed();
 
   // --- every sentence the receive thread hands over: decoded, then shown
   void DispatchSentence(std::string_view sentence);
 
   // --- the link and its timers
-  void Button1Click();
-  void Timer1Timer();
-  void Timer2Timer() { linkSwitch_.SendNextQuery(); }
-  void Timer3Timer();
+  void LinkButtonClick();
+  void LoadTimerTick();
+  void QueryTimerTick() { linkSwitch_.SendNextQuery(); }
+  void FixTimeTimerTick();
   // The port box's list is about to open: each entry names the device it opens, beside it and in
   // its tooltip, looked up afresh.
-  void ComboBox1DropDown();
+  void PortBoxDropDown();
   int QueryStep() const { return linkSwitch_.QueryStep(); }
 
   // --- receiver configuration
-  void hotClick() { Restarted(protocol::Stored::HotRestart); }
-  void warmClick() { Restarted(protocol::Stored::WarmRestart); }
-  void coldClick() { Restarted(protocol::Stored::ColdRestart); }
-  void btDefaultClick() { commands_.Send(command::RestoreDefaultOutput()); }
-  void btNAQueryClick() { commands_.Send(protocol::Stored::QueryOutputRates); }
-  void btConfirmClick() { commands_.ConfirmOutputRates(); }
-  void btFixSetClick() { commands_.SetFixRate(); }
-  void btFixQueryClick() { commands_.Send(protocol::Stored::QueryFixRate); }
-  void btDGPSSetClick() { commands_.SetDgpsMode(); }
-  void btDGQueryClick() { commands_.Send(protocol::Stored::QueryDgpsMode); }
-  void btVerQueryClick() { commands_.Send(protocol::Stored::QueryRelease); }
+  void HotRestartClick() { Restarted(protocol::Stored::HotRestart); }
+  void WarmRestartClick() { Restarted(protocol::Stored::WarmRestart); }
+  void ColdRestartClick() { Restarted(protocol::Stored::ColdRestart); }
+  void DefaultOutputClick() { commands_.Send(command::RestoreDefaultOutput()); }
+  void QueryOutputClick() { commands_.Send(protocol::Stored::QueryOutputRates); }
+  void ConfirmOutputClick() { commands_.ConfirmOutputRates(); }
+  void SetFixRateClick() { commands_.SetFixRate(); }
+  void QueryFixRateClick() { commands_.Send(protocol::Stored::QueryFixRate); }
+  void SetDgpsClick() { commands_.SetDgpsMode(); }
+  void QueryDgpsClick() { commands_.Send(protocol::Stored::QueryDgpsMode); }
+  void QueryFirmwareClick() { commands_.Send(protocol::Stored::QueryRelease); }
 
   // --- the NMEA log
   void StartLogClick() { logButtons_.StartLog(); }
   void StopLogClick() { logButtons_.StopLog(); }
 
   // --- assisted GPS
-  void Button2Click() { commands_.Send(protocol::Stored::QueryEpoStatus); }
-  void Button3Click();
-  void Button4Click() { commands_.EraseEpo(); }
+  void QueryEpoClick() { commands_.Send(protocol::Stored::QueryEpoStatus); }
+  void UpdateEpoClick();
+  void EraseEpoClick() { commands_.EraseEpo(); }
 
   // --- title bar: drag area, minimise (2) and close (1) buttons
-  void Image6MouseDown(view::MouseButton button) { frame_.DragAreaPressed(button); }
-  void bsSkinSpeedButton1Click() { frame_.Close(); }
-  void bsSkinSpeedButton1MouseMove() { frame_.SetCloseButtonHot(true); }
-  void bsSkinSpeedButton1MouseDown() { frame_.SetCloseButtonHot(true); }
-  void bsSkinSpeedButton1MouseLeave() { frame_.SetCloseButtonHot(false); }
-  void bsSkinSpeedButton2Click() { frame_.Minimise(); }
-  void bsSkinSpeedButton2MouseMove() { frame_.SetMinimiseButtonHot(true); }
-  void bsSkinSpeedButton2MouseDown() { frame_.SetMinimiseButtonHot(true); }
-  void bsSkinSpeedButton2MouseLeave() { frame_.SetMinimiseButtonHot(false); }
+  void DragAreaMouseDown(view::MouseButton button) { frame_.DragAreaPressed(button); }
+  void CloseButtonClick() { frame_.Close(); }
+  void CloseButtonMouseMove() { frame_.SetCloseButtonHot(true); }
+  void CloseButtonMouseDown() { frame_.SetCloseButtonHot(true); }
+  void CloseButtonMouseLeave() { frame_.SetCloseButtonHot(false); }
+  void MinimiseButtonClick() { frame_.Minimise(); }
+  void MinimiseButtonMouseMove() { frame_.SetMinimiseButtonHot(true); }
+  void MinimiseButtonMouseDown() { frame_.SetMinimiseButtonHot(true); }
+  void MinimiseButtonMouseLeave() { frame_.SetMinimiseButtonHot(false); }
 
   // --- tool bar: the Status (3) and Setup (4) tabs
-  void bsSkinSpeedButton3Click() { frame_.SelectView(view::View::Status); }
-  void bsSkinSpeedButton3MouseEnter() { frame_.OnTab(view::View::Status, view::TabEvent::Enter); }
-  void bsSkinSpeedButton3MouseLeave() { frame_.OnTab(view::View::Status, view::TabEvent::Leave); }
-  void bsSkinSpeedButton3MouseDown() { frame_.OnTab(view::View::Status, view::TabEvent::Press); }
-  void bsSkinSpeedButton3MouseUp() { frame_.OnTab(view::View::Status, view::TabEvent::Release); }
-  void bsSkinSpeedButton4Click() { frame_.SelectView(view::View::Setup); }
-  void bsSkinSpeedButton4MouseEnter() { frame_.OnTab(view::View::Setup, view::TabEvent::Enter); }
-  void bsSkinSpeedButton4MouseLeave() { frame_.OnTab(view::View::Setup, view::TabEvent::Leave); }
-  void bsSkinSpeedButton4MouseDown() { frame_.OnTab(view::View::Setup, view::TabEvent::Press); }
-  void bsSkinSpeedButton4MouseUp() { frame_.OnTab(view::View::Setup, view::TabEvent::Release); }
+  void StatusTabClick() { frame_.SelectView(view::View::Status); }
+  void StatusTabMouseEnter() { frame_.OnTab(view::View::Status, view::TabEvent::Enter); }
+  void StatusTabMouseLeave() { frame_.OnTab(view::View::Status, view::TabEvent::Leave); }
+  void StatusTabMouseDown() { frame_.OnTab(view::View::Status, view::TabEvent::Press); }
+  void StatusTabMouseUp() { frame_.OnTab(view::View::Status, view::TabEvent::Release); }
+  void SetupTabClick() { frame_.SelectView(view::View::Setup); }
+  void SetupTabMouseEnter() { frame_.OnTab(view::View::Setup, view::TabEvent::Enter); }
+  void SetupTabMouseLeave() { frame_.OnTab(view::View::Setup, view::TabEvent::Leave); }
+  void SetupTabMouseDown() { frame_.OnTab(view::View::Setup, view::TabEvent::Press); }
+  void SetupTabMouseUp() { frame_.OnTab(view::View::Setup, view::TabEvent::Release); }
 
   // --- the survey window: it keeps what it gathered when the link goes off, until cleared
   SurveySession& Survey() { return survey_; }

@@ -125,7 +125,7 @@ void MainWindow::Attach(session::Program& program) {
   const ControlMap& controls = ui_->Controls();
   AddSurvey(*this, program, *controls.As<QWidget>(Control::SkyChart),
             *controls.As<QWidget>(Control::SignalChart));
-  Run(&session::Program::FormCreate);
+  Run(&session::Program::WindowCreated);
 }
 
 void MainWindow::ShowCentred() {
@@ -139,8 +139,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
   // The link goes off before the window goes, so no sentence reaches a window that is gone.
   if (program_ != nullptr && !closed_) {
     closed_ = true;
-    Run(&session::Program::FormClose);
-    Run(&session::Program::FormDestroy);
+    Run(&session::Program::WindowClosing);
+    Run(&session::Program::WindowDestroyed);
     ui_->CloseQueuedMessages();
   }
   event->accept();
@@ -171,7 +171,7 @@ void MainWindow::ConnectHandlers() {
 void MainWindow::ConnectFrame() {
   auto* dragArea = new PressWatcher(*ui_->Controls().As<QWidget>(Control::DragArea));
   connect(dragArea, &PressWatcher::pressed, this, [this](Qt::MouseButton button) {
-    session::RunHandler(*ui_, [&] { program_->Image6MouseDown(ButtonOf(button)); });
+    session::RunHandler(*ui_, [&] { program_->DragAreaMouseDown(ButtonOf(button)); });
   });
 }
 

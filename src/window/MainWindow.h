@@ -28,7 +28,7 @@ class MainWindow : public QWidget {
   // The operations of the logic over this window's controls.
   QtUi& Ui() { return *ui_; }
 
-  // Binds the program's handlers to the widgets' events, then runs FormCreate. The program must
+  // Binds the program's handlers to the widgets' events, then runs WindowCreated. The program must
   // outlive the window's last event.
   void Attach(session::Program& program);
 

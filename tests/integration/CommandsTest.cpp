@@ -15,7 +15,7 @@ using ui::Control;
 class Commands : public ::testing::Test, protected testing::ProgramFixture {
  protected:
   Commands() {
-    Handle([&] { program->Button1Click(); });
+    Handle([&] { program->LinkButtonClick(); });
     EXPECT_EQ(ui.Text(Control::LinkButton), "Off");
   }
   std::string Sent(Control button, std::size_t expected) {
@@ -88,7 +88,7 @@ TEST_F(Commands, DgpsSettingSendsModeQueryAndSwitchInOrder) {
 }
 
 TEST_F(Commands, RestartResetsTheStatusViewAndReplaysTheQueries) {
-  for (int tick = 0; tick < 6; ++tick) program->Timer2Timer();
+  for (int tick = 0; tick < 6; ++tick) program->QueryTimerTick();
   pty->ReadFor(50ms);
   ASSERT_FALSE(ui.TimerEnabled(Control::QueryTimer));
   for (Control c : {Control::GgaIndicator, Control::GllIndicator, Control::ZdaIndicator,
@@ -98,7 +98,7 @@ TEST_F(Commands, RestartResetsTheStatusViewAndReplaysTheQueries) {
   ui.SetText(Control::FixTimeBox, "42");
   ui.SetText(Control::FixModeBox, "3D");
   ui.SetText(Control::PdopBox, "1.2");
-  program->coldClick();
+  program->ColdRestartClick();
   EXPECT_EQ(pty->ReadFor(200ms, 13), "$PMTK103*30\r\n");
   const std::pair<Control, const char*> texts[] = {
       {Control::FixTimeBox, "0"},  {Control::SentenceEcho, ""}, {Control::PdopBox, ""},
@@ -112,8 +112,8 @@ TEST_F(Commands, RestartResetsTheStatusViewAndReplaysTheQueries) {
   EXPECT_TRUE(ui.Checked(Control::MchnIndicator)) << "the MCHN indicator stays";
   EXPECT_TRUE(ui.TimerEnabled(Control::QueryTimer));
   EXPECT_EQ(program->QueryStep(), 0);
-  program->Timer2Timer();
-  program->Timer2Timer();
+  program->QueryTimerTick();
+  program->QueryTimerTick();
   EXPECT_EQ(pty->ReadFor(200ms, 13), "$PMTK414*33\r\n") << "on the second tick after the restart";
 }
 

@@ -47,10 +47,10 @@ class Download : public ::testing::Test, protected testing::ProgramFixture {
     for (std::size_t i = 0; i < size; ++i) out.put(static_cast<char>(i * 7));
   }
   void On() {
-    Handle([&] { program->Button1Click(); });
+    Handle([&] { program->LinkButtonClick(); });
   }
   void Update() {
-    Handle([&] { program->Button3Click(); });
+    Handle([&] { program->UpdateEpoClick(); });
   }
   // Update, and the download's outcome taken on this thread, the window's, as its event loop
   // would: the one synchronised call the download makes.

@@ -38,7 +38,7 @@ std::chrono::microseconds ProcessCpuTime() {
 class LinkSession : public ::testing::Test, protected testing::ProgramFixture {
  protected:
   void ClickOnOff() {
-    Handle([&] { program->Button1Click(); });
+    Handle([&] { program->LinkButtonClick(); });
   }
   std::string LastMessage() const {
     const auto messages = ui.Messages();
@@ -79,7 +79,7 @@ TEST_F(LinkSession, QueriesGoOutOnTheirTicksAsThirteenByteSentences) {
   const char* expected[] = {
       "", "$PMTK414*33\r\n", "$PMTK605*31\r\n", "$PMTK400*36\r\n", "$PMTK401*37\r\n", ""};
   for (const char* sentence : expected) {
-    program->Timer2Timer();
+    program->QueryTimerTick();
     EXPECT_EQ(pty->ReadFor(30ms), sentence);
   }
   EXPECT_FALSE(ui.TimerEnabled(Control::QueryTimer)) << "the sixth tick ends the sequence";
@@ -88,8 +88,8 @@ TEST_F(LinkSession, QueriesGoOutOnTheirTicksAsThirteenByteSentences) {
 
 TEST_F(LinkSession, OffStopsEverythingAndOnAgainWorks) {
   ClickOnOff();
-  program->Timer2Timer();
-  program->Timer2Timer();
+  program->QueryTimerTick();
+  program->QueryTimerTick();
   ClickOnOff();
   EXPECT_EQ(ui.Text(Control::LinkButton), "On");
   EXPECT_FALSE(ui.TimerEnabled(Control::QueryTimer));
@@ -269,7 +269,7 @@ TEST_F(LinkSession, VanishedReceiverSwitchesTheLinkOffAndSaysWhy) {
 }
 
 TEST_F(LinkSession, PortBoxEntriesNameTheirDevicesWhenTheListOpens) {
-  program->ComboBox1DropDown();
+  program->PortBoxDropDown();
   EXPECT_EQ(ui.ItemToolTip(Control::PortBox, 0),
             std::filesystem::canonical(pty->slavePath()).string());
   EXPECT_EQ(ui.ItemToolTip(Control::PortBox, 1), "no device");
@@ -292,7 +292,7 @@ TEST_F(LinkSession, BytesWithoutASentenceAreToldOnceEverySwitchOnSilenceIsNot) {
     ClickOnOff();
     pty->Write(c.line);
     std::this_thread::sleep_for(100ms);
-    for (int second = 0; second < 6; ++second) program->Timer3Timer();
+    for (int second = 0; second < 6; ++second) program->FixTimeTimerTick();
     EXPECT_EQ(ui.Messages().size(), c.told ? 1u : 0u) << c.legend;
     EXPECT_EQ(ui.Text(Control::LinkButton), "Off") << c.legend;
     ClickOnOff();
@@ -385,14 +385,14 @@ TEST_F(LinkSession, AutoFailsAtOnceWhenThePortDoesNotOpenAndStopsWhenTheWindowCl
   ui.SetSyncMode(testing::FakeUi::SyncMode::Queued);
   ui.SetText(Control::PortBox, "Com1");
   ClickOnOff();
-  program->FormClose();
+  program->WindowClosing();
   EXPECT_FALSE(ui.WaitForQueued(1, 2s)) << "the search has ended without a word";
   EXPECT_TRUE(Eventually([&] { return bool(link::SerialPort::Open(pty->slavePath())); }));
 }
 
 TEST_F(LinkSession, ClosingTheWindowWithTheLinkOnSwitchesItOff) {
   ClickOnOff();
-  program->FormClose();
+  program->WindowClosing();
   EXPECT_EQ(ui.Text(Control::LinkButton), "On");
   const auto reopened = link::SerialPort::Open(pty->slavePath());
   EXPECT_TRUE(reopened) << (reopened ? "" : reopened.error().message);

@@ -23,7 +23,7 @@ class NmeaLogFile : public ::testing::Test, protected testing::ProgramFixture {
  protected:
   NmeaLogFile() { OnOff(); }
   void OnOff() {
-    Handle([&] { program->Button1Click(); });
+    Handle([&] { program->LinkButtonClick(); });
   }
   void StartLog(const std::string& chosen) {
     ui.ScriptSaveDialog(chosen);

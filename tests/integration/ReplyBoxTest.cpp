@@ -40,7 +40,7 @@ TEST(ReplyBoxes, OpenInOrderWhileTheStreamGoesOn) {
   f.ui.OnMessage([boxClosed](const ui::Message&) { boxClosed.wait_for(5s); });
   f.ui.ScriptSaveDialog(f.dir / "trip");
   f.Handle([&] { f.program->StartLogClick(); });
-  f.Handle([&] { f.program->Button1Click(); });
+  f.Handle([&] { f.program->LinkButtonClick(); });
 
   const std::string stream = Sentence("PMTK001,320,2") + Sentence("PMTK001,300,3") +
                              Sentence("PMTK001,314,3") + Sentence("PMTK001,301,3") +
@@ -61,19 +61,19 @@ TEST(ReplyBoxes, OpenInOrderWhileTheStreamGoesOn) {
             (std::vector<std::string>{"Set Failed! / Error", "Set Successful! / Send ok",
                                       "Set Successful! / Send ok", "Set Successful! / Send ok"}));
   EXPECT_EQ(f.ui.QueuedMessages().size(), f.ui.Messages().size()) << "none was waited for";
-  f.Handle([&] { f.program->Button1Click(); });
+  f.Handle([&] { f.program->LinkButtonClick(); });
 }
 
 // A replayed log of a thousand acknowledgements: Off takes every box of the link that still
 // waits, so none opens after the link is off.
 TEST(ReplyBoxes, OffDropsTheAcknowledgementsStillWaiting) {
   testing::ProgramFixture f;
-  f.Handle([&] { f.program->Button1Click(); });
+  f.Handle([&] { f.program->LinkButtonClick(); });
   std::string flood;
   for (int i = 0; i < 1000; ++i) flood += Sentence("PMTK001,314,3");
   f.pty->Write(flood + "$");
   ASSERT_TRUE(testing::Eventually([&] { return f.ui.QueuedMessages().size() == 1000; }, 5s));
-  f.Handle([&] { f.program->Button1Click(); });
+  f.Handle([&] { f.program->LinkButtonClick(); });
   EXPECT_TRUE(f.ui.QueuedMessages().empty());
 }
 

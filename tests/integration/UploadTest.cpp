@@ -201,7 +201,7 @@ TEST_F(Upload, ReceiverFaultsEndWithTheFailureEnding) {
 TEST_F(Upload, OffOrClosingTheWindowMidwayReturnsTheReceiverToNmea) {
   const std::pair<const char*, std::function<void()>> stops[] = {
       {"Off", [&] { Click(Control::LinkButton); }},
-      {"closing the window", [&] { Handle([&] { program->FormClose(); }); }},
+      {"closing the window", [&] { Handle([&] { program->WindowClosing(); }); }},
   };
   auto options = testing::QuickOptions();
   options.pace = true;

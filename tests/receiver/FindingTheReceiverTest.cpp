@@ -30,7 +30,7 @@ class FindingTheReceiver : public ::testing::Test {
   }
   ~FindingTheReceiver() override {
     if (ui_.Text(Control::LinkButton) == "Off")
-      session::RunHandler(ui_, [&] { program_->Button1Click(); });
+      session::RunHandler(ui_, [&] { program_->LinkButtonClick(); });
     program_.reset();
   }
   static receiver::ReceiverOptions WithBaud(unsigned baud) {
@@ -40,7 +40,7 @@ class FindingTheReceiver : public ::testing::Test {
   }
 
   void ClickOnOff() {
-    session::RunHandler(ui_, [&] { program_->Button1Click(); });
+    session::RunHandler(ui_, [&] { program_->LinkButtonClick(); });
   }
   // Runs what the threads hand to the user-interface thread for `period`.
   void Pump(std::chrono::milliseconds period) {
@@ -50,7 +50,7 @@ class FindingTheReceiver : public ::testing::Test {
   void Seconds(int count) {
     for (int i = 0; i < count; ++i) {
       Pump(1s);
-      program_->Timer3Timer();
+      program_->FixTimeTimerTick();
     }
   }
   std::vector<std::string> MessageTexts() const {
@@ -96,7 +96,7 @@ TEST_P(AutoBaud, FindsTheReceiversRateAndGoesOnAsOnAtThatRate) {
   for (Control c : {Control::BaudBox, Control::PortBox})
     EXPECT_FALSE(ui_.Enabled(c)) << ui::ObjectName(c);
   EXPECT_TRUE(ui_.Enabled(Control::LinkButton)) << "it cancels the search";
-  program_->Timer1Timer();
+  program_->LoadTimerTick();
   EXPECT_EQ(ui_.Text(Control::LoadPercent), "--") << "no rate to estimate at yet";
 
   ASSERT_TRUE(ui_.DrainUntil([&] { return ui_.Text(Control::LinkButton) == "Off"; }, 8s));
@@ -105,7 +105,7 @@ TEST_P(AutoBaud, FindsTheReceiversRateAndGoesOnAsOnAtThatRate) {
   EXPECT_FALSE(ui_.Enabled(Control::BaudBox));
   EXPECT_TRUE(ui_.TimerEnabled(Control::QueryTimer));
   EXPECT_TRUE(ui_.TimerEnabled(Control::FixTimeTimer));
-  program_->Timer1Timer();
+  program_->LoadTimerTick();
   EXPECT_NE(ui_.Text(Control::LoadPercent), "--") << "estimated at the rate found";
   EXPECT_TRUE(ui_.DrainUntil([&] { return !ui_.Text(Control::FixModeBox).empty(); }, 3s))
       << "sentences arrive on the receive thread";

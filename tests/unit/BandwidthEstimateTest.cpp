@@ -45,7 +45,7 @@ TEST(BandwidthEstimate, WorkedValues) {
     ui.SetSelectedIndex(Control::FixRateBox, c.fixIndex);
     for (int i = 0; i < 8; ++i)
       ui.SetSelectedIndex(kBoxes[i], c.rates[static_cast<std::size_t>(i)]);
-    window.program.Timer1Timer();
+    window.program.LoadTimerTick();
     EXPECT_EQ(ui.Text(Control::LoadPercent), c.shown) << c.legend;
     EXPECT_EQ(ui.Text(Control::LoadFixRate), std::to_string(c.fixIndex + 1)) << c.legend;
     EXPECT_EQ(ui.FontColour(Control::LoadPercent), c.colour) << c.legend;
@@ -64,7 +64,7 @@ TEST(BandwidthEstimate, SettingsOutsideTheTableShowNoEstimate) {
     ui.SetSelectedIndex(box, 1);
   ui.SetText(Control::BaudBox, "4800");
   ui.SetSelectedIndex(Control::FixRateBox, 1);
-  window.program.Timer1Timer();
+  window.program.LoadTimerTick();
   ASSERT_EQ(ui.Text(Control::LoadPercent), "197.4");
   const std::string known =
       "Figures are known for 4800, 9600, 14400, 19200, 38400, 57600 and "
@@ -78,7 +78,7 @@ TEST(BandwidthEstimate, SettingsOutsideTheTableShowNoEstimate) {
   for (const auto& [baud, reason] : outside) {
     ui.SetText(Control::BaudBox, baud);
     ui.SetSelectedIndex(Control::FixRateBox, 2);
-    window.program.Timer1Timer();
+    window.program.LoadTimerTick();
     EXPECT_EQ(ui.Text(Control::LoadPercent), "--") << baud;
     EXPECT_EQ(ui.ToolTip(Control::LoadPercent), reason) << baud;
     EXPECT_EQ(ui.FontColour(Control::LoadPercent), ui::kBlack) << baud;
@@ -87,12 +87,12 @@ TEST(BandwidthEstimate, SettingsOutsideTheTableShowNoEstimate) {
     ui.SetSelectedIndex(Control::FixRateBox, 1);
   }
   ui.SetText(Control::BaudBox, "4800");
-  window.program.Timer1Timer();
+  window.program.LoadTimerTick();
   EXPECT_EQ(ui.Text(Control::LoadPercent), "197.4");
   EXPECT_EQ(ui.FontColour(Control::LoadPercentUnit), ui::kRed);
   EXPECT_EQ(ui.ToolTip(Control::LoadPercent), "");
   ui.SetText(Control::FixRateBox, "7");
-  window.program.Timer1Timer();
+  window.program.LoadTimerTick();
   EXPECT_EQ(ui.Text(Control::LoadPercent), "197.4");
   EXPECT_EQ(ui.Text(Control::LoadFixRate), "2");
 }
@@ -102,10 +102,10 @@ TEST(BandwidthEstimate, FixRateScalesTheEstimate) {
   auto& ui = window.ui;
   ui.SetText(Control::BaudBox, "38400");
   ui.SetSelectedIndex(Control::GsvRateBox, 1);
-  window.program.Timer1Timer();
+  window.program.LoadTimerTick();
   EXPECT_EQ(ui.Text(Control::LoadPercent), "6.7");
   ui.SetSelectedIndex(Control::FixRateBox, 2);
-  window.program.Timer1Timer();
+  window.program.LoadTimerTick();
   EXPECT_EQ(ui.Text(Control::LoadFixRate), "3");
   EXPECT_EQ(ui.Text(Control::LoadPercent), "20.1");
 }

@@ -45,23 +45,23 @@ TEST(TabFace, EveryEventForEitherTabAndEitherSelection) {
   }
 }
 
-TEST(FormCreate, EmptiesTheMemoAndLoadsTheFacesInOrder) {
+TEST(WindowCreated, EmptiesTheMemoAndLoadsTheFacesInOrder) {
   testing::FakeUi ui;
   ui.MemoInsertAtCaret(Control::SentenceEcho, "$GPGGA\r\n");
   Program program(ui, Platform{});
-  program.FormCreate();
+  program.WindowCreated();
   EXPECT_EQ(ui.Text(Control::SentenceEcho), "");
   const std::vector<Face> order = {Face::START, Face::START1, Face::MINI,  Face::MINI1,
                                    Face::SSS01, Face::SSS02,  Face::SSS03, Face::SSS04,
                                    Face::SSS05, Face::SSS06,  Face::SSS07, Face::SSS08};
   EXPECT_EQ(ui.LoadedFaces(), order);
-  program.FormDestroy();
+  program.WindowDestroyed();
   EXPECT_TRUE(ui.LoadedFaces().empty());
 }
 
 class Frame : public ::testing::Test {
  protected:
-  Frame() { program_.FormCreate(); }
+  Frame() { program_.WindowCreated(); }
 
   Face FaceOf(Control button) const { return ui_.FaceOf(button).value(); }
 
@@ -71,15 +71,15 @@ class Frame : public ::testing::Test {
 
 TEST_F(Frame, TabClicksSelectTheViewAndSetBothFaces) {
   EXPECT_EQ(program_.Frame().SelectedView(), View::Status);
-  program_.bsSkinSpeedButton4Click();
+  program_.SetupTabClick();
   EXPECT_EQ(program_.Frame().SelectedView(), View::Setup);
   EXPECT_FALSE(ui_.Visible(Control::StatusPanel));
   EXPECT_TRUE(ui_.Visible(Control::SetupPanel));
   EXPECT_EQ(FaceOf(Control::StatusTab), Face::SSS01);
   EXPECT_EQ(FaceOf(Control::SetupTab), Face::SSS04);
 
-  program_.bsSkinSpeedButton3Click();
-  program_.bsSkinSpeedButton3Click();  // the view already shown: the same steps again
+  program_.StatusTabClick();
+  program_.StatusTabClick();  // the view already shown: the same steps again
   EXPECT_EQ(program_.Frame().SelectedView(), View::Status);
   EXPECT_TRUE(ui_.Visible(Control::StatusPanel));
   EXPECT_FALSE(ui_.Visible(Control::SetupPanel));
@@ -88,47 +88,47 @@ TEST_F(Frame, TabClicksSelectTheViewAndSetBothFaces) {
 }
 
 TEST_F(Frame, HoverAndPressFollowTheSelectedView) {
-  program_.bsSkinSpeedButton3MouseEnter();
+  program_.StatusTabMouseEnter();
   EXPECT_EQ(FaceOf(Control::StatusTab), Face::SSS07);
-  program_.bsSkinSpeedButton3MouseLeave();
+  program_.StatusTabMouseLeave();
   EXPECT_EQ(FaceOf(Control::StatusTab), Face::SSS02);
-  program_.bsSkinSpeedButton4MouseEnter();
+  program_.SetupTabMouseEnter();
   EXPECT_EQ(FaceOf(Control::SetupTab), Face::SSS06);
 
   // Pressed, then released off the tab: no click, so the view stays.
-  program_.bsSkinSpeedButton4MouseDown();
+  program_.SetupTabMouseDown();
   EXPECT_EQ(FaceOf(Control::SetupTab), Face::SSS04);
-  program_.bsSkinSpeedButton4MouseUp();
+  program_.SetupTabMouseUp();
   EXPECT_EQ(FaceOf(Control::SetupTab), Face::SSS03);
   EXPECT_EQ(program_.Frame().SelectedView(), View::Status);
 }
 
 TEST_F(Frame, TitleButtonsShowHotFacesAndAct) {
-  program_.bsSkinSpeedButton1MouseMove();
+  program_.CloseButtonMouseMove();
   EXPECT_EQ(FaceOf(Control::CloseButton), Face::START1);
-  program_.bsSkinSpeedButton1MouseLeave();
+  program_.CloseButtonMouseLeave();
   EXPECT_EQ(FaceOf(Control::CloseButton), Face::START);
-  program_.bsSkinSpeedButton1MouseDown();
+  program_.CloseButtonMouseDown();
   EXPECT_EQ(FaceOf(Control::CloseButton), Face::START1);
 
-  program_.bsSkinSpeedButton2MouseDown();
+  program_.MinimiseButtonMouseDown();
   EXPECT_EQ(FaceOf(Control::MinimiseButton), Face::MINI1);
-  program_.bsSkinSpeedButton2MouseLeave();
+  program_.MinimiseButtonMouseLeave();
   EXPECT_EQ(FaceOf(Control::MinimiseButton), Face::MINI);
-  program_.bsSkinSpeedButton2MouseMove();
+  program_.MinimiseButtonMouseMove();
   EXPECT_EQ(FaceOf(Control::MinimiseButton), Face::MINI1);
 
-  program_.bsSkinSpeedButton2Click();
-  program_.bsSkinSpeedButton1Click();
+  program_.MinimiseButtonClick();
+  program_.CloseButtonClick();
   EXPECT_EQ(ui_.Calls(), (std::vector<std::string>{"MinimizeApplication", "CloseMainWindow"}));
 }
 
 TEST_F(Frame, OnlyTheLeftButtonMovesTheWindow) {
   for (MouseButton other : {MouseButton::Right, MouseButton::Middle, MouseButton::Other}) {
-    program_.Image6MouseDown(other);
+    program_.DragAreaMouseDown(other);
   }
   EXPECT_TRUE(ui_.Calls().empty());
-  program_.Image6MouseDown(MouseButton::Left);
+  program_.DragAreaMouseDown(MouseButton::Left);
   EXPECT_EQ(ui_.Calls(), std::vector<std::string>{"StartWindowMove"});
 }
 

@@ -37,7 +37,7 @@ class CommaLocaleTest : public QObject {
     for (Control box :
          {Control::RmcRateBox, Control::GsaRateBox, Control::GsvRateBox, Control::GgaRateBox})
       ui.SetSelectedIndex(box, 1);
-    program.Timer1Timer();
+    program.LoadTimerTick();
     QCOMPARE(Find<QLabel>(form, Control::LoadPercent)->text(), QStringLiteral("98.7"));
 
     program.DispatchSentence(

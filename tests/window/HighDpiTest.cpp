@@ -91,7 +91,7 @@ class HighDpiTest : public QObject {
       QVERIFY2(Sharp(w.Get<QLabel>(label).pixmap(), path), ui::ObjectName(label).data());
     QVERIFY(Sharp(w.Get<window::SkyPlot>(Control::SkyChart).background(), ":/pictures/sky.png"));
 
-    // Every face as the buttons show it, from the pictures FormCreate loaded.
+    // Every face as the buttons show it, from the pictures WindowCreated loaded.
     auto& button = w.Get<FaceButton>(Control::StatusTab);
     for (std::size_t i = 0; i < ui::kFaceNames.size(); ++i) {
       const auto face = static_cast<ui::Face>(i);

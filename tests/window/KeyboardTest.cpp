@@ -169,7 +169,7 @@ class KeyboardTest : public QObject {
     QVERIFY(Activate(w));
     Press(Qt::Key_F4, Qt::AltModifier);
     QVERIFY(!w.form.isVisible());
-    // Closing ran FormDestroy: the faces are released.
+    // Closing ran WindowDestroyed: the faces are released.
     w.form.Ui().SetFace(ui::Control::StatusTab, ui::Face::SSS01);
     QVERIFY(w.Get<FaceButton>(Control::StatusTab).face().isNull());
   }

@@ -109,7 +109,7 @@ class QtUiTest : public QObject {
          {Control::RmcRateBox, Control::GsaRateBox, Control::GsvRateBox, Control::GgaRateBox})
       ui.SetSelectedIndex(box, 1);
     ui.SetSelectedIndex(Control::FixRateBox, 0);
-    w.program.Timer1Timer();
+    w.program.LoadTimerTick();
     QCOMPARE(ui.Text(Control::LoadPercent), "4.2");  // 115200 baud, 1 Hz
 
     const std::uint64_t before = ui.ComboBoxChanges();
@@ -120,15 +120,15 @@ class QtUiTest : public QObject {
     QLineEdit& baud = *w.Get<QComboBox>(Control::BaudBox).lineEdit();
     baud.selectAll();
     QTest::keyClicks(&baud, "4800");
-    w.program.Timer1Timer();
+    w.program.LoadTimerTick();
     QCOMPARE(ui.Text(Control::LoadPercent), "98.7");
 
     QTest::keyClick(&w.Get<QComboBox>(Control::FixRateBox), Qt::Key_Down);  // 2 Hz
-    w.program.Timer1Timer();
+    w.program.LoadTimerTick();
     QCOMPARE(ui.Text(Control::LoadPercent), "197.4");
 
     ui.SetSelectedIndex(Control::GsvRateBox, 0);  // as a reply to the output-rate query does
-    w.program.Timer1Timer();
+    w.program.LoadTimerTick();
     QCOMPARE(ui.Text(Control::LoadPercent), "89.8");
 
     w.Get<QComboBox>(Control::GsvRateBox).addItem(QStringLiteral("6"));

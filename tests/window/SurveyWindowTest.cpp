@@ -92,8 +92,7 @@ class SurveyWindowTest : public QObject {
     auto& survey = SurveyOf(shown);
     QVERIFY(!survey.isVisible());
     QVERIFY(!shown.form.isAncestorOf(&survey));  // the main window keeps its own controls
-    for (auto view :
-         {&session::Program::bsSkinSpeedButton3Click, &session::Program::bsSkinSpeedButton4Click}) {
+    for (auto view : {&session::Program::StatusTabClick, &session::Program::SetupTabClick}) {
       std::invoke(view, shown.program);
       QTest::keyClick(&shown.form, Qt::Key_F2);
       QTRY_VERIFY(survey.isVisible());
@@ -108,7 +107,7 @@ class SurveyWindowTest : public QObject {
       shown.form.activateWindow();
       QVERIFY(QTest::qWaitForWindowActive(&shown.form));
     }
-    shown.program.bsSkinSpeedButton3Click();
+    shown.program.StatusTabClick();
     auto& menu = *shown.form.findChild<QMenu*>(QStringLiteral("SurveyMenu"));
     for (Control chart : {Control::SkyChart, Control::SignalChart}) {
       auto* widget = Find<QWidget>(shown.form, chart);

@@ -67,7 +67,7 @@ struct Window {
           ui::Control::GsaRateBox, ui::Control::GsvRateBox, ui::Control::GgaRateBox,
           ui::Control::ZdaRateBox, ui::Control::MchnRateBox})
       ui.SetSelectedIndex(box, 1);
-    program.Timer1Timer();
+    program.LoadTimerTick();
   }
 
   // One GSV cycle of `count` satellites for each talker given (GL numbered from 65, the others

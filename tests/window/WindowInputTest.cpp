@@ -158,7 +158,7 @@ class WindowInputTest : public QObject {
     w.form.showNormal();
     QTest::mouseClick(&close, Qt::LeftButton);
     QVERIFY(!w.form.isVisible());
-    // Closing ran FormDestroy: the faces are released.
+    // Closing ran WindowDestroyed: the faces are released.
     w.form.Ui().SetFace(ui::Control::StatusTab, ui::Face::SSS01);
     QVERIFY(w.Get<FaceButton>(Control::StatusTab).face().isNull());
   }

@@ -177,7 +177,7 @@ class WindowManagerTest : public QObject {
     if (then == Control::SetupTab) QVERIFY(w.Get<QWidget>(Control::SetupPanel).isVisible());
 
     if (typed == QStringLiteral("250000")) {
-      w.program.Timer1Timer();
+      w.program.LoadTimerTick();
       const auto& estimate = w.Get<QLabel>(Control::LoadPercent);
       QCOMPARE(estimate.text(), QStringLiteral("--"));
       QVERIFY2(estimate.toolTip().startsWith(QStringLiteral("No estimate at 250000 baud.")),

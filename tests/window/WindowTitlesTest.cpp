@@ -67,10 +67,10 @@ class WindowTitlesTest : public QObject {
     const Open refused = [](Window& w) { w.Feed(Sentence("PMTK001,314,2")); };
     const Open fixRateSet = [](Window& w) {
       w.form.Ui().SetText(ui::Control::LinkButton, "Off");  // as while the link is on
-      w.program.btFixSetClick();
+      w.program.SetFixRateClick();
     };
-    const Open updateWhileOff = [](Window& w) { w.program.Button3Click(); };
-    const Open erase = [](Window& w) { w.program.Button4Click(); };
+    const Open updateWhileOff = [](Window& w) { w.program.UpdateEpoClick(); };
+    const Open erase = [](Window& w) { w.program.EraseEpoClick(); };
     const Open handlerError = [](Window& w) {
       session::ShowFailure(w.form.Ui(), {"Open ComPort failed.", ""});
     };

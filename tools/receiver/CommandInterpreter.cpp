@@ -110,6 +110,8 @@ CommandOutcome CommandInterpreter::Execute(int command, const std::vector<std::s
     case 220:
     case 300:
       return ack(SetFixInterval(fields, lineRate));
+    case 251:
+      return SetLineRate(fields);
     case 253:
       return SwitchProtocol(fields);
     case 301:
@@ -206,6 +208,16 @@ CommandOutcome CommandInterpreter::SwitchProtocol(const std::vector<std::string_
   if ((mode != 0 && mode != 1) || !knownRate) return {{Acknowledgement(253, kFailed)}, {}};
   if (mode == 0) return {{Acknowledgement(253, kDone)}, SwitchProtocolAction{false, baud}};
   return {{}, SwitchProtocolAction{true, baud}};
+}
+
+// PMTK251,<baud>: MTK receivers switch at once and say nothing; the host hears the change in
+// the next sentence's garble. A rate they do not know is refused.
+CommandOutcome CommandInterpreter::SetLineRate(const std::vector<std::string_view>& fields) {
+  if (fields.size() != 2 || !Number(fields[1])) return {{Acknowledgement(251, kInvalid)}, {}};
+  const auto baud = static_cast<unsigned>(*Number(fields[1]));
+  if (baud != 0 && std::find(kLineRates.begin(), kLineRates.end(), baud) == kLineRates.end())
+    return {{Acknowledgement(251, kFailed)}, {}};
+  return {{}, LineRateAction{baud}};
 }
 
 // The receiver reports each flash sector of its EPO area as it erases it, then acknowledges.

@@ -22,8 +22,11 @@ struct SwitchProtocolAction {
   unsigned baud;  // 0: keep the current rate
 };
 struct EraseEpoAction {};
-using CommandAction =
-    std::variant<std::monostate, RestartAction, SwitchProtocolAction, EraseEpoAction>;
+struct LineRateAction {
+  unsigned baud;  // 0: the receiver's default rate
+};
+using CommandAction = std::variant<std::monostate, RestartAction, SwitchProtocolAction,
+                                   EraseEpoAction, LineRateAction>;
 
 struct CommandOutcome {
   std::vector<std::string> replies;  // framed sentences, in order
@@ -51,6 +54,7 @@ class CommandInterpreter {
   int SetFixInterval(const std::vector<std::string_view>& fields, unsigned lineRate);
   int SetOutputRates(const std::vector<std::string_view>& fields);
   CommandOutcome SwitchProtocol(const std::vector<std::string_view>& fields);
+  static CommandOutcome SetLineRate(const std::vector<std::string_view>& fields);
   CommandOutcome Erase();
 
   ReceiverSettings& settings_;

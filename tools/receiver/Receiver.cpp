@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <stdexcept>
 
 #include <poll.h>
@@ -25,6 +27,19 @@ namespace {
 constexpr std::chrono::milliseconds kLongestWait{500};
 constexpr double kLateness = 1.0;  // further behind than this, fix epochs are skipped
 
+std::optional<std::filesystem::path> LineRateFile(const ReceiverOptions& options) {
+  if (!options.epoState) return std::nullopt;
+  return std::filesystem::path(options.epoState->string() + ".baud");
+}
+
+// The rate a run before this one was switched to, or the receiver's own.
+unsigned StartingLineRate(const ReceiverOptions& options) {
+  const auto file = LineRateFile(options);
+  unsigned baud = 0;
+  if (std::ifstream in; file && (in.open(*file), in >> baud) && baud >= 300) return baud;
+  return options.baud;
+}
+
 void CorruptChecksum(std::string& sentence) {
   const auto star = sentence.find('*');
   if (star == std::string::npos || star + 1 >= sentence.size()) return;
@@ -40,7 +55,7 @@ Receiver::Receiver(ReceiverOptions options, std::shared_ptr<Clock> clock)
       output_(device_, options_.pace),
       input_(options_.pace),
       wake_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-      lineRate_(options_.baud),
+      lineRate_(StartingLineRate(options_)),
       epo_(options_.epoState),
       fix_(options_.fixTimes),
       interpreter_(settings_, epo_, options_),
@@ -188,7 +203,14 @@ void Receiver::Apply(const CommandAction& action, double now) {
     }
   } else if (std::holds_alternative<EraseEpoAction>(action)) {
     epo_.Clear();
+  } else if (const auto* rate = std::get_if<LineRateAction>(&action)) {
+    lineRate_ = rate->baud == 0 ? options_.baud : rate->baud;
+    KeepLineRate();
   }
+}
+
+void Receiver::KeepLineRate() const {
+  if (const auto file = LineRateFile(options_)) std::ofstream(*file) << lineRate_ << '\n';
 }
 
 void Receiver::HandleBinary(std::string_view bytes, double now) {

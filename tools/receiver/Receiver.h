@@ -58,6 +58,8 @@ class Receiver {
   void HandleText(std::string_view bytes, double now);
   void HandleCommand(const std::string& sentence, double now);
   void Apply(const CommandAction& action, double now);
+  // The line rate kept beside the EPO state, as a real receiver keeps it until power-off.
+  void KeepLineRate() const;
   void HandleBinary(std::string_view bytes, double now);
   void SendText(std::string sentence);
   void SendBinary(std::string_view packet);
