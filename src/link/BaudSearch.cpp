@@ -15,12 +15,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr std::chrono::milliseconds kWaitSlice{50};
 
-std::string Describe(std::int64_t baud, std::size_t bytes, int sentences,
+std::string Describe(std::int64_t baud, std::size_t bytes, int sentences, bool garbage,
                      const std::string& failure) {
   std::string text = std::to_string(baud) + ": ";
   if (!failure.empty()) return text + failure;
   if (bytes == 0) return text + "nothing received";
   text += std::to_string(bytes) + " bytes, ";
+  if (garbage) return text + "not NMEA";
   if (sentences == 0) return text + "no valid sentence";
   return text + "only " + std::to_string(sentences) + " valid sentence";
 }
@@ -28,11 +29,12 @@ std::string Describe(std::int64_t baud, std::size_t bytes, int sentences,
 }  // namespace
 
 BaudSearch::BaudSearch(Synchronized synchronized, std::unique_ptr<SerialPort> port,
-                       IsSentence isSentence, Done done)
+                       IsSentence isSentence, Done done, Trying trying)
     : synchronized_(std::move(synchronized)),
       port_(std::move(port)),
       isSentence_(std::move(isSentence)),
-      done_(std::move(done)) {}
+      done_(std::move(done)),
+      trying_(std::move(trying)) {}
 
 BaudSearch::Heard BaudSearch::Listen(std::int64_t baud, const std::stop_token& stop) {
   Heard heard;
@@ -43,24 +45,40 @@ BaudSearch::Heard BaudSearch::Listen(std::int64_t baud, const std::stop_token& s
   // What waits was read at the rate before.
   (void)port_->DiscardInput();
   const std::shared_ptr<FdStream>& stream = port_->Stream();
-  SentenceFramer framer;
   std::vector<char> buffer(SentenceFramer::kMaxChunk);
-  const auto countSentence = [&](std::string_view sentence) {
-    if (isSentence_(sentence)) ++heard.sentences;
-    return heard.sentences < kSentencesNeeded;
-  };
-  const auto end = Clock::now() + kListenPerRate;
-  while (heard.sentences < kSentencesNeeded && !stop.stop_requested()) {
+  std::string line;
+  const auto start = Clock::now();
+  while (heard.sentences < kSentencesNeeded && !heard.Garbage() && !stop.stop_requested()) {
+    const auto end = start + (heard.LooksLikeNmea() ? kListenWhileNmea : kListenPerRate);
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
     if (left.count() <= 0) break;
     const std::size_t waiting = stream->WaitForInput(std::min(left, kWaitSlice));
     if (waiting == 0) continue;
     const std::size_t got =
         stream->Read(std::span(buffer.data(), std::min(waiting, buffer.size())));
-    heard.bytes += got;
-    framer.Feed(std::string_view(buffer.data(), got), countSentence);
+    Hear(std::string_view(buffer.data(), got), line, heard);
   }
   return heard;
+}
+
+void BaudSearch::Hear(std::string_view bytes, std::string& line, Heard& heard) const {
+  heard.bytes += bytes.size();
+  for (const char c : bytes) {
+    const bool text = (c >= ' ' && c <= '~') || c == '\r' || c == '\n';
+    if (!text) ++heard.garbage;
+    if (c == '$') {
+      heard.dollar = true;
+      line.assign(1, c);
+    } else if (!line.empty()) {
+      line += c;
+    }
+    if (line.ends_with("\r\n")) {
+      if (isSentence_(line)) ++heard.sentences;
+      line.clear();
+    }
+    if (line.size() > SentenceFramer::kMaxSentence) line.clear();
+    if (heard.sentences >= kSentencesNeeded) return;
+  }
 }
 
 void BaudSearch::Execute(std::stop_token stop) {
@@ -68,6 +86,7 @@ void BaudSearch::Execute(std::stop_token stop) {
   std::stop_callback wakeOnStop(stop, [stream = port_->Stream()] { stream->Wake(); });
   std::string tried;
   for (const std::int64_t baud : kRates) {
+    if (trying_) synchronized_([&] { trying_(baud); }, stop);
     const Heard heard = Listen(baud, stop);
     if (stop.stop_requested()) break;
     if (const auto gone = port_->Stream()->Gone()) {
@@ -80,10 +99,10 @@ void BaudSearch::Execute(std::stop_token stop) {
       synchronized_([&] { done_(std::move(found)); }, stop);
       return;
     }
-    tried +=
-        (tried.empty() ? "" : "; ") + Describe(baud, heard.bytes, heard.sentences, heard.failure);
+    tried += (tried.empty() ? "" : "; ") +
+             Describe(baud, heard.bytes, heard.sentences, heard.Garbage(), heard.failure);
   }
-  const std::string detail = "Listened " + std::to_string(kListenPerRate.count()) +
+  const std::string detail = "Listened up to " + std::to_string(kListenPerRate.count()) +
                              " ms at each rate on " + port_->Device().string() + ". " + tried + ".";
   port_->Close();
   if (!stop.stop_requested())

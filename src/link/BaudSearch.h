@@ -14,16 +14,23 @@
 namespace quelmar::link {
 
 // Finds the rate a receiver talks at: sets the port to each rate in turn and listens, and the
-// first rate at which two sentences pass the test is the receiver's. Runs on a thread of its own,
-// so the window goes on while it listens; the outcome reaches the user-interface thread through
-// the synchronised call. Created suspended, like the receive thread.
+// first rate at which two sentences pass the test is the receiver's. A sentence counts as soon as
+// its line has ended with CR LF (a receiver that sends one RMC a second sends no next "$" soon).
+// A rate is listened to for kListenPerRate, and for up to kListenWhileNmea while what comes
+// looks like NMEA; a rate that brings only what no receiver sends is left at once. Runs on a thread
+// of its own, so the window goes on while it listens; the outcome reaches the user-interface thread
+// through the synchronised call. Created suspended, like the receive thread.
 class BaudSearch {
  public:
   // The rates receivers ship with first, the rare ones last.
   static constexpr std::array<std::int64_t, 7> kRates = {115200, 9600, 38400, 57600,
                                                          19200,  4800, 14400};
   static constexpr std::chrono::milliseconds kListenPerRate{1500};
+  static constexpr std::chrono::milliseconds kListenWhileNmea{2500};
   static constexpr int kSentencesNeeded = 2;
+  // Bytes that are neither printable text nor a line end, or text without a "$": a wrong rate.
+  static constexpr std::size_t kGarbageNeeded = 8;
+  static constexpr std::size_t kTextWithoutDollar = 200;
 
   struct Found {
     std::int64_t baud;
@@ -32,9 +39,11 @@ class BaudSearch {
   using IsSentence = std::function<bool(std::string_view)>;
   // On the user-interface thread. Not called when the search was asked to stop.
   using Done = std::function<void(Result<Found>)>;
+  // On the user-interface thread, as each rate is tried.
+  using Trying = std::function<void(std::int64_t baud)>;
 
   BaudSearch(Synchronized synchronized, std::unique_ptr<SerialPort> port, IsSentence isSentence,
-             Done done);
+             Done done, Trying trying = {});
 
   void Resume() { thread_.Resume(); }
   // Asks the search to stop without waiting; the port is closed when it ends.
@@ -46,8 +55,16 @@ class BaudSearch {
   struct Heard {
     std::size_t bytes = 0;
     int sentences = 0;
+    std::size_t garbage = 0;  // bytes no receiver sends
+    bool dollar = false;
     std::string failure;  // the driver refused the rate
+    bool LooksLikeNmea() const { return dollar && garbage == 0; }
+    bool Garbage() const {
+      return garbage >= kGarbageNeeded || (!dollar && bytes >= kTextWithoutDollar);
+    }
   };
+  // Feeds one read to the line being gathered, counting the sentences it ends.
+  void Hear(std::string_view bytes, std::string& line, Heard& heard) const;
   void Execute(std::stop_token stop);
   Heard Listen(std::int64_t baud, const std::stop_token& stop);
 
@@ -55,6 +72,7 @@ class BaudSearch {
   std::unique_ptr<SerialPort> port_;
   IsSentence isSentence_;
   Done done_;
+  Trying trying_;
   SuspendedThread thread_{[this](std::stop_token stop) { Execute(std::move(stop)); }};
 };
 

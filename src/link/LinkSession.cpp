@@ -49,7 +49,8 @@ void LinkSession::TakeUp(std::unique_ptr<SerialPort> port, std::int64_t baud) {
 }
 
 Result<> LinkSession::SearchBaud(std::string_view portName, BaudSearch::IsSentence isSentence,
-                                 std::function<void(Result<std::int64_t>)> done) {
+                                 std::function<void(Result<std::int64_t>)> done,
+                                 BaudSearch::Trying trying) {
   auto opened = OpenAndReadSettings(portName);
   if (!opened) return opened.error();
   StopBaudSearch();
@@ -60,7 +61,8 @@ Result<> LinkSession::SearchBaud(std::string_view portName, BaudSearch::IsSenten
     done(outcome->baud);
   };
   searches_.push_back(std::make_unique<BaudSearch>(synchronized_, std::move(*opened),
-                                                   std::move(isSentence), std::move(onOutcome)));
+                                                   std::move(isSentence), std::move(onOutcome),
+                                                   std::move(trying)));
   searches_.back()->Resume();
   return {};
 }

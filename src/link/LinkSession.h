@@ -46,9 +46,11 @@ class LinkSession : public PortWriter {
   // Opens the port as OpenPort does, up to reading its line settings, and searches for the rate
   // the receiver talks at, off the user-interface thread. Found, the link is on at that rate as
   // OpenPort leaves it, and `done` gets the rate; otherwise the port is closed again and `done`
-  // gets why. `done` runs on the user-interface thread; a failure to open is returned at once.
+  // gets why. `done` runs on the user-interface thread, and so does `trying` for each rate tried;
+  // a failure to open is returned at once.
   Result<> SearchBaud(std::string_view portName, BaudSearch::IsSentence isSentence,
-                      std::function<void(Result<std::int64_t>)> done);
+                      std::function<void(Result<std::int64_t>)> done,
+                      BaudSearch::Trying trying = {});
   // Stops a search that is under way, without waiting; its `done` is then not called.
   void StopBaudSearch();
   // Asks the receive thread to stop, without waiting for it, and closes the port. The thread

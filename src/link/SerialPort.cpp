@@ -1,5 +1,7 @@
 #include "link/SerialPort.h"
 
+#include "link/PortHolders.h"
+
 #include <cerrno>
 #include <cstring>
 
@@ -37,6 +39,11 @@ Result<std::unique_ptr<SerialPort>> SerialPort::Open(const std::filesystem::path
     Failure inUse{device.string() + ": in use by another program (" + std::strerror(errno) + ")"};
     ::close(fd);
     return inUse;
+  }
+  // Neither stops a program that opened the port without a lock and reads the same bytes.
+  if (const auto holders = OtherHolders(device); !holders.empty()) {
+    ::close(fd);
+    return Failure{HoldersText(device, holders)};
   }
   // TIOCEXCL only works on terminals; other devices fail later in CheckQueues with their reason.
   ::ioctl(fd, TIOCEXCL);

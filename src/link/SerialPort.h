@@ -16,8 +16,9 @@ namespace quelmar::link {
 class SerialPort {
  public:
   // Opens read-write without becoming the controlling terminal and locks it (flock and
-  // TIOCEXCL), so a second opener, this program included, fails.
-  // A failure names the device and the operating system's reason.
+  // TIOCEXCL), so a second opener, this program included, fails; fails too while another
+  // process holds the device open without a lock (link/PortHolders.h).
+  // A failure names the device and the operating system's reason, or the holders.
   static Result<std::unique_ptr<SerialPort>> Open(const std::filesystem::path& device);
   // A port that is not open: reads, writes and settings fail without effect.
   static std::unique_ptr<SerialPort> Closed();

@@ -20,6 +20,13 @@ LinkSwitch::LinkSwitch(ui::Ui& ui, link::LinkSession& link, view::LinkView& link
     : ui_(ui), link_(link), linkView_(linkView), status_(status) {}
 
 Result<> LinkSwitch::ToggleLink() {
+  if (searching_) {
+    // A press during the search cancels it: the link stays off, and nothing is said.
+    searching_ = false;
+    link_.StopBaudSearch();
+    linkView_.ShowSearchFailed();
+    return {};
+  }
   if (!ui::LinkIsOn(ui_)) return SwitchOn();
   SwitchOff();
   return {};
@@ -38,16 +45,23 @@ Result<> LinkSwitch::SwitchOn() {
 Result<> LinkSwitch::SearchBaudThenSwitchOn() {
   // Locked before the search starts, so its end always finds the view in this state.
   linkView_.ShowSearchingBaud();
-  auto searching = link_.SearchBaud(ui_.Text(Control::PortBox), decode::LooksLikeNmea,
-                                    [this](Result<std::int64_t> found) {
-                                      if (!found) {
-                                        linkView_.ShowSearchFailed();
-                                        return QueueFailure(ui_, found.error(), true);
-                                      }
-                                      linkView_.ShowFoundBaud(*found);
-                                      LinkCameUp();
-                                    });
-  if (!searching) linkView_.ShowSearchFailed();
+  searching_ = true;
+  auto searching = link_.SearchBaud(
+      ui_.Text(Control::PortBox), decode::LooksLikeNmea,
+      [this](Result<std::int64_t> found) {
+        searching_ = false;
+        if (!found) {
+          linkView_.ShowSearchFailed();
+          return QueueFailure(ui_, found.error(), true);
+        }
+        linkView_.ShowFoundBaud(*found);
+        LinkCameUp();
+      },
+      [this](std::int64_t baud) { linkView_.ShowSearchingAt(baud); });
+  if (!searching) {
+    searching_ = false;
+    linkView_.ShowSearchFailed();
+  }
   return searching;
 }
 

@@ -20,7 +20,10 @@ class LinkSwitch {
   // for the receiver's rate; the link comes up when it is found, or the failure is shown then.
   Result<> ToggleLink();
   // The window is closing: a search under way ends without bringing the link up.
-  void StopBaudSearch() { link_.StopBaudSearch(); }
+  void StopBaudSearch() {
+    searching_ = false;
+    link_.StopBaudSearch();
+  }
   // One query per tick after the link comes up or the receiver restarts, then the timer stops.
   void SendNextQuery();
   // Counts the seconds without a 3D fix.
@@ -49,6 +52,7 @@ class LinkSwitch {
   view::LinkView& linkView_;
   view::StatusView& status_;
   int queryStep_ = 0;
+  bool searching_ = false;  // for the rate, under Auto: a press of the link button cancels it
   LineRateWatch rateWatch_;
 };
 

@@ -36,17 +36,27 @@ void LinkView::ShowLinkOn() {
 }
 
 void LinkView::ShowSearchingBaud() {
-  for (Control c : {Control::PortBox, Control::BaudBox, Control::LinkButton})
-    ui_.SetEnabled(c, false);
+  for (Control c : {Control::PortBox, Control::BaudBox}) ui_.SetEnabled(c, false);
+}
+
+void LinkView::ShowSearchingAt(std::int64_t baud) {
+  searchingAt_ = baud;
+  ShowLoadPercent(NoEstimateText(), ui::kBlack);
 }
 
 void LinkView::ShowSearchFailed() {
-  for (Control c : {Control::PortBox, Control::BaudBox, Control::LinkButton})
-    ui_.SetEnabled(c, true);
+  for (Control c : {Control::PortBox, Control::BaudBox}) ui_.SetEnabled(c, true);
+  searchingAt_.reset();
+  ShowLoadPercent(NoEstimateText(), ui::kBlack);
 }
 
 void LinkView::ShowFoundBaud(std::int64_t baud) {
+  searchingAt_.reset();
   ui_.SetText(Control::BaudBox, std::to_string(baud));
+}
+
+std::string LinkView::NoEstimateText() const {
+  return searchingAt_ ? "Searching " + std::to_string(*searchingAt_) + "..." : "--";
 }
 
 void LinkView::ShowLinkOff() {
@@ -106,7 +116,7 @@ void LinkView::ShowLinkLoad(const command::LinkLoad& load) {
 }
 
 void LinkView::ShowNoEstimate(std::string_view reason) {
-  ShowLoadPercent("--", ui::kBlack);
+  ShowLoadPercent(NoEstimateText(), ui::kBlack);
   ui_.SetToolTip(Control::LoadPercent, reason);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,10 +24,12 @@ class LinkView {
   void ShowLinkOn();
   // "On" on the link button; the boxes free; the commands and the log's Stop button disabled.
   void ShowLinkOff();
-  // While the baud rate is searched for: the boxes and the link button locked, the link still
-  // off.
+  // While the baud rate is searched for: the boxes locked, the link still off; the link button
+  // cancels the search.
   void ShowSearchingBaud();
-  // The search has ended without a rate: the boxes and the link button free again.
+  // The rate being tried, where the estimate stands ("Searching 38400...").
+  void ShowSearchingAt(std::int64_t baud);
+  // The search has ended without a rate, or was cancelled: the boxes free again.
   void ShowSearchFailed();
   // The rate the search found, in the baud box, which the estimate and the update read.
   void ShowFoundBaud(std::int64_t baud);
@@ -44,6 +47,10 @@ class LinkView {
   void EnableCommands(bool enabled);
   void ShowNoEstimate(std::string_view reason);
   void ShowLoadPercent(std::string_view text, ui::Colour colour);
+  // What the estimate's place says when there is no estimate: the rate a search tries, or "--".
+  std::string NoEstimateText() const;
+
+  std::optional<std::int64_t> searchingAt_;
 
   ui::Ui& ui_;
 };

@@ -8,9 +8,11 @@
 
 #include <sys/resource.h>
 
+#include "ChildProcess.h"
 #include "Eventually.h"
 #include "Nmea.h"
 #include "ProgramFixture.h"
+#include "link/PortHolders.h"
 #include "link/SerialPort.h"
 
 namespace quelmar {
@@ -161,6 +163,29 @@ TEST_F(LinkSession, HeldPortFailsWithTheReasonAsDetail) {
   EXPECT_EQ(ui.Text(Control::LinkButton), "On");
 }
 
+// A program that opened the port without a lock (a ModemManager probe, a terminal) would read
+// the receiver's bytes too: On names it instead.
+TEST_F(LinkSession, PortOpenInAnotherProgramFailsNamingIt) {
+  testing::ChildProcess reader(
+      {"/bin/sh", "-c", "echo ready; exec sleep 30 < " + pty->slavePath()});
+  ASSERT_EQ(reader.ReadLine(), "ready");
+  ASSERT_TRUE(Eventually([&] {
+    const auto holders = link::OtherHolders(pty->slavePath());
+    return holders.size() == 1 && holders[0].name == "sleep";
+  }));
+  ClickOnOff();
+  const auto messages = ui.Messages();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].text, "Open ComPort failed.");
+  EXPECT_EQ(messages[0].detail,
+            pty->slavePath() + " is open in sleep (pid " + std::to_string(reader.pid()) + ")");
+  EXPECT_EQ(ui.Text(Control::LinkButton), "On");
+  reader.Stop();
+  ClickOnOff();
+  EXPECT_EQ(ui.Text(Control::LinkButton), "Off") << "free again";
+  ClickOnOff();
+}
+
 // The receive path shows its boxes without waiting; a box that did hold the receive thread in
 // its synchronised call must still let Off through, and the stopped thread deliver nothing more.
 TEST_F(LinkSession, OffWhileABoxHoldsTheReceiveThreadDoesNotDeadlock) {
@@ -296,7 +321,7 @@ TEST_F(LinkSession, AutoWithNoReceiverTellsWhatWasTriedAndLeavesTheLinkOff) {
   EXPECT_NE(box.detail.find("1500 ms at each rate on " + pty->slavePath()), std::string::npos)
       << box.detail;
   for (const char* rate : {"115200", "9600", "38400", "57600", "19200", "4800", "14400"}) {
-    const std::regex heard(std::string("(\\. |; )") + rate + ": [0-9]+ bytes, no valid sentence");
+    const std::regex heard(std::string("(\\. |; )") + rate + ": [0-9]+ bytes, not NMEA");
     EXPECT_TRUE(std::regex_search(box.detail, heard)) << rate << " in " << box.detail;
   }
   EXPECT_EQ(ui.Text(Control::LinkButton), "On");
@@ -306,6 +331,48 @@ TEST_F(LinkSession, AutoWithNoReceiverTellsWhatWasTriedAndLeavesTheLinkOff) {
   EXPECT_FALSE(ui.TimerEnabled(Control::QueryTimer));
   EXPECT_FALSE(ui.TimerEnabled(Control::FixTimeTimer));
   EXPECT_TRUE(link::SerialPort::Open(pty->slavePath())) << "the port is free again";
+}
+
+// A receiver at its quietest: one RMC a second and nothing after it, so no next "$" comes soon.
+// Each counts once its line has ended; while the search runs, the estimate's place says which
+// rate it tries.
+TEST_F(LinkSession, AutoFindsAReceiverThatSendsOneSentenceASecond) {
+  ui.SetSyncMode(testing::FakeUi::SyncMode::Queued);
+  ui.SetText(Control::BaudBox, "Auto");
+  ClickOnOff();
+  ASSERT_TRUE(
+      ui.DrainUntil([&] { return ui.Text(Control::LoadPercent) == "Searching 115200..."; }, 2s));
+  std::thread receiver([&] {
+    for (int second = 0; second < 2; ++second) {
+      std::this_thread::sleep_for(300ms);
+      pty->Write(Sentence("GPRMC,203452.000,A,4215.07755,N,08811.88588,W,0.1,0.0,160326,,,D"));
+      std::this_thread::sleep_for(700ms);
+    }
+  });
+  const bool on = ui.DrainUntil([&] { return ui.Text(Control::LinkButton) == "Off"; }, 5s);
+  receiver.join();
+  ASSERT_TRUE(on) << (ui.Messages().empty() ? "" : ui.Messages().back().detail);
+  EXPECT_EQ(ui.Text(Control::BaudBox), "115200");
+  EXPECT_TRUE(ui.Messages().empty());
+  ClickOnOff();
+}
+
+// A press of the link button during the search ends it: the link stays off, and no box says so.
+TEST_F(LinkSession, ThePressThatCancelsASearchLeavesTheLinkOffWithoutABox) {
+  ui.SetSyncMode(testing::FakeUi::SyncMode::Queued);
+  ui.SetText(Control::BaudBox, "Auto");
+  ClickOnOff();
+  ASSERT_TRUE(ui.Enabled(Control::LinkButton));
+  ClickOnOff();
+  EXPECT_EQ(ui.Text(Control::LinkButton), "On");
+  EXPECT_EQ(ui.Text(Control::LoadPercent), "--");
+  for (Control c : {Control::BaudBox, Control::PortBox}) EXPECT_TRUE(ui.Enabled(c));
+  EXPECT_TRUE(Eventually([&] {
+    return static_cast<bool>(link::SerialPort::Open(pty->slavePath()));
+  })) << "the port is free again";
+  ui.DrainUntil([] { return false; }, 300ms);
+  EXPECT_TRUE(ui.Messages().empty());
+  EXPECT_EQ(ui.Text(Control::LinkButton), "On");
 }
 
 TEST_F(LinkSession, AutoFailsAtOnceWhenThePortDoesNotOpenAndStopsWhenTheWindowCloses) {

@@ -93,8 +93,9 @@ TEST_P(AutoBaud, FindsTheReceiversRateAndGoesOnAsOnAtThatRate) {
   ui_.SetText(Control::BaudBox, "Auto");
   ClickOnOff();
   EXPECT_EQ(ui_.Text(Control::LinkButton), "On") << "off while the search runs";
-  for (Control c : {Control::LinkButton, Control::BaudBox, Control::PortBox})
+  for (Control c : {Control::BaudBox, Control::PortBox})
     EXPECT_FALSE(ui_.Enabled(c)) << ui::ObjectName(c);
+  EXPECT_TRUE(ui_.Enabled(Control::LinkButton)) << "it cancels the search";
   program_->LoadTimerTick();
   EXPECT_EQ(ui_.Text(Control::LoadPercent), "--") << "no rate to estimate at yet";
 

@@ -2,9 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
+#include <string>
+
+#include <unistd.h>
 
 #include "FakeUi.h"
 #include "TempDir.h"
+#include "link/PortHolders.h"
 #include "link/PortNames.h"
 #include "view/LinkView.h"
 
@@ -200,6 +205,36 @@ TEST_F(Catalogue, APinnedUsbDeviceIsNamedByItsProduct) {
       PortCatalogue({dir_.path() / "ports", dir_.path() / "sys", dir_.path() / "dev"}).Describe(9);
   EXPECT_EQ(entries[8].product, "FT232R USB UART");
   EXPECT_EQ(entries[8].vendorId, "0403");
+}
+
+// Processes as /proc shows them: who holds a device open, but for this process and for the
+// process at the other end of a pseudo-terminal (which holds its master).
+TEST(PortHolders, OtherProcessesThatHoldTheDevice) {
+  testing::TempDir proc;
+  auto process = [&](int pid, const std::string& name,
+                     std::initializer_list<std::pair<int, std::string>> fds) {
+    const fs::path dir = proc.path() / std::to_string(pid);
+    fs::create_directories(dir / "fd");
+    fs::create_directories(dir / "fdinfo");
+    std::ofstream(dir / "comm") << name << "\n";
+    for (const auto& [fd, target] : fds) {
+      fs::create_symlink(target, dir / "fd" / std::to_string(fd));
+      std::ofstream(dir / "fdinfo" / std::to_string(fd)) << "pos:\t0\ntty-index:\t77\n";
+    }
+  };
+  process(812, "ModemManager", {{7, "/dev/ttyUSB0"}, {8, "/dev/null"}});
+  process(::getpid(), "quelmar", {{5, "/dev/ttyUSB0"}});
+  process(900, "quelmar-receiver", {{3, "/dev/ptmx"}, {4, "/dev/pts/77"}});
+  process(901, "cat", {{0, "/dev/pts/77"}});
+  fs::create_directory_symlink(proc.path() / "812", proc.path() / "self");
+
+  const auto holders = OtherHolders("/dev/ttyUSB0", proc.path());
+  ASSERT_EQ(holders.size(), 1u);
+  EXPECT_EQ(HoldersText("/dev/ttyUSB0", holders), "/dev/ttyUSB0 is open in ModemManager (pid 812)");
+  const auto onPty = OtherHolders("/dev/pts/77", proc.path());
+  ASSERT_EQ(onPty.size(), 1u);
+  EXPECT_EQ(onPty[0].name, "cat");
+  EXPECT_TRUE(OtherHolders("/dev/ttyUSB1", proc.path()).empty());
 }
 
 TEST(PortNames, KnownAdapterVendorsInEitherCase) {

@@ -182,7 +182,8 @@ class LiveReceiverTest : public QObject {
     auto& onOff = *Find<QPushButton>(form, Control::LinkButton);
     QTest::mouseClick(&onOff, Qt::LeftButton);
     QCOMPARE(onOff.text(), QStringLiteral("On"));
-    QVERIFY(!onOff.isEnabled() && !baud.isEnabled());
+    QVERIFY(!baud.isEnabled());
+    QVERIFY2(onOff.isEnabled(), "it cancels the search");
     QTRY_COMPARE_WITH_TIMEOUT(onOff.text(), QStringLiteral("Off"), 5000);
     QCOMPARE(baud.currentText(), QStringLiteral("115200"));
     QVERIFY(onOff.isEnabled());
