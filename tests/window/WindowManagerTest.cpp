@@ -43,6 +43,14 @@ bool XdoTool(const QStringList& arguments) {
   return done;
 }
 
+// Qt takes a window for active when the manager says so, a moment before the X server sends it
+// the keys: a key pressed in between goes elsewhere.
+bool HasKeyboard(const QWidget& window) {
+  QString focused;
+  return Run(QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")}, &focused) &&
+         focused.toULongLong() == window.winId();
+}
+
 QString Number(int n) {
   return QString::number(n);
 }
@@ -121,6 +129,7 @@ class WindowManagerTest : public QObject {
     QTRY_VERIFY((box = testing::OpenDialog<QMessageBox>()) != nullptr);
     QCOMPARE(box->text(), QStringLiteral("Set Successful!"));
     QVERIFY(QTest::qWaitForWindowActive(box));
+    QTRY_VERIFY(HasKeyboard(*box));
     QVERIFY(XdoTool({"key", "Escape"}));
     QTRY_VERIFY(testing::OpenDialog<QMessageBox>() == nullptr);
     QTRY_VERIFY(w.form.isActiveWindow());
