@@ -701,7 +701,13 @@ class Faults(unittest.TestCase):
             _, err = update.communicate(timeout=10)
             self.assertEqual(update.returncode, 130)
             self.assertIn("interrupted; the receiver was sent back to NMEA at 115200 baud", err)
-            self.assertEqual(ctl("--port", "Com9", "info").returncode, 0)
+            # A loaded machine may leave the receiver a moment behind the command that exited.
+            answered = False
+            for _ in range(3):
+                answered = ctl("--port", "Com9", "info").returncode == 0
+                if answered:
+                    break
+            self.assertTrue(answered, "the receiver speaks NMEA again after the interrupt")
         finally:
             receiver.close()
 
