@@ -35,6 +35,7 @@ class NullUi : public ui::Ui {
   void SetFontColour(ui::Control, ui::Colour) override {}
   void SetAccessibleDescription(ui::Control c, std::string_view text) override { Mix(c, text); }
   void SetToolTip(ui::Control c, std::string_view tip) override { Mix(c, tip); }
+  void SetContextAction(ui::Control c, std::string_view text, bool) override { Mix(c, text); }
   Result<> LoadFace(ui::Face) override { return {}; }
   void ReleaseFace(ui::Face) override {}
   void SetFace(ui::Control, ui::Face) override {}

@@ -52,8 +52,16 @@ std::optional<LinkLoad> EstimateLinkLoad(int fixEntry, const Rates& rateEntries,
   bool on[8];
   for (std::size_t i = 0; i < protocol::kNmeaOutputs.size(); ++i)
     on[protocol::kNmeaOutputs[i].loadColumn] = rateEntries[i] != 0;
-  if (!baud) return LinkLoad{fixRate, std::nullopt, true};
-  return LinkLoad{fixRate, LinkLoadPercent(*baud, on, static_cast<float>(fixRate)), false, *baud};
+  LinkLoad load{fixRate, std::nullopt, !baud, baud.value_or(0), std::nullopt};
+  if (baud) load.percent = LinkLoadPercent(*baud, on, static_cast<float>(fixRate));
+  for (const LoadRow& row : kLoadTable) {  // by rising rate
+    const auto percent = LinkLoadPercent(row.baud, on, static_cast<float>(fixRate));
+    if (percent && *percent < 100.0f) {
+      load.lowestFitting = row.baud;
+      break;
+    }
+  }
+  return load;
 }
 
 }  // namespace quelmar::command

@@ -18,6 +18,8 @@ struct LinkLoad {
   std::optional<float> percent;  // nothing for a baud rate outside the table
   bool baudToBeFound = false;    // "Auto": no rate to estimate at until the search finds one
   long long baud = 0;            // as read from the baud box
+  // The lowest rate of the table at which the chosen output takes under 100 %; nothing when none.
+  std::optional<long long> lowestFitting;
 };
 
 // Why there is no estimate at a baud rate outside the table, naming the rates it has.

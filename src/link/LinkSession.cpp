@@ -96,6 +96,14 @@ void LinkSession::ReturnFromUpload() {
   StartReceiveThread();
 }
 
+Result<> LinkSession::SwitchRate(std::int64_t baud) {
+  RetireReceiveThread();
+  if (auto reopened = Reopen(baud); !reopened) return reopened;
+  baud_ = baud;
+  StartReceiveThread();
+  return {};
+}
+
 Result<> LinkSession::Reopen(std::int64_t baud) {
   if (port_) port_->Close();
   auto opened = OpenAgain(device_);

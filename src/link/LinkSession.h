@@ -69,6 +69,11 @@ class LinkSession : public PortWriter {
   // since the hand-over; when the device cannot be opened the link is lost.
   void ReturnFromUpload();
 
+  // The receiver has been told to talk at `baud`: the same device opened again at that rate, with
+  // a new receive thread. When it cannot be opened the port is a closed one and the failure says
+  // why.
+  Result<> SwitchRate(std::int64_t baud);
+
   // The bytes the current receive thread has read since the port was opened; 0 without one.
   std::uint64_t BytesReceived() const;
 

@@ -9,7 +9,17 @@
 namespace quelmar::session {
 
 // What a control reports that a handler answers.
-enum class Event { Click, MouseEnter, MouseMove, MouseDown, MouseUp, MouseLeave, Tick, DropDown };
+enum class Event {
+  Click,
+  MouseEnter,
+  MouseMove,
+  MouseDown,
+  MouseUp,
+  MouseLeave,
+  Tick,
+  DropDown,
+  ContextAction
+};
 
 struct Binding {
   ui::Control control;
@@ -40,6 +50,7 @@ inline constexpr std::array kBindings = {
     Binding{ui::Control::EraseEpoButton, Event::Click, &Program::EraseEpoClick},
     Binding{ui::Control::PortBox, Event::DropDown, &Program::PortBoxDropDown},
     Binding{ui::Control::LoadTimer, Event::Tick, &Program::LoadTimerTick},
+    Binding{ui::Control::LoadPercent, Event::ContextAction, &Program::LoadPercentContextAction},
     Binding{ui::Control::QueryTimer, Event::Tick, &Program::QueryTimerTick},
     Binding{ui::Control::FixTimeTimer, Event::Tick, &Program::FixTimeTimerTick},
     Binding{ui::Control::CloseButton, Event::Click, &Program::CloseButtonClick},

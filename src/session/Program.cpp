@@ -98,6 +98,15 @@ void Program::LoadTimerTick() {
     linkView_.ShowLinkLoad(*load);
 }
 
+void Program::LoadPercentContextAction() {
+  const auto baud = linkView_.OfferedRate();
+  if (!baud || !ui::LinkIsOn(ui_)) return;
+  commands_.Send(command::SetLineRate(*baud));
+  if (const auto switched = link_.SwitchRate(*baud); !switched)
+    return linkSwitch_.LinkLost(switched.error());
+  linkView_.ShowFoundBaud(*baud);
+}
+
 void Program::FixTimeTimerTick() {
   survey_.Tick();
   linkSwitch_.CountFixTime();

@@ -64,6 +64,9 @@ class Program final : private link::LinkListener {
   void LoadTimerTick();
   void QueryTimerTick() { linkSwitch_.SendNextQuery(); }
   void FixTimeTimerTick();
+  // The estimate's context menu: the receiver is told the lowest rate the chosen output fits
+  // under, and the link reopened at it.
+  void LoadPercentContextAction();
   // The port box's list is about to open: each entry names the device it opens, beside it and in
   // its tooltip, looked up afresh.
   void PortBoxDropDown();

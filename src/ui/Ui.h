@@ -52,6 +52,9 @@ class Ui {
   virtual void SetAccessibleDescription(Control c, std::string_view text) = 0;
   // The text shown while the pointer rests on the control; empty for none.
   virtual void SetToolTip(Control c, std::string_view tip) = 0;
+  // The one entry of the control's context menu: its text, empty for no menu, and whether it can
+  // be chosen. Choosing it is the control's ContextAction event.
+  virtual void SetContextAction(Control c, std::string_view text, bool enabled) = 0;
 
   // Face pictures of the title-bar and tool-bar buttons, loaded from the stored pictures by name;
   // a picture that is not there fails with its name.

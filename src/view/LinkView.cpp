@@ -33,6 +33,8 @@ void LinkView::ShowLinkOn() {
   ui_.SetText(Control::LinkButton, "Off");
   ui_.SetEnabled(Control::LinkButton, true);
   EnableCommands(true);
+  linkOn_ = true;
+  ShowRateOffer();
 }
 
 void LinkView::ShowSearchingBaud() {
@@ -63,6 +65,8 @@ void LinkView::ShowLinkOff() {
   ui_.SetText(Control::LinkButton, "On");
   EnableCommands(false);
   ui_.SetEnabled(Control::StopLogButton, false);
+  linkOn_ = false;
+  ShowRateOffer();
 }
 
 void LinkView::ShowLogState(bool logging) {
@@ -101,6 +105,8 @@ void LinkView::ShowPortEntries(const std::vector<link::PortCatalogue::Entry>& en
 
 void LinkView::ShowLinkLoad(const command::LinkLoad& load) {
   ui_.SetText(Control::LoadFixRate, std::to_string(load.fixRateHz));
+  offered_ = load.lowestFitting == load.baud ? std::nullopt : load.lowestFitting;
+  ShowRateOffer();
   if (load.baudToBeFound)
     return ShowNoEstimate("Auto: no estimate until the search has found the receiver's rate.");
   if (!load.percent) return ShowNoEstimate(command::NoEstimateReason(load.baud));
@@ -113,6 +119,12 @@ void LinkView::ShowLinkLoad(const command::LinkLoad& load) {
                        .ptr;
   ShowLoadPercent(std::string_view(text, static_cast<std::size_t>(end - text)),
                   *load.percent > 100.0f ? ui::kRed : ui::kBlack);
+}
+
+void LinkView::ShowRateOffer() {
+  const std::string text =
+      offered_ ? "Set the receiver to " + std::to_string(*offered_) + " baud" : std::string();
+  ui_.SetContextAction(Control::LoadPercent, text, linkOn_);
 }
 
 void LinkView::ShowNoEstimate(std::string_view reason) {

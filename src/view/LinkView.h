@@ -31,7 +31,8 @@ class LinkView {
   void ShowSearchingAt(std::int64_t baud);
   // The search has ended without a rate, or was cancelled: the boxes free again.
   void ShowSearchFailed();
-  // The rate the search found, in the baud box, which the estimate and the update read.
+  // The rate the search found or the link switched to, in the baud box, which the estimate and the
+  // update read.
   void ShowFoundBaud(std::int64_t baud);
   // Start enabled while no log runs, Stop while one does.
   void ShowLogState(bool logging);
@@ -41,7 +42,11 @@ class LinkView {
   // The fix rate in Hz and, for a baud rate the table knows, the estimate with one decimal ("%.1f"
   // with a point in every locale), red above 100 %; "--" in black, with the reason in its
   // tooltip, while the rate is to be found or is one the table has no figures for.
+  // The estimate's context menu offers the lowest rate of the load table the output fits under,
+  // enabled while the link is on; none when no rate fits or the link is at that rate already.
   void ShowLinkLoad(const command::LinkLoad& load);
+  // The rate the context menu offers while the link is on.
+  std::optional<std::int64_t> OfferedRate() const { return linkOn_ ? offered_ : std::nullopt; }
 
  private:
   void EnableCommands(bool enabled);
@@ -50,7 +55,11 @@ class LinkView {
   // What the estimate's place says when there is no estimate: the rate a search tries, or "--".
   std::string NoEstimateText() const;
 
+  void ShowRateOffer();
+
   std::optional<std::int64_t> searchingAt_;
+  std::optional<std::int64_t> offered_;
+  bool linkOn_ = false;
 
   ui::Ui& ui_;
 };

@@ -1,5 +1,6 @@
 #include "window/MainWindow.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
@@ -208,6 +209,9 @@ void MainWindow::ConnectCommands() {
         break;
       case Event::Tick:
         Bind(controls.As<QTimer>(control), &QTimer::timeout, handler);
+        break;
+      case Event::ContextAction:
+        Bind(&ui_->ContextAction(control), &QAction::triggered, handler);
         break;
       case Event::DropDown: {
         QComboBox& box = *controls.As<QComboBox>(control);

@@ -2,6 +2,7 @@
 #include "window/PortListDelegate.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
@@ -194,6 +195,24 @@ void QtUi::SetAccessibleDescription(Control c, std::string_view text) {
 
 void QtUi::SetToolTip(Control c, std::string_view tip) {
   Expect<QWidget>(c, "SetToolTip").setToolTip(FromUtf8(tip));
+}
+
+QAction& QtUi::ContextAction(Control c) {
+  QWidget& widget = Expect<QWidget>(c, "ContextAction");
+  if (!widget.actions().isEmpty()) return *widget.actions().first();
+  auto* action = new QAction(&widget);
+  action->setVisible(false);
+  widget.addAction(action);
+  // A menu of the widget's visible actions; with none visible, no menu opens.
+  widget.setContextMenuPolicy(Qt::ActionsContextMenu);
+  return *action;
+}
+
+void QtUi::SetContextAction(Control c, std::string_view text, bool enabled) {
+  QAction& action = ContextAction(c);
+  action.setText(FromUtf8(text));
+  action.setEnabled(enabled);
+  action.setVisible(!text.empty());
 }
 
 Result<> QtUi::LoadFace(ui::Face f) {

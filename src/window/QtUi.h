@@ -15,6 +15,7 @@
 #include "window/Synchronizer.h"
 #include "window/WindowMove.h"
 
+class QAction;
 class QWidget;
 
 namespace quelmar::window {
@@ -44,6 +45,7 @@ class QtUi : public ui::Ui {
   void SetFontColour(ui::Control c, ui::Colour colour) override;
   void SetAccessibleDescription(ui::Control c, std::string_view text) override;
   void SetToolTip(ui::Control c, std::string_view tip) override;
+  void SetContextAction(ui::Control c, std::string_view text, bool enabled) override;
   Result<> LoadFace(ui::Face f) override;
   void ReleaseFace(ui::Face f) override;
   void SetFace(ui::Control button, ui::Face f) override;
@@ -67,6 +69,8 @@ class QtUi : public ui::Ui {
   bool Synchronize(const std::function<void()>& call, std::stop_token stop) override;
 
   const ControlMap& Controls() const { return controls_; }
+  // The one entry of the control's context menu, made hidden on first use.
+  QAction& ContextAction(ui::Control c);
   // The frame is about to be painted: the draws that waited for it, then the charts they
   // refilled compare their points now, so that they are painted in the same pass.
   void DrawPending();

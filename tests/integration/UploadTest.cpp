@@ -89,6 +89,38 @@ class Upload : public ::testing::Test, protected testing::ProgramFixture {
   std::unique_ptr<testing::RunningReceiver> receiver_;
 };
 
+// The estimate's context menu offers the lowest rate the chosen output fits under; choosing it
+// tells the receiver, which then talks only at that rate (its bytes are garbled at any other),
+// and the link follows it.
+TEST_F(Upload, EstimateMenuSwitchesTheReceiverAndTheLinkToTheRateThatFits) {
+  receiver::ReceiverOptions options = testing::QuickOptions();
+  options.baud = 9600;
+  StartReceiver(options, "9600");
+  ui.SetSelectedIndex(Control::FixRateBox, 4);  // 5 Hz, every output on: 431 % of 9600
+  for (Control box :
+       {Control::GllRateBox, Control::RmcRateBox, Control::VtgRateBox, Control::GsaRateBox,
+        Control::GsvRateBox, Control::GgaRateBox, Control::ZdaRateBox, Control::MchnRateBox})
+    ui.SetSelectedIndex(box, 1);
+  Report(Control::LoadTimer, session::Event::Tick);
+  EXPECT_EQ(ui.ContextAction(Control::LoadPercent).text, "Set the receiver to 57600 baud");
+  EXPECT_FALSE(ui.ContextAction(Control::LoadPercent).enabled) << "while the link is off";
+
+  Click(Control::LinkButton);
+  ASSERT_TRUE(DecodesAgain());
+  EXPECT_TRUE(ui.ContextAction(Control::LoadPercent).enabled);
+  Report(Control::LoadPercent, session::Event::ContextAction);
+  EXPECT_EQ(ui.Text(Control::BaudBox), "57600");
+  EXPECT_TRUE(DecodesAgain()) << "the receiver and the link at the new rate";
+  EXPECT_TRUE(ui.Messages().empty());
+  Report(Control::LoadTimer, session::Event::Tick);
+  EXPECT_EQ(ui.Text(Control::LoadPercent), "71.5") << "the estimate at the new rate";
+  EXPECT_EQ(ui.ContextAction(Control::LoadPercent).text, "") << "no lower rate fits";
+
+  Click(Control::LinkButton);
+  Click(Control::LinkButton);
+  EXPECT_TRUE(DecodesAgain()) << "on again at the rate the box shows";
+}
+
 TEST_F(Upload, SevenDayFileReachesTheReceiver) {
   StartReceiver(testing::QuickOptions());
   Click(Control::LinkButton);

@@ -175,6 +175,16 @@ std::string FakeUi::ToolTip(Control c) const {
   return At(c).toolTip;
 }
 
+void FakeUi::SetContextAction(Control c, std::string_view text, bool enabled) {
+  std::lock_guard lock(mutex_);
+  At(c).contextAction = {std::string(text), enabled};
+}
+
+FakeUi::ContextEntry FakeUi::ContextAction(Control c) const {
+  std::lock_guard lock(mutex_);
+  return At(c).contextAction;
+}
+
 Result<> FakeUi::LoadFace(ui::Face f) {
   std::lock_guard lock(mutex_);
   loadedFaces_.push_back(f);

@@ -59,6 +59,7 @@ class FakeUi : public ui::Ui {
   void SetFontColour(ui::Control c, ui::Colour colour) override;
   void SetAccessibleDescription(ui::Control c, std::string_view text) override;
   void SetToolTip(ui::Control c, std::string_view tip) override;
+  void SetContextAction(ui::Control c, std::string_view text, bool enabled) override;
   Result<> LoadFace(ui::Face f) override;
   void ReleaseFace(ui::Face f) override;
   void SetFace(ui::Control button, ui::Face f) override;
@@ -123,6 +124,11 @@ class FakeUi : public ui::Ui {
   std::optional<ui::Colour> FontColour(ui::Control c) const;
   std::string AccessibleDescription(ui::Control c) const;
   std::string ToolTip(ui::Control c) const;
+  struct ContextEntry {
+    std::string text;  // empty for no menu
+    bool enabled = false;
+  };
+  ContextEntry ContextAction(ui::Control c) const;
   std::optional<ui::Face> FaceOf(ui::Control button) const;
   std::vector<ui::Face> LoadedFaces() const;
   std::vector<std::string> Calls() const;  // window operations, by name
@@ -141,6 +147,7 @@ class FakeUi : public ui::Ui {
     int index = -1;
     std::vector<std::string> items;
     std::map<int, std::string> tips;
+    ContextEntry contextAction;
     std::map<int, ItemDetail> details;
     std::optional<ui::Colour> colour;
     std::string description;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <tuple>
+
 #include "FakeUi.h"
 #include "session/Program.h"
 
@@ -95,6 +98,28 @@ TEST(BandwidthEstimate, SettingsOutsideTheTableShowNoEstimate) {
   window.program.LoadTimerTick();
   EXPECT_EQ(ui.Text(Control::LoadPercent), "197.4");
   EXPECT_EQ(ui.Text(Control::LoadFixRate), "2");
+}
+
+// The context menu offers the lowest rate of the table at which the output takes under 100 %,
+// lower or higher than the box's, none when the box holds it already; chosen only while on.
+TEST(BandwidthEstimate, MenuOffersTheLowestRateThatFits) {
+  const std::tuple<const char*, int, std::array<int, 8>, const char*> cases[] = {
+      {"4800", 0, {0, 1, 0, 1, 1, 1, 0, 0}, ""},  // 98.7 % fits already
+      {"4800", 1, {0, 1, 0, 1, 1, 1, 0, 0}, "Set the receiver to 9600 baud"},
+      {"9600", 4, {0, 1, 1, 0, 0, 1, 0, 0}, "Set the receiver to 14400 baud"},  // 100.0 % does not
+      {"115200", 4, {1, 1, 1, 1, 1, 1, 1, 1}, "Set the receiver to 57600 baud"},
+      {"Auto", 0, {0, 0, 0, 0, 0, 0, 0, 0}, "Set the receiver to 4800 baud"},
+  };
+  for (const auto& [baud, fixIndex, rates, offered] : cases) {
+    Window window;
+    auto& ui = window.ui;
+    ui.SetText(Control::BaudBox, baud);
+    ui.SetSelectedIndex(Control::FixRateBox, fixIndex);
+    for (int i = 0; i < 8; ++i) ui.SetSelectedIndex(kBoxes[i], rates[static_cast<std::size_t>(i)]);
+    window.program.LoadTimerTick();
+    EXPECT_EQ(ui.ContextAction(Control::LoadPercent).text, offered) << baud << " " << fixIndex;
+    EXPECT_FALSE(ui.ContextAction(Control::LoadPercent).enabled) << baud << " " << fixIndex;
+  }
 }
 
 TEST(BandwidthEstimate, FixRateScalesTheEstimate) {

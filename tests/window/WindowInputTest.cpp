@@ -1,7 +1,10 @@
 // The window driven as a user drives it: keys, mouse events on the tabs and title-bar buttons,
 // and a handler that fails.
 #include <QComboBox>
+#include <QContextMenuEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -210,6 +213,29 @@ class WindowInputTest : public QObject {
     QTest::keyClicks(baud.lineEdit(), "1");
     QTest::keyClick(baud.lineEdit(), Qt::Key_Return);
     QCOMPARE(w.form.Ui().Text(ui::Control::BaudBox), "1");
+  }
+
+  // The estimate's context menu names the rate the output fits under; off, it cannot be chosen.
+  void estimateMenuOffersTheRateThatFits() {
+    Window w;
+    QTest::mouseClick(&w.Get<FaceButton>(Control::SetupTab), Qt::LeftButton);
+    w.ChooseLargestLoad();
+    auto& estimate = w.Get<QLabel>(Control::LoadPercent);
+    QStringList shown;
+    bool enabled = true;
+    testing::WhenOpen<QMenu>([&](QMenu& menu) {
+      for (const QAction* action : menu.actions()) {
+        if (!action->isVisible()) continue;
+        shown << action->text();
+        enabled = action->isEnabled();
+      }
+      menu.close();
+    });
+    QContextMenuEvent open(QContextMenuEvent::Mouse, QPoint(2, 2),
+                           estimate.mapToGlobal(QPoint(2, 2)));
+    QApplication::sendEvent(&estimate, &open);
+    QCOMPARE(shown, QStringList{QStringLiteral("Set the receiver to 57600 baud")});
+    QVERIFY(!enabled);
   }
 
   void aHandlerErrorIsShownAndTheWindowGoesOn() {
