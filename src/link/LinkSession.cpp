@@ -4,15 +4,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "link/ByteSource.h"
 #include "link/Line.h"
 #include "link/PortOpening.h"
 
 namespace quelmar::link {
-namespace {
-
-constexpr char kDisconnected[] = "The receiver was disconnected.";
-
-}  // namespace
 
 LinkSession::LinkSession(Synchronized synchronized, LinkListener& listener, PortCatalogue catalogue)
     : synchronized_(std::move(synchronized)),
@@ -100,7 +96,7 @@ void LinkSession::ReturnFromUpload() {
     std::error_code ignored;
     // The device gone during the upload (unplugged) is a lost receiver, not a failed open.
     if (!std::filesystem::exists(device_, ignored))
-      listener_.LinkLost(Failure{kDisconnected, reopened.error().detail});
+      listener_.LinkLost(Failure{kReceiverDisconnected, reopened.error().detail});
     else
       listener_.LinkLost(reopened.error());
     return;
@@ -122,7 +118,7 @@ Result<> LinkSession::Reopen(std::int64_t baud) {
 }
 
 void LinkSession::ReceiverLost(const std::string& reason) {
-  listener_.LinkLost(Failure{kDisconnected, device_.string() + ": " + reason});
+  listener_.LinkLost(Failure{kReceiverDisconnected, device_.string() + ": " + reason});
 }
 
 void LinkSession::WritePort(std::string_view bytes) {

@@ -378,6 +378,23 @@ TEST_F(LinkSession, ThePressThatCancelsASearchLeavesTheLinkOffWithoutABox) {
   EXPECT_EQ(ui.Text(Control::LinkButton), "On");
 }
 
+// Unplugged while the search listens: the link stays off, and one box says the receiver went.
+TEST_F(LinkSession, UnpluggedDuringASearchLeavesTheLinkOffWithOneBox) {
+  ui.SetSyncMode(testing::FakeUi::SyncMode::Queued);
+  ui.SetText(Control::BaudBox, "Auto");
+  ClickOnOff();
+  ASSERT_TRUE(ui.DrainUntil([&] { return ui.Text(Control::LoadPercent) == "115200..."; }, 2s));
+  const std::string device = std::filesystem::canonical(pty->slavePath()).string();
+  pty->CloseMaster();
+  ASSERT_TRUE(ui.DrainUntil([&] { return ui.Enabled(Control::PortBox); }, 5s));
+  ui.DrainUntil([] { return false; }, 300ms);
+  EXPECT_EQ(ui.Text(Control::LinkButton), "On");
+  const auto boxes = ui.Messages();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "The receiver was disconnected.");
+  EXPECT_TRUE(boxes[0].detail.starts_with(device + ": ")) << boxes[0].detail;
+}
+
 TEST_F(LinkSession, AutoFailsAtOnceWhenThePortDoesNotOpenAndStopsWhenTheWindowCloses) {
   ui.SetText(Control::BaudBox, "Auto");
   ui.SetText(Control::PortBox, "Com7");
