@@ -59,16 +59,17 @@ BaudSearch::Heard BaudSearch::Listen(std::int64_t baud, const std::stop_token& s
     if (waiting == 0) continue;
     const std::size_t got =
         stream->Read(std::span(buffer.data(), std::min(waiting, buffer.size())));
-    Hear(std::string_view(buffer.data(), got), line, heard);
+    Hear(std::string_view(buffer.data(), got), Clock::now() >= start + kSettle, line, heard);
   }
   return heard;
 }
 
-void BaudSearch::Hear(std::string_view bytes, std::string& line, Heard& heard) const {
+void BaudSearch::Hear(std::string_view bytes, bool settled, std::string& line, Heard& heard) const {
   heard.bytes += bytes.size();
+  if (settled) heard.settledBytes += bytes.size();
   for (const char c : bytes) {
     const bool text = (c >= ' ' && c <= '~') || c == '\r' || c == '\n';
-    if (!text) ++heard.garbage;
+    if (!text && settled) ++heard.garbage;
     if (c == '$') {
       heard.dollar = true;
       line.assign(1, c);

@@ -32,6 +32,9 @@ class BaudSearch {
   // Bytes that are neither printable text nor a line end, or text without a "$": a wrong rate.
   static constexpr std::size_t kGarbageNeeded = 8;
   static constexpr std::size_t kTextWithoutDollar = 200;
+  // Bytes that were on their way when the rate changed may still arrive garbled: what comes in
+  // this first moment counts, but never as garbage.
+  static constexpr std::chrono::milliseconds kSettle{100};
 
   struct Found {
     std::int64_t baud;
@@ -55,17 +58,18 @@ class BaudSearch {
   // What listening at one rate gave.
   struct Heard {
     std::size_t bytes = 0;
+    std::size_t settledBytes = 0;  // those after kSettle, the only ones judged as garbage
     int sentences = 0;
     std::size_t garbage = 0;  // bytes no receiver sends
     bool dollar = false;
     std::string failure;  // the driver refused the rate
     bool LooksLikeNmea() const { return dollar && garbage == 0; }
     bool Garbage() const {
-      return garbage >= kGarbageNeeded || (!dollar && bytes >= kTextWithoutDollar);
+      return garbage >= kGarbageNeeded || (!dollar && settledBytes >= kTextWithoutDollar);
     }
   };
   // Feeds one read to the line being gathered, counting the sentences it ends.
-  void Hear(std::string_view bytes, std::string& line, Heard& heard) const;
+  void Hear(std::string_view bytes, bool settled, std::string& line, Heard& heard) const;
   void Execute(std::stop_token stop);
   Heard Listen(std::int64_t baud, const std::stop_token& stop);
   // Why the port has gone (unplugged), or nothing while it is there.
