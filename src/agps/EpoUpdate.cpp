@@ -65,16 +65,22 @@ void EpoUpdate::StartEpoUpload(std::unique_ptr<EpoFile> file) {
   // The link's rate is the one to return to.
   const std::int64_t returnBaud = link_.Baud();
   auto port = link_.HandOverForUpload(protocol::kUploadBaud);
-  EpoUploadThread::Ending ending{
-      EpoPath(), returnBaud, [this](const UploadMachine::Finish& outcome) { ShowEnding(outcome); }};
+  EpoUploadThread::Ending ending{EpoPath(), returnBaud,
+                                 [this](const UploadMachine::Finish& outcome, bool deviceGone) {
+                                   ShowEnding(outcome, deviceGone);
+                                 }};
   uploadThread_ = std::make_unique<EpoUploadThread>(synchronized_, display_, std::move(port),
                                                     std::move(machine), std::move(ending));
   uploadThread_->Resume();
 }
 
-void EpoUpdate::ShowEnding(const UploadMachine::Finish& outcome) {
+void EpoUpdate::ShowEnding(const UploadMachine::Finish& outcome, bool deviceGone) {
   endingShown_ = true;
-  display_.ShowUpdateEnd(outcome.success, outcome.message);
+  // A vanished device: the link's loss, which follows, is the one box the user needs.
+  if (deviceGone)
+    display_.ShowUpdateResult(false);
+  else
+    display_.ShowUpdateEnd(outcome.success, outcome.message);
   link_.ReturnFromUpload();
 }
 

@@ -53,7 +53,7 @@ class EpoUpdate {
   void Downloaded(const Result<>& downloaded);
   void DownloadFailed(const Failure& failure);
   // The end of an upload on the user-interface thread, the receiver back in NMEA.
-  void ShowEnding(const UploadMachine::Finish& outcome);
+  void ShowEnding(const UploadMachine::Finish& outcome, bool deviceGone);
 
   link::Synchronized synchronized_;
   UpdateDisplay& display_;

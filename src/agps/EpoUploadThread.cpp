@@ -23,9 +23,10 @@ void EpoUploadThread::Execute(std::stop_token stop) {
         *port_, machine_,
         [&](int percent) { synchronized_([&] { display_.ShowProgress(percent); }, stop); },
         [&] { return stop.stop_requested(); });
+    const bool gone = port_->Gone().has_value();
     // Stopped before its end, the upload still leaves the receiver speaking NMEA.
     Ended(finish && finish->success);
-    if (finish) synchronized_([&] { ending_.show(*finish); }, stop);
+    if (finish) synchronized_([&] { ending_.show(*finish, gone); }, stop);
   }
   port_.reset();
 }

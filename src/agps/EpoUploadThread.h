@@ -25,8 +25,8 @@ class EpoUploadThread {
     std::filesystem::path epoFile;  // deleted when the upload ends
     std::int64_t returnBaud;        // the rate the receiver is sent back to NMEA at
     // On the user-interface thread, once the receiver is back in NMEA: the closing box, the
-    // status text, and the port given back.
-    std::function<void(const UploadMachine::Finish&)> show;
+    // status text, and the port given back; `deviceGone` when the device vanished meanwhile.
+    std::function<void(const UploadMachine::Finish&, bool deviceGone)> show;
   };
   EpoUploadThread(link::Synchronized synchronized, UpdateDisplay& display,
                   std::shared_ptr<link::FdStream> port, UploadMachine machine, Ending ending);

@@ -1,11 +1,14 @@
 #include "link/BaudSearch.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <span>
+#include <system_error>
 #include <vector>
 
 #include <pthread.h>
 
+#include "link/ByteSource.h"
 #include "link/SentenceFramer.h"
 
 namespace quelmar::link {
@@ -82,6 +85,15 @@ void BaudSearch::Hear(std::string_view bytes, bool settled, std::string& line, H
   }
 }
 
+std::optional<std::string> BaudSearch::Gone(const Heard& heard) const {
+  if (auto gone = port_->Stream()->Gone()) return gone;
+  // A rate the port refuses because its device has vanished (a hung-up tty is not read again).
+  std::error_code ignored;
+  if (!heard.failure.empty() && !std::filesystem::exists(port_->Device(), ignored))
+    return "the device is no longer there";
+  return std::nullopt;
+}
+
 void BaudSearch::Execute(std::stop_token stop) {
   pthread_setname_np(pthread_self(), "BaudSearch");
   std::stop_callback wakeOnStop(stop, [stream = port_->Stream()] { stream->Wake(); });
@@ -90,9 +102,12 @@ void BaudSearch::Execute(std::stop_token stop) {
     if (trying_) synchronized_([&] { trying_(baud); }, stop);
     const Heard heard = Listen(baud, stop);
     if (stop.stop_requested()) break;
-    if (const auto gone = port_->Stream()->Gone()) {
-      tried += (tried.empty() ? "" : "; ") + ("the device went away: " + *gone);
-      break;
+    if (const auto gone = Gone(heard)) {
+      // Unplugged: no rate is left to try, and the box says what happened.
+      const Failure lost{kReceiverDisconnected, port_->Device().string() + ": " + *gone};
+      port_->Close();
+      synchronized_([&] { done_(lost); }, stop);
+      return;
     }
     if (heard.sentences >= kSentencesNeeded) {
       Found found{baud, std::move(port_)};

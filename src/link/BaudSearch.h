@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,8 @@ class BaudSearch {
   void Hear(std::string_view bytes, bool settled, std::string& line, Heard& heard) const;
   void Execute(std::stop_token stop);
   Heard Listen(std::int64_t baud, const std::stop_token& stop);
+  // Why the port has gone (unplugged), or nothing while it is there.
+  std::optional<std::string> Gone(const Heard& heard) const;
 
   Synchronized synchronized_;
   std::unique_ptr<SerialPort> port_;

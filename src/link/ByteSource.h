@@ -8,6 +8,9 @@
 
 namespace quelmar::link {
 
+// The box for a source that has gone (an unplugged receiver), whatever the link was doing.
+inline constexpr char kReceiverDisconnected[] = "The receiver was disconnected.";
+
 // Where the receive thread's bytes come from: the serial port, or in tests a pipe.
 class ByteSource {
  public:

@@ -1,7 +1,10 @@
 #include "link/LinkSession.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
+#include "link/ByteSource.h"
 #include "link/Line.h"
 #include "link/PortOpening.h"
 
@@ -90,7 +93,12 @@ void LinkSession::ReturnFromUpload() {
   if (!uploading_) return;
   uploading_ = false;
   if (const auto reopened = Reopen(baud_); !reopened) {
-    listener_.LinkLost(reopened.error());
+    std::error_code ignored;
+    // The device gone during the upload (unplugged) is a lost receiver, not a failed open.
+    if (!std::filesystem::exists(device_, ignored))
+      listener_.LinkLost(Failure{kReceiverDisconnected, reopened.error().detail});
+    else
+      listener_.LinkLost(reopened.error());
     return;
   }
   StartReceiveThread();
@@ -118,7 +126,7 @@ Result<> LinkSession::Reopen(std::int64_t baud) {
 }
 
 void LinkSession::ReceiverLost(const std::string& reason) {
-  listener_.LinkLost(Failure{"The receiver was disconnected.", device_.string() + ": " + reason});
+  listener_.LinkLost(Failure{kReceiverDisconnected, device_.string() + ": " + reason});
 }
 
 void LinkSession::WritePort(std::string_view bytes) {

@@ -44,6 +44,7 @@ void LinkView::ShowSearchingBaud() {
 void LinkView::ShowSearchingAt(std::int64_t baud) {
   searchingAt_ = baud;
   ShowLoadPercent(NoEstimateText(), ui::kBlack);
+  ui_.SetToolTip(Control::LoadPercent, SearchText());
 }
 
 void LinkView::ShowSearchFailed() {
@@ -54,11 +55,17 @@ void LinkView::ShowSearchFailed() {
 
 void LinkView::ShowFoundBaud(std::int64_t baud) {
   searchingAt_.reset();
+  // "--" until the next estimate.
+  ShowLoadPercent(NoEstimateText(), ui::kBlack);
   ui_.SetText(Control::BaudBox, std::to_string(baud));
 }
 
 std::string LinkView::NoEstimateText() const {
-  return searchingAt_ ? "Searching " + std::to_string(*searchingAt_) + "..." : "--";
+  return searchingAt_ ? std::to_string(*searchingAt_) + "..." : "--";
+}
+
+std::string LinkView::SearchText() const {
+  return "Searching " + std::to_string(*searchingAt_) + "...";
 }
 
 void LinkView::ShowLinkOff() {
@@ -129,13 +136,18 @@ void LinkView::ShowRateOffer() {
 
 void LinkView::ShowNoEstimate(std::string_view reason) {
   ShowLoadPercent(NoEstimateText(), ui::kBlack);
-  ui_.SetToolTip(Control::LoadPercent, reason);
+  if (searchingAt_)
+    ui_.SetToolTip(Control::LoadPercent, SearchText());
+  else
+    ui_.SetToolTip(Control::LoadPercent, reason);
 }
 
 void LinkView::ShowLoadPercent(std::string_view text, ui::Colour colour) {
   ui_.SetText(Control::LoadPercent, text);
   ui_.SetFontColour(Control::LoadPercent, colour);
   ui_.SetFontColour(Control::LoadPercentUnit, colour);
+  // A rate is no percentage.
+  ui_.SetVisible(Control::LoadPercentUnit, !searchingAt_);
 }
 
 }  // namespace quelmar::view

@@ -27,7 +27,8 @@ class LinkView {
   // While the baud rate is searched for: the boxes locked, the link still off; the link button
   // cancels the search.
   void ShowSearchingBaud();
-  // The rate being tried, where the estimate stands ("Searching 38400...").
+  // The rate being tried, where the estimate stands: "38400..." there (a figure's room), and
+  // "Searching 38400..." in its tooltip.
   void ShowSearchingAt(std::int64_t baud);
   // The search has ended without a rate, or was cancelled: the boxes free again.
   void ShowSearchFailed();
@@ -54,6 +55,8 @@ class LinkView {
   void ShowLoadPercent(std::string_view text, ui::Colour colour);
   // What the estimate's place says when there is no estimate: the rate a search tries, or "--".
   std::string NoEstimateText() const;
+  // "Searching 38400..." while a search tries 38400.
+  std::string SearchText() const;
 
   void ShowRateOffer();
 

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -32,6 +33,19 @@ QString FromUtf8(std::string_view text) {
 
 QColor ToQColor(ui::Colour colour) {
   return QColor(colour.red, colour.green, colour.blue);
+}
+
+// The estimate's place is a figure wide. A longer text (the rate a search tries) is drawn smaller,
+// down to 7 pt and then not bold, until it fits; a figure gets the label's own font back.
+void FitToWidth(QLabel& label) {
+  constexpr const char* kOwnFont = "quelmarOwnFont";
+  if (!label.property(kOwnFont).isValid()) label.setProperty(kOwnFont, label.font());
+  QFont font = label.property(kOwnFont).value<QFont>();
+  const int room = label.contentsRect().width();
+  const auto fits = [&] { return QFontMetrics(font).horizontalAdvance(label.text()) <= room; };
+  while (!fits() && font.pointSizeF() > 7.0) font.setPointSizeF(font.pointSizeF() - 0.5);
+  if (!fits()) font.setBold(false);
+  if (label.font() != font) label.setFont(font);
 }
 
 std::size_t Slot(ui::Face f) {
@@ -110,7 +124,9 @@ void QtUi::SetText(Control c, std::string_view text) {
   QObject& object = controls_.Object(c);
   const QString value = FromUtf8(text);
   if (auto* label = qobject_cast<QLabel*>(&object)) {
-    if (label->text() != value) label->setText(value);
+    if (label->text() == value) return;
+    label->setText(value);
+    if (c == Control::LoadPercent) FitToWidth(*label);
   } else if (auto* button = qobject_cast<QAbstractButton*>(&object)) {
     if (button->text() != value) button->setText(value);
   } else if (auto* edit = qobject_cast<QLineEdit*>(&object)) {

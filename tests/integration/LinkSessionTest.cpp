@@ -335,13 +335,14 @@ TEST_F(LinkSession, AutoWithNoReceiverTellsWhatWasTriedAndLeavesTheLinkOff) {
 
 // A receiver at its quietest: one RMC a second and nothing after it, so no next "$" comes soon.
 // Each counts once its line has ended; while the search runs, the estimate's place says which
-// rate it tries.
+// rate it tries, its tooltip in words, and the "%" is hidden.
 TEST_F(LinkSession, AutoFindsAReceiverThatSendsOneSentenceASecond) {
   ui.SetSyncMode(testing::FakeUi::SyncMode::Queued);
   ui.SetText(Control::BaudBox, "Auto");
   ClickOnOff();
-  ASSERT_TRUE(
-      ui.DrainUntil([&] { return ui.Text(Control::LoadPercent) == "Searching 115200..."; }, 2s));
+  ASSERT_TRUE(ui.DrainUntil([&] { return ui.Text(Control::LoadPercent) == "115200..."; }, 2s));
+  EXPECT_EQ(ui.ToolTip(Control::LoadPercent), "Searching 115200...");
+  EXPECT_FALSE(ui.Visible(Control::LoadPercentUnit));
   std::thread receiver([&] {
     for (int second = 0; second < 2; ++second) {
       std::this_thread::sleep_for(300ms);
@@ -354,6 +355,8 @@ TEST_F(LinkSession, AutoFindsAReceiverThatSendsOneSentenceASecond) {
   ASSERT_TRUE(on) << (ui.Messages().empty() ? "" : ui.Messages().back().detail);
   EXPECT_EQ(ui.Text(Control::BaudBox), "115200");
   EXPECT_TRUE(ui.Messages().empty());
+  EXPECT_EQ(ui.Text(Control::LoadPercent), "--");
+  EXPECT_TRUE(ui.Visible(Control::LoadPercentUnit));
   ClickOnOff();
 }
 
@@ -373,6 +376,23 @@ TEST_F(LinkSession, ThePressThatCancelsASearchLeavesTheLinkOffWithoutABox) {
   ui.DrainUntil([] { return false; }, 300ms);
   EXPECT_TRUE(ui.Messages().empty());
   EXPECT_EQ(ui.Text(Control::LinkButton), "On");
+}
+
+// Unplugged while the search listens: the link stays off, and one box says the receiver went.
+TEST_F(LinkSession, UnpluggedDuringASearchLeavesTheLinkOffWithOneBox) {
+  ui.SetSyncMode(testing::FakeUi::SyncMode::Queued);
+  ui.SetText(Control::BaudBox, "Auto");
+  ClickOnOff();
+  ASSERT_TRUE(ui.DrainUntil([&] { return ui.Text(Control::LoadPercent) == "115200..."; }, 2s));
+  const std::string device = std::filesystem::canonical(pty->slavePath()).string();
+  pty->CloseMaster();
+  ASSERT_TRUE(ui.DrainUntil([&] { return ui.Enabled(Control::PortBox); }, 5s));
+  ui.DrainUntil([] { return false; }, 300ms);
+  EXPECT_EQ(ui.Text(Control::LinkButton), "On");
+  const auto boxes = ui.Messages();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "The receiver was disconnected.");
+  EXPECT_TRUE(boxes[0].detail.starts_with(device + ": ")) << boxes[0].detail;
 }
 
 TEST_F(LinkSession, AutoFailsAtOnceWhenThePortDoesNotOpenAndStopsWhenTheWindowCloses) {

@@ -342,11 +342,33 @@ TEST_F(Upload, DeviceGoneAtTheHandOverEndsTheUpdateAtOnce) {
   EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Update Failed!");
   EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO"));
   ASSERT_TRUE(RunUntil([&] { return ui.Text(Control::LinkButton) == "On"; }, 10s)) << "link off";
+  RunUntil([] { return false; }, 300ms);  // a late second box would come now
   const auto boxes = ui.Messages();
-  ASSERT_EQ(boxes.size(), 2u) << LastMessage() << " / " << ui.Text(Control::EpoStatusLabel);
-  EXPECT_EQ(boxes[0].text, "ACK Failed,Please Try Again!.");
-  EXPECT_EQ(boxes[1].title, "Quelmar v2.0.17");
-  EXPECT_NE(boxes[1].detail.find(device), std::string::npos) << boxes[1].detail;
+  ASSERT_EQ(boxes.size(), 1u) << LastMessage() << " / " << ui.Text(Control::EpoStatusLabel);
+  EXPECT_EQ(boxes[0].text, "The receiver was disconnected.");
+  EXPECT_NE(boxes[0].detail.find(device), std::string::npos) << boxes[0].detail;
+}
+
+// The receiver unplugged while the packets flow: the update's failure ending, one box that says
+// the receiver went, and the link off.
+TEST_F(Upload, UnpluggedMidwayEndsTheUpdateWithOneBoxAndTheLinkOff) {
+  auto options = testing::QuickOptions();
+  options.pace = true;
+  options.timeScale = 1;
+  options.faults.unplugAfter = 2.5;
+  StartReceiver(options);
+  Click(Control::LinkButton);
+  ASSERT_TRUE(DecodesAgain());
+  Click(Control::UpdateEpoButton);
+  ASSERT_TRUE(
+      RunUntil([&] { return ui.Text(Control::EpoStatusLabel).starts_with("Updating now"); }, 5s));
+  ASSERT_TRUE(RunUntil([&] { return Ended(); }, 10s)) << ui.Text(Control::EpoStatusLabel);
+  EXPECT_EQ(ui.Text(Control::EpoStatusLabel), "Update Failed!");
+  EXPECT_TRUE(receiver_->WaitUntilEnded(0ms)) << "it ended before the unplug";
+  EXPECT_FALSE(fs::exists(dir / "MTK7d.EPO"));
+  ASSERT_TRUE(RunUntil([&] { return ui.Text(Control::LinkButton) == "On"; }, 5s)) << "link off";
+  RunUntil([] { return false; }, 300ms);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"The receiver was disconnected."});
 }
 
 }  // namespace

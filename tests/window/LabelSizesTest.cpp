@@ -13,6 +13,7 @@
 #include "Nmea.h"
 #include "WindowFixture.h"
 #include "command/BandwidthEstimate.h"
+#include "view/LinkView.h"
 #include "window/ElidedLabel.h"
 
 using namespace quelmar;
@@ -91,6 +92,27 @@ class LabelSizesTest : public QObject {
       QVERIFY2(TextWidth(estimate, text) <= estimate.width(), qPrintable(text));
     QVERIFY(estimate.geometry().right() <
             w.Get<QLabel>(Control::LoadPercentUnit).geometry().left());
+  }
+
+  // The longest rate a search tries shows whole in the estimate's place, still in a size read at
+  // arm's length, and the next figure has the label's own font back.
+  void searchedRateShowsWholeInTheEstimatesPlace() {
+    Window w;
+    auto& estimate = w.Get<QLabel>(Control::LoadPercent);
+    const QFont own = estimate.font();
+    view::LinkView link(w.form.Ui());
+    link.ShowSearchingAt(115200);
+    QCOMPARE(estimate.text(), QStringLiteral("115200..."));
+    QVERIFY2(TextWidth(estimate, estimate.text()) <= estimate.contentsRect().width(),
+             qPrintable(QString::number(TextWidth(estimate, estimate.text()))));
+    QVERIFY(estimate.font().pointSizeF() >= 7);
+    QCOMPARE(estimate.toolTip(), QStringLiteral("Searching 115200..."));
+    QVERIFY(estimate.geometry().right() <
+            w.Get<QLabel>(Control::LoadPercentUnit).geometry().left());
+    link.ShowFoundBaud(115200);
+    w.program.LoadTimerTick();
+    QCOMPARE(estimate.font(), own);
+    QVERIFY(w.Get<QLabel>(Control::LoadPercentUnit).isVisible());
   }
 
   // The virtual receiver's release shows whole; a longer one ends in "…" and its tooltip holds
