@@ -23,6 +23,9 @@ LOGS = tempfile.mkdtemp(prefix="quelmar-cred-logs-")
 ENV = dict(os.environ, XDG_RUNTIME_DIR=os.path.join(WORK, "runtime"),
            XDG_CONFIG_HOME=os.path.join(WORK, "config"), HOME=WORK, LC_ALL="C", TZ="UTC")
 SETTINGS = os.path.join(ENV["XDG_CONFIG_HOME"], "quelmar", "agps.conf")
+# LeakSanitizer cannot run under ptrace: a sanitized build traced by strace leaves it out.
+TRACED_ENV = dict(ENV, ASAN_OPTIONS=":".join(
+    filter(None, [os.environ.get("ASAN_OPTIONS", ""), "detect_leaks=0"])))
 SERVED = os.path.join(LOGS, "served")
 SECRETS = ("s3cret", "pw123", "alice", "other-secret")
 ALICE = "Basic " + base64.b64encode(b"alice:pw123").decode()
@@ -71,7 +74,8 @@ class Credentials(unittest.TestCase):
         trace = os.path.join(LOGS, "trace")
         result = subprocess.run(["strace", "-f", "-qq", "-s", "4096", "-o", trace,
                                  "-e", "trace=execve,connect", CTL, "--port", "Com4", "epo", "update",
-                                 *args], env=ENV, cwd=WORK, capture_output=True, text=True, timeout=60)
+                                 *args], env=TRACED_ENV, cwd=WORK, capture_output=True, text=True,
+                                timeout=60)
         with open(trace) as f:
             calls = f.read()
         ports = {int(p) for p in re.findall(r"connect\(.*sin6?_port=htons\((\d+)\)", calls)}
