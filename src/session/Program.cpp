@@ -31,12 +31,12 @@ Program::Program(ui::Ui& ui, Platform platform)
       replyView_(ui, epoView_),
       sentenceView_(ui, statusView_, replyView_, linkView_),
       frame_(ui),
+      survey_([this](survey::RestartKind kind) { RestartForSurvey(kind); }, SteadySeconds),
       link_(OnUserInterface(ui), *this, link::PortCatalogue(platform.ports)),
       linkSwitch_(ui, link_, linkView_, statusView_),
       commands_(ui, link_, epoView_),
       logButtons_(ui, log_),
-      epoUpdate_(OnUserInterface(ui), epoView_, link_, platform.update),
-      survey_([this](survey::RestartKind kind) { RestartForSurvey(kind); }, SteadySeconds) {}
+      epoUpdate_(OnUserInterface(ui), epoView_, link_, platform.update) {}
 
 void Program::WindowCreated() {
   statusView_.ClearEcho();

@@ -149,12 +149,13 @@ class Program final : private link::LinkListener {
   view::ReplyView replyView_;
   view::SentenceView sentenceView_;
   view::WindowFrame frame_;
+  // Before the link: the receive thread hands it sentences until the link is destroyed.
+  SurveySession survey_;
   link::LinkSession link_;
   LinkSwitch linkSwitch_;
   ConfigButtons commands_;
   LogButtons logButtons_;
   agps::EpoUpdate epoUpdate_;
-  SurveySession survey_;
   // The combo boxes' count of changes the estimate shown was worked out at.
   std::optional<std::uint64_t> estimatedAt_;
 };
