@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fix.Take(decode::KindOf(dispatcher.Fields()[0]), dispatcher.Fields());
                 fix.used = state.used.Count();
                 fuzz::JsonCheck(ctl::FixJson(fix, state.texts.latitude + state.texts.time));
-                if (changes->sky) fuzz::JsonCheck(ctl::SkyJson(*changes->sky, state.used));
+                if (changes->sky) fuzz::JsonCheck(ctl::SkyJson(state.sky.Shown(), state.used));
                 if (changes->reply) {
                   if (const auto* epo = std::get_if<decode::EpoStatus>(&*changes->reply))
                     fuzz::JsonCheck(ctl::EpoJson(*epo).Text());

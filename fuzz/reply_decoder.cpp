@@ -20,7 +20,7 @@ using namespace quelmar;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   testing::FakeUi ui;
   view::EpoView epo(
-      ui, [] { return agps::LocalTime{2015, 4, 14, 4, 26, 40, 0}; }, 8.0f);
+      ui, [] { return agps::LocalTime{2015, 4, 14, 4, 26, 40, 0}; }, 8.0f, [](const Failure&) {});
   view::ReplyView replies(ui, epo);
   decode::FieldTable fields;
   std::string_view input(reinterpret_cast<const char*>(data), size);
