@@ -11,8 +11,8 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include "agps/UploadMachine.h"
@@ -22,15 +22,27 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// EPO files in memory, named under /proc/self/fd: seven records (three packets, the last one
-// padded) and thirteen (five).
+// EPO files of seven records (three packets, the last one padded) and thirteen (five), in the
+// temporary folder: the EPO file is never opened through a link, which /proc/self/fd names are.
 std::string EpoFileOf(std::size_t records) {
-  const int fd = ::memfd_create("MTK7d.EPO", MFD_CLOEXEC);
+  std::string path = "/tmp/quelmar-fuzz-epo-XXXXXX";
+  const int fd = ::mkstemp(path.data());
   std::string bytes(records * kEpoRecordSize, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + 1);
   if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
     std::abort();
-  return "/proc/self/fd/" + std::to_string(fd);
+  ::close(fd);
+  // Gone when the fuzzer ends; the name stays valid while it runs.
+  static std::vector<std::string> made;
+  made.push_back(path);
+  static const bool cleanUp = [] {
+    std::atexit([] {
+      for (const auto& file : made) ::unlink(file.c_str());
+    });
+    return true;
+  }();
+  (void)cleanUp;
+  return path;
 }
 
 void Check(bool holds) {
