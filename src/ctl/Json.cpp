@@ -1,5 +1,7 @@
 #include "ctl/Json.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -96,7 +98,11 @@ JsonObject& JsonObject::AddNull(std::string_view key) {
 
 std::string JsonNumber(std::optional<double> number, int decimals) {
   if (!number || !std::isfinite(*number)) return "null";
-  return survey::Decimal(*number, decimals);
+  if (std::string fixed = survey::Decimal(*number, decimals); !fixed.empty()) return fixed;
+  // Too long for the fixed form (a receiver may send 1e300): the shortest form, JSON as well.
+  std::array<char, 32> digits;
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), *number);
+  return std::string(digits.data(), end.ptr);
 }
 
 JsonObject& JsonObject::Add(std::string_view key, std::optional<double> number, int decimals) {
