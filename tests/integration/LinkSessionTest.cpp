@@ -405,8 +405,13 @@ TEST_F(LinkSession, AutoFailsAtOnceWhenThePortDoesNotOpenAndStopsWhenTheWindowCl
   ui.SetSyncMode(testing::FakeUi::SyncMode::Queued);
   ui.SetText(Control::PortBox, "Com1");
   ClickOnOff();
+  const std::size_t boxes = ui.Messages().size();
   program->WindowClosing();
-  EXPECT_FALSE(ui.WaitForQueued(1, 2s)) << "the search has ended without a word";
+  // The rate it was trying may still reach the window; no box may.
+  ui.WaitForQueued(1, 500ms);
+  ui.DrainSynchronized();
+  EXPECT_EQ(ui.Messages().size(), boxes) << "the search has ended without a word";
+  EXPECT_TRUE(ui.QueuedMessages().empty());
   EXPECT_TRUE(Eventually([&] { return bool(link::SerialPort::Open(pty->slavePath())); }));
 }
 

@@ -140,12 +140,13 @@ TEST(PositionNoise, TheSeedRepeatsTheSeries) {
   };
   RunningReceiver first(noisy(7)), again(noisy(7)), other(noisy(8));
   Host a(first.Device()), b(again.Device()), c(other.Device());
+  // Read first, so a slow machine cannot leave its fixes behind in a full line.
+  const auto repeated = Positions(b, 4);
   const auto series = Positions(a, 12);
   ASSERT_EQ(series.size(), 12u);
   // Standing still, yet every fix elsewhere: 3 m is 16 units of the last digit of the latitude.
   EXPECT_EQ(std::set(series.begin(), series.end()).size(), series.size());
   // A host that opened the line a fix later misses that fix: the same series, shifted.
-  const auto repeated = Positions(b, 4);
   EXPECT_NE(std::search(series.begin(), series.end(), repeated.begin(), repeated.end()),
             series.end());
   const auto otherSeed = Positions(c, 4);
