@@ -121,7 +121,7 @@ int Survey(const Options& options, ReceiverLink& link) {
       link, deadline,
       [&](const Heard& heard) {
         const auto observed =
-            recorder.Heard(heard.sentence, heard.kind, heard.changes, link.State(), clock.Now());
+            recorder.Heard(heard.fields, heard.changes, link.State(), clock.Now());
         if (observed.epoch && observed.epoch->mode != survey::FixMode::None) ++fixed;
         return minutes || fixed < *fixes;
       },
@@ -259,8 +259,7 @@ int Ttff(const Options& options, ReceiverLink& link) {
                            std::chrono::duration<double>(series.Deadline() - clock.Now() + 0.05));
     ended = link.Listen(deadline, [&](const Heard& heard) {
       const double now = clock.Now();
-      const auto observed =
-          recorder.Heard(heard.sentence, heard.kind, heard.changes, link.State(), now);
+      const auto observed = recorder.Heard(heard.fields, heard.changes, link.State(), now);
       bool going = true;
       if (observed.receiverStarted)
         going = act(series.On(survey::TtffSeries::Event::ReceiverStarted, now));

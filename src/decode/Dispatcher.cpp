@@ -1,5 +1,7 @@
 #include "decode/Dispatcher.h"
 
+#include <algorithm>
+
 #include "decode/Checksum.h"
 #include "decode/PositionDecoders.h"
 #include "decode/SatelliteDecoders.h"
@@ -20,11 +22,15 @@ constexpr DispatchRow kDispatchTable[] = {
     {3, "ZDA", SentenceKind::ZDA},        {2, "MTK", SentenceKind::ReceiverReply},
     {2, "ZRK", SentenceKind::MakerReply}, {5, "CHN", SentenceKind::Channels},
 };
+static_assert(std::ranges::all_of(kDispatchTable,
+                                  [](const DispatchRow& row) { return row.text.size() == 3; }));
 
-// A position past the end of the address matches nothing.
+// A position past the end of the address matches nothing. The three bytes are compared in place:
+// every sentence tries up to ten rows, and a library compare for each row was a fifth of dispatch.
 bool At(std::string_view address, std::size_t position, std::string_view text) {
-  return address.size() >= position - 1 + text.size() &&
-         address.substr(position - 1, text.size()) == text;
+  const std::size_t from = position - 1;
+  return address.size() >= from + 3 && address[from] == text[0] && address[from + 1] == text[1] &&
+         address[from + 2] == text[2];
 }
 
 }  // namespace
@@ -48,7 +54,8 @@ std::optional<Changes> SentenceDispatcher::Dispatch(std::string_view sentence) {
 Changes SentenceDispatcher::Decode() {
   DisplayTexts& texts = state_.texts;
   Changes changes;
-  switch (KindOf(fields_[0])) {
+  changes.kind = KindOf(fields_[0]);
+  switch (changes.kind) {
     case SentenceKind::GGA:
       DecodeGGA(fields_, texts);
       state_.used.PositionReported();

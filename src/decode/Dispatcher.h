@@ -30,6 +30,7 @@ SentenceKind KindOf(std::string_view address);
 
 // What one sentence changed beyond the display texts, which are shown after every sentence.
 struct Changes {
+  SentenceKind kind = SentenceKind::Other;
   bool sbas = false;            // a GGA set the SBAS text
   bool channelsOutput = false;  // a CHN sentence came: the receiver outputs MCHN
   bool sky = false;             // a GSV cycle's last message: the sky shown has changed

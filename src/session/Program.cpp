@@ -59,7 +59,7 @@ void Program::DispatchSentence(std::string_view sentence) {
     const bool logging = log_.LogActive();
     if (logging) log_.Write(sentence);
     sentenceView_.Show(sentence, *changes, state_, logging);
-    survey_.Heard(sentence, decode::KindOf(dispatcher_.Fields()[0]), *changes, state_);
+    survey_.Heard(dispatcher_.Fields(), *changes, state_);
     const auto* epo = changes->reply ? std::get_if<decode::EpoStatus>(&*changes->reply) : nullptr;
     if (epo)
       survey_.EpoReported(agps::EpoStatusText(*epo, platform_.clock(), ZoneHours(platform_.host)));

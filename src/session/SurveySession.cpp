@@ -13,10 +13,11 @@ double SteadySeconds() {
 SurveySession::SurveySession(SendRestart sendRestart, Clock clock)
     : sendRestart_(std::move(sendRestart)), clock_(std::move(clock)) {}
 
-void SurveySession::Heard(std::string_view sentence, decode::SentenceKind kind,
-                          const decode::Changes& changes, const decode::ReceiverState& state) {
+void SurveySession::Heard(const decode::FieldTable& fields, const decode::Changes& changes,
+                          const decode::ReceiverState& state) {
+  if (!survey::Recorder::Matters(changes)) return;
   const double now = clock_();
-  const survey::Observed observed = recorder_.Heard(sentence, kind, changes, state, now);
+  const survey::Observed observed = recorder_.Heard(fields, changes, state, now);
   if (series_ && observed.receiverStarted) Act(series_->On(Series::Event::ReceiverStarted, now));
   if (!observed.epoch) return;
   if (series_) Act(series_->On(Series::Event::Epoch, now, observed.epoch->mode));

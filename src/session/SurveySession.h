@@ -3,7 +3,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "decode/Dispatcher.h"
 #include "decode/ReceiverState.h"
@@ -26,7 +25,8 @@ class SurveySession {
 
   void SetListener(Changed changed) { changed_ = std::move(changed); }
 
-  void Heard(std::string_view sentence, decode::SentenceKind kind, const decode::Changes& changes,
+  // `fields`: the sentence as the dispatcher split it.
+  void Heard(const decode::FieldTable& fields, const decode::Changes& changes,
              const decode::ReceiverState& state);
   // The status text of the receiver's latest EPO status reply.
   void EpoReported(std::string text);

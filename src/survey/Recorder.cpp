@@ -42,35 +42,33 @@ std::optional<double> MeanSnrOfUsed(const decode::ShownSky& sky,
 
 }  // namespace
 
-Observed Recorder::Heard(std::string_view sentence, decode::SentenceKind kind,
-                         const decode::Changes& changes, const decode::ReceiverState& state,
-                         double now) {
+bool Recorder::Matters(const decode::Changes& changes) {
+  using Kind = decode::SentenceKind;
+  return changes.sky || changes.kind == Kind::GGA || changes.kind == Kind::GSA ||
+         changes.kind == Kind::ReceiverReply;
+}
+
+Observed Recorder::Heard(const decode::FieldTable& fields, const decode::Changes& changes,
+                         const decode::ReceiverState& state, double now) {
   using Kind = decode::SentenceKind;
   Observed observed;
-  if (changes.sky) {
-    const auto& sky = state.sky.Shown();
-    inView_ = static_cast<int>(sky.size());
-    meanSnrUsed_ = MeanSnrOfUsed(sky, state.used);
-    history_.AddSky(now, sky);
-  }
-  if (kind == Kind::GGA) {
+  if (changes.sky) skyChanged_ = now;
+  if (changes.kind == Kind::GGA) {
     if (pending_) observed.epoch = Complete(state);
     // $GPGGA,202640.000,4404.1306,N,12118.8515,W,2,10,0.98,1127.7,M,-19.6,M,0000,0000*6C
-    fields_.Split(sentence);
     Fix fix;
     fix.time = now;
-    const auto latitude = Degrees(fields_[2], fields_[3], 'N', 'S', 90);
-    const auto longitude = Degrees(fields_[4], fields_[5], 'E', 'W', 180);
-    pendingHasFix_ = latitude && longitude && text::LeadingInteger(fields_[6]) > 0;
-    if (pendingHasFix_) fix.position = {*latitude, *longitude, NumberOf(fields_[9]).value_or(0)};
-    fix.used = static_cast<int>(text::LeadingInteger(fields_[7]));
+    const auto latitude = Degrees(fields[2], fields[3], 'N', 'S', 90);
+    const auto longitude = Degrees(fields[4], fields[5], 'E', 'W', 180);
+    pendingHasFix_ = latitude && longitude && text::LeadingInteger(fields[6]) > 0;
+    if (pendingHasFix_) fix.position = {*latitude, *longitude, NumberOf(fields[9]).value_or(0)};
+    fix.used = static_cast<int>(text::LeadingInteger(fields[7]));
     pending_ = fix;
-  } else if (kind == Kind::GSA && pending_) {
+  } else if (changes.kind == Kind::GSA && pending_) {
     observed.epoch = Complete(state);
-  } else if (kind == Kind::ReceiverReply) {
+  } else if (changes.kind == Kind::ReceiverReply) {
     // $PMTK010,001*2E: the receiver has started
-    fields_.Split(sentence);
-    observed.receiverStarted = fields_[0] == "PMTK010" && fields_[1] == "001";
+    observed.receiverStarted = fields[0] == "PMTK010" && fields[1] == "001";
   }
   return observed;
 }
@@ -83,6 +81,13 @@ Fix Recorder::Complete(const decode::ReceiverState& state) {
   fix.pdop = fix.mode == FixMode::None ? std::nullopt : NumberOf(state.texts.pdop);
   fixes_.push_back(fix);
   if (fixes_.size() > kMostFixes) fixes_.pop_front();
+  if (skyChanged_) {
+    const auto& sky = state.sky.Shown();
+    inView_ = static_cast<int>(sky.size());
+    meanSnrUsed_ = MeanSnrOfUsed(sky, state.used);
+    history_.AddSky(*skyChanged_, sky);
+    skyChanged_.reset();
+  }
   history_.Add({fix.time, fix.used, inView_, fix.pdop, meanSnrUsed_});
   return fix;
 }
@@ -94,6 +99,7 @@ std::optional<Fix> Recorder::Flush(const decode::ReceiverState& state) {
 
 void Recorder::Clear() {
   pending_.reset();
+  skyChanged_.reset();
   fixes_.clear();
   history_.Clear();
 }

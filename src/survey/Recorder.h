@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
-#include <string_view>
 
 #include "decode/Dispatcher.h"
 #include "decode/FieldTable.h"
@@ -21,14 +20,18 @@ struct Observed {
 
 // Gathers fix epochs and the history from the sentences after they were decoded. An epoch begins
 // with its GGA, which gives the position; the GSA that follows gives its mode and PDOP, and
-// completes it (a receiver without GSA completes it with its next GGA).
+// completes it (a receiver without GSA completes it with its next GGA). The sky is sampled once
+// an epoch, as it stood when it last changed: every system's cycle changes it within one fix.
 class Recorder {
  public:
   // Enough for hours at 5 Hz; beyond it the oldest fixes go.
   static constexpr std::size_t kMostFixes = 100000;
 
-  Observed Heard(std::string_view sentence, decode::SentenceKind kind,
-                 const decode::Changes& changes, const decode::ReceiverState& state, double now);
+  // `fields`: the sentence as the dispatcher split it.
+  Observed Heard(const decode::FieldTable& fields, const decode::Changes& changes,
+                 const decode::ReceiverState& state, double now);
+  // Whether a sentence with these changes can tell the survey anything: others need no clock.
+  static bool Matters(const decode::Changes& changes);
   // The epoch begun and not yet completed, completed as the receiver state now has it.
   std::optional<Fix> Flush(const decode::ReceiverState& state);
   void Clear();
@@ -39,9 +42,9 @@ class Recorder {
  private:
   Fix Complete(const decode::ReceiverState& state);
 
-  decode::FieldTable fields_;
   std::optional<Fix> pending_;
   bool pendingHasFix_ = false;
+  std::optional<double> skyChanged_;  // when the sky last changed, since the last sample
   int inView_ = 0;
   std::optional<double> meanSnrUsed_;
   std::deque<Fix> fixes_;

@@ -167,8 +167,8 @@ TEST(Recorder, EpochsFromDecodedSentences) {
     for (const std::string& s : {Sentence(row.gga), Sentence(row.gsa)}) {
       const auto changes = dispatcher.Dispatch(s);
       ASSERT_TRUE(changes);
-      const auto kind = decode::KindOf(dispatcher.Fields()[0]);
-      if (auto epoch = recorder.Heard(s, kind, *changes, state, 7).epoch) epochs.push_back(*epoch);
+      if (auto epoch = recorder.Heard(dispatcher.Fields(), *changes, state, 7).epoch)
+        epochs.push_back(*epoch);
     }
     ASSERT_EQ(epochs.size(), 1u);
     EXPECT_EQ(epochs[0].mode, row.mode);
@@ -178,6 +178,40 @@ TEST(Recorder, EpochsFromDecodedSentences) {
     EXPECT_EQ(epochs[0].pdop, 2.1);
     EXPECT_EQ(recorder.Recent().Samples().size(), 1u);
   }
+}
+
+// Each system's cycle changes the sky within one fix; the history takes one sample of it an
+// epoch, timed when it last changed.
+TEST(Recorder, SamplesTheSkyOncePerEpoch) {
+  using testing::Sentence;
+  decode::ReceiverState state;
+  decode::SentenceDispatcher dispatcher(state, {});
+  Recorder recorder;
+  const std::pair<double, const char*> heard[] = {
+      {1.0, "GPGGA,120000.000,4722.6140,N,00832.5020,E,1,02,1.0,408.0,M,48.0,M,,"},
+      {1.1, "GPGSA,A,3,07,,,,,,,,,,,,2.10,1.00,1.80"},
+      {1.2, "GPGSV,1,1,01,07,45,090,40"},
+      {1.3, "GLGSV,1,1,01,70,30,180,35"},
+      {2.0, "GPGGA,120001.000,4722.6140,N,00832.5020,E,1,02,1.0,408.0,M,48.0,M,,"},
+      {2.1, "GPGSA,A,3,07,,,,,,,,,,,,2.10,1.00,1.80"},
+  };
+  for (const auto& [now, body] : heard) {
+    const auto changes = dispatcher.Dispatch(Sentence(body));
+    ASSERT_TRUE(changes);
+    recorder.Heard(dispatcher.Fields(), *changes, state, now);
+  }
+  const auto& tracks = recorder.Recent().Tracks();
+  ASSERT_EQ(tracks.size(), 2u);
+  for (const auto& track : tracks) {
+    SCOPED_TRACE(track.label);
+    ASSERT_EQ(track.points.size(), 1u);
+    EXPECT_EQ(track.points[0].time, 1.3);
+  }
+  EXPECT_EQ(tracks[0].points[0].snr, 40);
+  const auto& samples = recorder.Recent().Samples();
+  ASSERT_EQ(samples.size(), 2u);
+  EXPECT_EQ(samples[1].inView, 2);
+  EXPECT_EQ(samples[1].meanSnrUsed, 40);  // of satellite 7, the one used
 }
 
 TEST(TtffSeries, RunsFixesLimitsAndStop) {
