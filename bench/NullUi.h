@@ -73,6 +73,7 @@ class NullUi : public ui::Ui {
   }
   bool TimerEnabled(ui::Control) const override { return false; }
   void SetTimerEnabled(ui::Control, bool) override {}
+  void SleepUntilComboBoxChange(ui::Control) override {}
   ui::Answer ShowMessage(const ui::Message&) override { return ui::Answer::Ok; }
   void QueueMessage(const ui::Message&) override {}
   void DropLinkMessages() override {}

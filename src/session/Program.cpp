@@ -88,10 +88,11 @@ void Program::RestartForSurvey(survey::RestartKind kind) {
   }
 }
 
-// The estimate reads the combo boxes alone, so it is worked out again only when one has changed.
+// The estimate reads the combo boxes alone, so it is worked out again only when one has changed,
+// and until then the timer sleeps.
 void Program::LoadTimerTick() {
   const std::uint64_t changes = ui_.ComboBoxChanges();
-  if (estimatedAt_ == changes) return;
+  if (estimatedAt_ == changes) return ui_.SleepUntilComboBoxChange(ui::Control::LoadTimer);
   estimatedAt_ = changes;
   if (const auto load = command::EstimateLinkLoad(ui_.SelectedIndex(ui::Control::FixRateBox),
                                                   ui::RateEntries(ui_), ui::EstimateBaud(ui_)))

@@ -84,6 +84,9 @@ class Ui {
   // thread as calls of the matching handler.
   virtual bool TimerEnabled(Control timer) const = 0;
   virtual void SetTimerEnabled(Control timer, bool enabled) = 0;
+  // A running timer whose ticks have nothing to do until a combo box changes: it stays enabled,
+  // and ticks again within its interval after the next change (ComboBoxChanges).
+  virtual void SleepUntilComboBoxChange(Control timer) = 0;
 
   // Shows the box and waits until it is closed; the answer is the button pressed.
   virtual Answer ShowMessage(const Message& message) = 0;

@@ -90,7 +90,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(std::make_uniqu
   // The memo paints its own background under its frame and scroll bars, so a new line does not
   // repaint the view's picture beneath them.
   form_->Memo1->setAutoFillBackground(true);
-  auto* frames = new PaintPacer(*this);
+  frames_ = new PaintPacer(*this);
   setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
   setFixedSize(size());
   const auto portName = ui::ObjectName(Control::PortBox);
@@ -109,7 +109,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent), form_(std::make_uniqu
   // while the link is on and the line is silent. A counter of seconds needs no finer phase.
   AddTimer(*this, Control::FixTimeTimer, kFixTimeTimerInterval, Qt::VeryCoarseTimer);
   AddSaveDialog(*this);
-  ui_ = std::make_unique<QtUi>(*this, *frames);
+  ui_ = std::make_unique<QtUi>(*this, *frames_);
   defaultButton_ = std::make_unique<DefaultButton>(
       *this, *ui_->Controls().As<QPushButton>(Control::ConfirmOutputButton));
   // The version texts come from the build, not from the layout.
@@ -208,7 +208,8 @@ void MainWindow::ConnectCommands() {
         Bind(face(), &FaceButton::mouseLeft, handler);
         break;
       case Event::Tick:
-        Bind(controls.As<QTimer>(control), &QTimer::timeout, handler);
+        connect(controls.As<QTimer>(control), &QTimer::timeout, this,
+                [this, handler] { frames_->PaintAtOnce([&] { Run(handler); }); });
         break;
       case Event::ContextAction:
         Bind(&ui_->ContextAction(control), &QAction::triggered, handler);

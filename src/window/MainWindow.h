@@ -49,6 +49,7 @@ class MainWindow : public QWidget {
   void Run(void (session::Program::*handler)());
 
   std::unique_ptr<::Ui::TForm1> form_;
+  PaintPacer* frames_ = nullptr;  // a child of the window
   std::unique_ptr<QtUi> ui_;
   std::unique_ptr<DefaultButton> defaultButton_;
   session::Program* program_ = nullptr;

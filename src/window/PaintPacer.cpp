@@ -28,6 +28,17 @@ void PaintPacer::PaintNow() {
   painting_ = false;
 }
 
+void PaintPacer::PaintAtOnce(const std::function<void()>& change) {
+  const bool waiting = frameEnd_.isActive();
+  change();
+  if (waiting) return;
+  // The change's request is still in the queue; held back now, it starts the frame.
+  QCoreApplication::sendPostedEvents(&window_, QEvent::UpdateRequest);
+  if (!frameEnd_.isActive()) return;
+  frameEnd_.stop();
+  PaintNow();
+}
+
 // Qt folds a request posted while another waits into that one.
 void PaintPacer::RequestFrame() {
   QCoreApplication::postEvent(&window_, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);

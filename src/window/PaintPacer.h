@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QTimer>
+#include <functional>
 
 class QWidget;
 
@@ -26,6 +27,11 @@ class PaintPacer : public QObject {
 
   // Asks for a paint of the window, at the end of the frame like any other.
   void RequestFrame();
+
+  // Runs `change`, a timer tick's. When no frame was waiting, what it changed is painted at
+  // once: a tick changes a text or two that nothing follows, and the frame's end would cost a
+  // wake-up of its own just to paint them.
+  void PaintAtOnce(const std::function<void()>& change);
 
  signals:
   // The window paints now: what was held back for the frame goes in first.

@@ -69,7 +69,7 @@ QtUi::QtUi(QWidget& window, PaintPacer& frames)
       windowMove_(*controls_.As<QWidget>(Control::DragArea)),
       frames_(frames) {
   QObject::connect(&frames, &PaintPacer::framePainting, &frameWatch_, [this] { DrawPending(); });
-  const auto count = [this] { ++comboBoxChanges_; };
+  const auto count = [this] { ComboBoxChanged(); };
   for (const ui::ControlInfo& info : ui::kControls) {
     if (info.kind == ui::ControlKind::Memo)
       memos_[static_cast<std::size_t>(info.control)] =
@@ -309,14 +309,30 @@ void QtUi::Refilled(QWidget& chart) {
 }
 
 bool QtUi::TimerEnabled(Control timer) const {
-  return Expect<QTimer>(timer, "TimerEnabled").isActive();
+  const auto& running = Expect<QTimer>(timer, "TimerEnabled");
+  return running.isActive() || std::ranges::count(sleeping_, &running) > 0;
 }
 
 void QtUi::SetTimerEnabled(Control c, bool enabled) {
   auto& timer = Expect<QTimer>(c, "SetTimerEnabled");
+  std::erase(sleeping_, &timer);
   // Switching on a running timer keeps its rhythm.
   if (enabled && !timer.isActive()) timer.start();
   if (!enabled) timer.stop();
+}
+
+// A tick that would find nothing new costs a wake-up of the whole program: five a second for the
+// estimate, with the window idle. Stopped, the timer wakes nothing until a box changes.
+void QtUi::SleepUntilComboBoxChange(Control c) {
+  auto& timer = Expect<QTimer>(c, "SleepUntilComboBoxChange");
+  if (!timer.isActive()) return;
+  timer.stop();
+  sleeping_.push_back(&timer);
+}
+
+void QtUi::ComboBoxChanged() {
+  ++comboBoxChanges_;
+  for (QTimer* timer : std::exchange(sleeping_, {})) timer->start();
 }
 
 ui::Answer QtUi::ShowMessage(const ui::Message& message) {

@@ -16,6 +16,7 @@
 #include "window/WindowMove.h"
 
 class QAction;
+class QTimer;
 class QWidget;
 
 namespace quelmar::window {
@@ -59,6 +60,7 @@ class QtUi : public ui::Ui {
   void DrawBeforePaint(ui::Control c, std::function<void()> draw) override;
   bool TimerEnabled(ui::Control timer) const override;
   void SetTimerEnabled(ui::Control timer, bool enabled) override;
+  void SleepUntilComboBoxChange(ui::Control timer) override;
   ui::Answer ShowMessage(const ui::Message& message) override;
   void QueueMessage(const ui::Message& message) override;
   void DropLinkMessages() override { queuedBoxes_.DropLinkMessages(); }
@@ -83,6 +85,7 @@ class QtUi : public ui::Ui {
   T& Expect(ui::Control c, const char* operation) const;
   Memo& MemoOf(ui::Control c, const char* operation) const;
   void Refilled(QWidget& chart);
+  void ComboBoxChanged();
 
   QWidget& window_;
   ControlMap controls_;
@@ -92,6 +95,7 @@ class QtUi : public ui::Ui {
   QueuedBoxes queuedBoxes_{window_};
   Synchronizer synchronizer_;
   std::uint64_t comboBoxChanges_ = 0;
+  std::vector<QTimer*> sleeping_;  // enabled, stopped until the next combo box change
   PaintPacer& frames_;
   std::vector<std::pair<ui::Control, std::function<void()>>> pendingDraws_;
   std::vector<QWidget*> refilled_;

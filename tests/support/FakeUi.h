@@ -76,6 +76,8 @@ class FakeUi : public ui::Ui {
   }
   bool TimerEnabled(ui::Control timer) const override;
   void SetTimerEnabled(ui::Control timer, bool enabled) override;
+  // The fake's timers tick when a test says so: one asleep still reads as enabled.
+  void SleepUntilComboBoxChange(ui::Control) override {}
   ui::Answer ShowMessage(const ui::Message& message) override;
   // Recorded among the messages, and apart as queued; nothing waits and no hook runs.
   void QueueMessage(const ui::Message& message) override;

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThreadPool>
+#include <QTimer>
 #include <atomic>
 #include <map>
 
@@ -166,6 +167,29 @@ class PaintingTest : public QObject {
     PaintCounter counter;
     w.Feed(Sentence("GPRMC,202642.000,A,4404.1306,N,12118.8515,W,0.03,225.97,130415,,,D"));
     QTRY_VERIFY(counter.Of(&time) > 0);
+  }
+
+  // The Fix Time tick while no fix comes: its edit is painted within the tick, not with a wake-up
+  // of its own at the frame's end, and nothing but the edit and the picture under it.
+  void aTickPaintsItsEditAtOnce() {
+    Window w;
+    auto& fixTime = w.Get<QLineEdit>(ui::Control::FixTimeBox);
+    auto& timer = w.Get<QTimer>(ui::Control::FixTimeTimer);
+    LetSettle(w.form);
+    PaintCounter counter;
+    int paintsInTick = -1;
+    // Connected after the window's handler, so it runs when the tick's handler is done.
+    connect(&timer, &QTimer::timeout, &counter, [&] {
+      timer.stop();
+      paintsInTick = counter.Of(&fixTime);
+    });
+    timer.start(1);
+    QTRY_VERIFY(paintsInTick >= 0);
+    QCOMPARE(fixTime.text(), QStringLiteral("1"));
+    QCOMPARE(paintsInTick, 1);
+    LetPaint();
+    QCOMPARE(counter.Of(&fixTime), 1);
+    QCOMPARE(counter.Within(w.form) - counter.Of(&w.Get<QLabel>("Image2")), 1);
   }
 
   void theChartsRepaintOnlyForACycleThatDiffers() {

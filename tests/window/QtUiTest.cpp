@@ -16,6 +16,23 @@ using namespace quelmar;
 using testing::Window;
 using ui::Control;
 
+namespace {
+
+// RMC, GSA, GSV and GGA once a fix, at 1 Hz, estimated by a tick.
+void EstimateFourSentencesAt1Hz(Window& w) {
+  ui::Ui& ui = w.form.Ui();
+  for (Control box :
+       {Control::GllRateBox, Control::VtgRateBox, Control::ZdaRateBox, Control::MchnRateBox})
+    ui.SetSelectedIndex(box, 0);
+  for (Control box :
+       {Control::RmcRateBox, Control::GsaRateBox, Control::GsvRateBox, Control::GgaRateBox})
+    ui.SetSelectedIndex(box, 1);
+  ui.SetSelectedIndex(Control::FixRateBox, 0);
+  w.program.LoadTimerTick();
+}
+
+}  // namespace
+
 class QtUiTest : public QObject {
   Q_OBJECT
 
@@ -102,14 +119,7 @@ class QtUiTest : public QObject {
   void theEstimateFollowsEveryChangeOfTheBoxes() {
     Window w;
     ui::Ui& ui = w.form.Ui();
-    for (Control box :
-         {Control::GllRateBox, Control::VtgRateBox, Control::ZdaRateBox, Control::MchnRateBox})
-      ui.SetSelectedIndex(box, 0);
-    for (Control box :
-         {Control::RmcRateBox, Control::GsaRateBox, Control::GsvRateBox, Control::GgaRateBox})
-      ui.SetSelectedIndex(box, 1);
-    ui.SetSelectedIndex(Control::FixRateBox, 0);
-    w.program.LoadTimerTick();
+    EstimateFourSentencesAt1Hz(w);
     QCOMPARE(ui.Text(Control::LoadPercent), "4.2");  // 115200 baud, 1 Hz
 
     const std::uint64_t before = ui.ComboBoxChanges();
@@ -133,6 +143,31 @@ class QtUiTest : public QObject {
 
     w.Get<QComboBox>(Control::GsvRateBox).addItem(QStringLiteral("6"));
     QVERIFY(ui.ComboBoxChanges() != before);
+  }
+
+  // With nothing new to estimate, the load timer wakes nothing, yet it stays on for the logic and
+  // ticks again after any change of a box, the user's as much as the logic's.
+  void theLoadTimerSleepsUntilABoxChanges() {
+    Window w;
+    ui::Ui& ui = w.form.Ui();
+    auto& timer = w.Get<QTimer>(Control::LoadTimer);
+    EstimateFourSentencesAt1Hz(w);
+    QCOMPARE(ui.Text(Control::LoadPercent), "4.2");
+    w.program.LoadTimerTick();  // nothing changed since
+    QVERIFY(!timer.isActive());
+    QVERIFY(ui.TimerEnabled(Control::LoadTimer));
+    QTest::keyClick(&w.Get<QComboBox>(Control::FixRateBox), Qt::Key_Down);
+    QVERIFY(timer.isActive());
+    QCOMPARE(timer.interval(), 200);
+    QTRY_VERIFY(!timer.isActive());  // it ticked, estimated and fell asleep again
+    QCOMPARE(ui.Text(Control::LoadPercent), "8.4");
+    ui.SetSelectedIndex(Control::GsvRateBox, 0);
+    QVERIFY(timer.isActive());
+    ui.SetTimerEnabled(Control::LoadTimer, false);
+    QVERIFY(!ui.TimerEnabled(Control::LoadTimer));
+    w.program.LoadTimerTick();
+    ui.SetSelectedIndex(Control::GsvRateBox, 1);
+    QVERIFY(!timer.isActive());  // switched off, a change does not start it
   }
 
   void textsAreUtf8() {
