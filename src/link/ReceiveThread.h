@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -13,14 +14,17 @@
 namespace quelmar::link {
 
 // ReceiveThread: listens to the receiver. Sleeps until bytes arrive, cuts them into sentences and
-// hands each one, through the synchronised call, to the dispatcher on the user-interface thread,
-// blocking until it has returned. When the source has gone (the receiver was unplugged) it says
-// why, through the synchronised call too, and ends. Created suspended; Resume starts it,
-// Terminate asks it to stop without waiting.
+// hands those completed within kGathering of the first, in one synchronised call, to the
+// dispatcher on the user-interface thread one after the other, blocking until it has returned. When
+// the source has gone (the receiver was unplugged) it says why, through the synchronised call too,
+// and ends. Created suspended; Resume starts it, Terminate asks it to stop without waiting.
 class ReceiveThread {
  public:
   using Dispatch = std::function<void(std::string_view sentence)>;
   using Lost = std::function<void(const std::string& reason)>;
+
+  // A quarter of a sentence at 4800 baud, half a frame of the window's painting.
+  static constexpr std::chrono::milliseconds kGathering{20};
 
   ReceiveThread(Synchronized synchronized, std::shared_ptr<ByteSource> source, Dispatch dispatch,
                 Lost lost = {});

@@ -93,18 +93,21 @@ TEST_F(ReceiveThread, BytesOnTheMasterArriveAsSentences) {
   EXPECT_EQ(Dispatched(), (std::vector<std::string>{gga, gsa}));
 }
 
-TEST_F(ReceiveThread, SentencesGoThroughTheSynchronisedCallOneAtATime) {
+// What arrives together goes over in one call; the thread waits for it before the next.
+TEST_F(ReceiveThread, SentencesGoThroughTheSynchronisedCallOneGatheringAtATime) {
   ui_.SetSyncMode(testing::FakeUi::SyncMode::Queued);
   Start();
-  pty_.Write(Sentence("GPZDA,1") + Sentence("GPZDA,2") + "$");
+  const std::string zda[] = {Sentence("GPZDA,1"), Sentence("GPZDA,2"), Sentence("GPZDA,3")};
+  pty_.Write(zda[0] + zda[1] + zda[2]);  // the third is complete at the next "$"
   ASSERT_TRUE(ui_.WaitForQueued(1, 2s));
-  std::this_thread::sleep_for(20ms);
+  pty_.Write("$");
+  std::this_thread::sleep_for(20ms + link::ReceiveThread::kGathering);
   EXPECT_TRUE(Dispatched().empty()) << "nothing runs before the user-interface side takes it";
-  EXPECT_TRUE(ui_.WaitForQueued(1, 0ms));
-  EXPECT_EQ(ui_.DrainSynchronized(1), 1) << "the thread waits for each call before the next";
+  EXPECT_EQ(ui_.DrainSynchronized(), 1) << "the thread waits for each call before the next";
+  EXPECT_EQ(Dispatched(), (std::vector<std::string>{zda[0], zda[1]}));
   ASSERT_TRUE(ui_.WaitForQueued(1, 2s));
-  EXPECT_EQ(ui_.DrainSynchronized(1), 1);
-  EXPECT_EQ(Dispatched().size(), 2u);
+  EXPECT_EQ(ui_.DrainSynchronized(), 1);
+  EXPECT_EQ(Dispatched(), (std::vector<std::string>{zda[0], zda[1], zda[2]}));
 }
 
 TEST_F(ReceiveThread, StopIsHonouredPromptlyWhetherIdleOrWaitingForTheWindow) {
