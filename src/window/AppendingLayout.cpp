@@ -3,6 +3,7 @@
 #include <QSignalBlocker>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace quelmar::window {
 
@@ -14,6 +15,10 @@ void AppendingLayout::documentChanged(int from, int charsRemoved, int charsAdded
     QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
     return;
   }
+  // A line's glyphs are kept from its layout to its paints: without, each paint of the memo
+  // shaped every line it shows again (the memo holds a few dozen lines).
+  for (QTextBlock block = text.findBlock(from); block.isValid(); block = block.next())
+    block.layout()->setCacheEnabled(true);
   {
     // Its own signals would repaint everything; the same news follows, told precisely.
     const QSignalBlocker quiet(this);

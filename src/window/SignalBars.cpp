@@ -33,23 +33,30 @@ void ShadowedText(QPainter& painter, const QRectF& box, int flags, const QString
   painter.drawText(box, flags, text);
 }
 
-// `text` in white, its glyphs centred in `box`; upright reads from bottom to top.
-void CentredText(QPainter& painter, const QRectF& box, bool upright, const QString& text) {
-  const QFontMetricsF metrics(painter.font());
-  const QRectF glyphs = metrics.tightBoundingRect(text);
-  painter.save();
-  painter.translate(box.center());
-  if (upright) painter.rotate(-90);
-  painter.setPen(Qt::white);
-  painter.drawText(QPointF(-metrics.horizontalAdvance(text) / 2, -glyphs.center().y()), text);
-  painter.restore();
-}
-
 }  // namespace
 
 SignalBars::SignalBars(QWidget* parent) : QWidget(parent) {
   // Every repaint covers the whole chart with its background.
   setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+// `text` in white, its glyphs centred in `box`; upright reads from bottom to top.
+void SignalBars::CentredText(QPainter& painter, const QRectF& box, bool upright,
+                             const QString& text) const {
+  const Measured& size = Measure(painter.font(), text);
+  painter.save();
+  painter.translate(box.center());
+  if (upright) painter.rotate(-90);
+  painter.setPen(Qt::white);
+  painter.drawText(QPointF(-size.advance / 2, -size.glyphs.center().y()), text);
+  painter.restore();
+}
+
+const SignalBars::Measured& SignalBars::Measure(const QFont& font, const QString& text) const {
+  const auto key = std::make_pair(font.pixelSize(), text);
+  if (const auto known = measured_.find(key); known != measured_.end()) return known->second;
+  const QFontMetricsF metrics(font);
+  return measured_[key] = {metrics.horizontalAdvance(text), metrics.tightBoundingRect(text)};
 }
 
 void SignalBars::Clear() {
@@ -112,10 +119,10 @@ std::optional<QRectF> SignalBars::ValueOf(std::size_t index) const {
 // else on two tiers, in the largest size that fits from kLargestUpright down.
 SignalBars::TextRun SignalBars::FitLabels(double slot) const {
   auto measure = [&](TextRun run) {
-    const QFontMetricsF metrics(run.font);
     for (const Bar& bar : Bars()) {
-      run.along = std::max(run.along, metrics.horizontalAdvance(bar.label));
-      run.across = std::max(run.across, metrics.tightBoundingRect(bar.label).height());
+      const Measured& size = Measure(run.font, bar.label);
+      run.along = std::max(run.along, size.advance);
+      run.across = std::max(run.across, size.glyphs.height());
     }
     return run;
   };
@@ -140,11 +147,10 @@ SignalBars::TextRun SignalBars::FitValues(double slot) const {
     for (int pixels = largest; pixels >= kSmallestPixels; --pixels) {
       TextRun run{font(), upright};
       run.font.setPixelSize(pixels);
-      const QFontMetricsF metrics(run.font);
       for (const Bar& bar : Bars()) {
-        const QString text = QString::number(bar.value);
-        run.along = std::max(run.along, metrics.horizontalAdvance(text));
-        run.across = std::max(run.across, metrics.tightBoundingRect(text).height());
+        const Measured& size = Measure(run.font, QString::number(bar.value));
+        run.along = std::max(run.along, size.advance);
+        run.across = std::max(run.across, size.glyphs.height());
       }
       if (run.Size().width() + 2 * kPad + kGap / 2 <= slot) return run;
     }
@@ -191,6 +197,7 @@ void SignalBars::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) {
     background_ = QPixmap();  // the scale's numbers
     texts_.reset();
+    measured_.clear();
   }
   QWidget::changeEvent(event);
 }

@@ -6,7 +6,9 @@
 #include <QRectF>
 #include <QString>
 #include <QWidget>
+#include <map>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "window/ChartSeries.h"
@@ -68,6 +70,12 @@ class SignalBars : public QWidget {
     double strip;      // the label strip's height, under the plot
     double topMargin;  // room for the value over a full bar
   };
+  // A text's advance and its glyphs' tight box in `font`, the widget's or one of its sizes.
+  struct Measured {
+    double advance;
+    QRectF glyphs;
+  };
+  const Measured& Measure(const QFont& font, const QString& text) const;
   const TextLayout& Texts() const;
   TextLayout FitTexts() const;
   TextRun FitLabels(double slot) const;
@@ -78,9 +86,13 @@ class SignalBars : public QWidget {
   const QPixmap& Background();
   void PaintAxis(QPainter& painter, const QRectF& plot) const;
   void PaintBar(QPainter& painter, const QRectF& front, const Bar& bar) const;
+  void CentredText(QPainter& painter, const QRectF& box, bool upright, const QString& text) const;
 
   ChartSeries<Bar> bars_{*this};
   mutable std::optional<TextLayout> texts_;  // of the bars, size and font now
+  // By pixel size (-1: the widget's font) and text. The labels and values are few and come back
+  // with every cycle, and shaping them for each fit and paint was most of the chart's time.
+  mutable std::map<std::pair<int, QString>, Measured> measured_;
   QPixmap background_;
   QRectF backgroundPlot_;
 };
