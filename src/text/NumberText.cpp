@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -97,6 +98,16 @@ std::optional<double> ParseDecimal(std::string_view text) {
     value += (text[i] - '0') * place;
     place *= 0.1;
   }
+  return value;
+}
+
+std::optional<double> FieldNumber(std::string_view field) {
+  double value = 0;
+  const char* end = field.data() + field.size();
+  if (field.empty() || field.front() == '+' || field.find_first_of("eEnN") != field.npos)
+    return std::nullopt;
+  const auto [stop, error] = std::from_chars(field.data(), end, value);
+  if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 

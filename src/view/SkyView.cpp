@@ -5,11 +5,8 @@
 #include <cmath>
 #include <utility>
 
-#include "text/NumberText.h"
-
 namespace quelmar::view {
 
-using text::LeadingInteger;
 using ui::Control;
 
 namespace {
@@ -53,7 +50,8 @@ void SkyView::Draw() {
   if (next_.empty()) description_ = "No satellite in view";
   ui_.SetAccessibleDescription(Control::SkyChart, description_);
   ui_.SetAccessibleDescription(Control::SignalChart, description_);
-  drawn_.emplace();
+  // The list drawn before becomes the next one to fill: its strings' storage is used again.
+  if (!drawn_) drawn_.emplace();
   std::swap(*drawn_, next_);
 }
 
@@ -66,9 +64,9 @@ bool SkyView::Gather() {
     Drawn& to = next_[i];
     to.id = from.id;
     if (to.label != from.label) to.label = from.label;
-    to.elevation = LeadingInteger(from.elevation);
-    to.azimuth = LeadingInteger(from.azimuth);
-    to.snr = LeadingInteger(from.snr);
+    to.elevation = from.elevationValue;
+    to.azimuth = from.azimuthValue;
+    to.snr = from.snrValue;
     to.used = used_->Contains(from.id);
     same = same && to.Shows((*drawn_)[i]);
   }

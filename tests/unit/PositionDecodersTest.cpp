@@ -97,6 +97,49 @@ TEST(NumberText, LeadingDoubleIsStrtodBitForBit) {
   }
 }
 
+// The reading the survey and quelmar-ctl give a fix's numbers: a whole decimal field or nothing.
+TEST(NumberText, FieldNumberTakesWholeDecimalFieldsOnly) {
+  const std::pair<const char*, std::optional<double>> cases[] = {
+      {"408", 408},          {"-19.6", -19.6},      {"0.98", 0.98},          {"", std::nullopt},
+      {"+5", std::nullopt},  {"1e3", std::nullopt}, {"nan", std::nullopt},   {"inf", std::nullopt},
+      {"12a", std::nullopt}, {" 5", std::nullopt},  {"1.2.3", std::nullopt}, {"-", std::nullopt},
+  };
+  for (const auto& [field, number] : cases) EXPECT_EQ(text::FieldNumber(field), number) << field;
+}
+
+TEST(SignedDegrees, EachAxisItsLettersAndRange) {
+  struct Case {
+    const char* value;
+    const char* hemisphere;
+    bool latitude;
+    std::optional<double> degrees;
+  };
+  const Case cases[] = {
+      {"4722.6140", "N", true, 47.3769},
+      {"3354.0000", "S", true, -33.9},
+      {"9000.0000", "N", true, 90},
+      {"9000.0001", "N", true, std::nullopt},
+      {"4799.0000", "N", true, std::nullopt},
+      {"4722.6140", "E", true, std::nullopt},
+      {"", "N", true, std::nullopt},
+      {"-4722.6140", "N", true, std::nullopt},
+      {"00832.5020", "E", false, 8.5417},
+      {"07042.0000", "W", false, -70.7},
+      {"18000.0000", "W", false, -180},
+      {"18000.0060", "E", false, std::nullopt},
+      {"12000.0000", "", false, std::nullopt},
+      {"12000.0000", "N", false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + " " + c.hemisphere);
+    const auto degrees = (c.latitude ? LatitudeDegrees : LongitudeDegrees)(c.value, c.hemisphere);
+    ASSERT_EQ(degrees.has_value(), c.degrees.has_value());
+    if (degrees) {
+      EXPECT_NEAR(*degrees, *c.degrees, 1e-9);
+    }
+  }
+}
+
 struct CoordinateCase {
   const char* value;
   const char* hemisphere;

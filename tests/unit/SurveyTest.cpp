@@ -14,6 +14,7 @@
 #include "survey/Recorder.h"
 #include "survey/Statistics.h"
 #include "survey/TtffSeries.h"
+#include "text/NumberText.h"
 
 namespace quelmar::survey {
 namespace {
@@ -280,8 +281,10 @@ TEST(SurveyHistory, KeepsTenMinutesOfEachSatellite) {
   const auto sky = [&](std::vector<std::pair<int, const char*>> reports) {
     decode::ShownSky shown;
     for (auto [number, snr] : reports) {
-      satellites.push_back(
-          {{decode::GnssSystem::GpsSbas, number}, std::to_string(number), "45", "90", snr});
+      auto& satellite = satellites.emplace_back();
+      satellite.id = {decode::GnssSystem::GpsSbas, number};
+      satellite.label = std::to_string(number);
+      satellite.snrNumber = text::FieldNumber(snr);
       shown.push_back(&satellites.back());
     }
     return shown;
