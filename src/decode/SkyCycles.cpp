@@ -24,7 +24,7 @@ Sky::iterator Find(Sky& sky, SatelliteId id) {
 // A label depends on the satellite alone, but a GPS one is the number as received.
 bool LabelHolds(const SkySatellite& satellite, const GsvBlock& block) {
   return !satellite.label.empty() &&
-         (block.id.system != GnssSystem::GpsSbas || satellite.label == block.number);
+         (block.id.system != GnssSystem::GpsSbas || SameLabel(satellite.label, block.number));
 }
 
 }  // namespace

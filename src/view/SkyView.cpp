@@ -63,7 +63,7 @@ bool SkyView::Gather() {
     const decode::SkySatellite& from = *sky[i];
     Drawn& to = next_[i];
     to.id = from.id;
-    if (to.label != from.label) to.label = from.label;
+    if (!decode::SameLabel(to.label, from.label)) to.label = from.label;
     to.elevation = from.elevationValue;
     to.azimuth = from.azimuthValue;
     to.snr = from.snrValue;
@@ -75,7 +75,7 @@ bool SkyView::Gather() {
 
 bool SkyView::Drawn::Shows(const Drawn& other) const {
   return id == other.id && elevation == other.elevation && azimuth == other.azimuth &&
-         snr == other.snr && used == other.used && label == other.label;
+         snr == other.snr && used == other.used && decode::SameLabel(label, other.label);
 }
 
 // A bubble moves only when its elevation or azimuth does, a degree in minutes, and most parts of

@@ -100,9 +100,21 @@ TEST(NumberText, LeadingDoubleIsStrtodBitForBit) {
 // The reading the survey and quelmar-ctl give a fix's numbers: a whole decimal field or nothing.
 TEST(NumberText, FieldNumberTakesWholeDecimalFieldsOnly) {
   const std::pair<const char*, std::optional<double>> cases[] = {
-      {"408", 408},          {"-19.6", -19.6},      {"0.98", 0.98},          {"", std::nullopt},
-      {"+5", std::nullopt},  {"1e3", std::nullopt}, {"nan", std::nullopt},   {"inf", std::nullopt},
-      {"12a", std::nullopt}, {" 5", std::nullopt},  {"1.2.3", std::nullopt}, {"-", std::nullopt},
+      {"408", 408},
+      {"-19.6", -19.6},
+      {"0.98", 0.98},
+      {"", std::nullopt},
+      {"+5", std::nullopt},
+      {"1e3", std::nullopt},
+      {"nan", std::nullopt},
+      {"inf", std::nullopt},
+      {"12a", std::nullopt},
+      {" 5", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"-", std::nullopt},
+      {"1.", 1},
+      {".5", 0.5},
+      {"12345678901234567890", 1.2345678901234567e19},
   };
   for (const auto& [field, number] : cases) EXPECT_EQ(text::FieldNumber(field), number) << field;
 }
@@ -277,6 +289,28 @@ TEST(PositionDecoders, GgaTextsAndSbasIndication) {
     EXPECT_EQ(d.info.latitude, "N 44°04'07.83\"");
     EXPECT_EQ(d.info.longitude, "W 121°18'51.08\"");
     EXPECT_EQ(d.info.altitude, "-12.0");
+  }
+}
+
+// The texts follow the fields from sentence to sentence, whichever sentence made them last.
+TEST(PositionDecoders, CoordinateTextsFollowEachSentencesFields) {
+  const std::pair<const char*, const char*> heard[] = {
+      {"GPGGA,1,2447.0894,N,12118.7777,E,1,8,1,1,M,0,M,,", "N 24°47'05.36\""},
+      {"GPRMC,1,A,2447.0894,N,12118.7777,E,0,0,311210,,", "N 24°47'05.36\""},
+      {"GPRMC,1,A,2447.0894,S,12118.7777,E,0,0,311210,,", "S 24°47'05.36\""},
+      {"GPGLL,,,12118.7777,E,1,V", " 0°00'00.00\""},
+      {"GPGLL,2447.0894,,12118.7777,E,1,V", " 24°47'05.36\""},
+      {"GPGGA,1,2447.0894,N,12118.7777,E,1,8,1,1,M,0,M,,", "N 24°47'05.36\""},
+  };
+  Decoded d;
+  for (const auto& [body, latitude] : heard) {
+    d.Split(Sentence(body));
+    const std::string_view address = d.fields[0];
+    if (address.ends_with("GGA")) DecodeGGA(d.fields, d.info);
+    if (address.ends_with("RMC")) DecodeRMC(d.fields, d.info, HostSettings{});
+    if (address.ends_with("GLL")) DecodeGLL(d.fields, d.info);
+    EXPECT_EQ(d.info.latitude, latitude) << body;
+    EXPECT_EQ(d.info.longitude, "E 121°18'46.66\"") << body;
   }
 }
 
