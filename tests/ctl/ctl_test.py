@@ -677,6 +677,7 @@ class Faults(unittest.TestCase):
             ("silent mid-way", ["--silent-after", "3"], "Update Failed! (ACK Failed,Please Try Again!.)", False),
             ("refused packet", ["--nack-at", "2"], "Update Failed! (Action Fail,Plaese try again!)", True),
             ("wrong sequence", ["--wrong-seq-at", "2"], "Update Failed! (Action Fail,Plaese try again!)", True),
+            ("unplugged mid-way", ["--pace", "--unplug-after", "3"], " has gone)", False),
         ]
         for legend, options, text, answers in table:
             with self.subTest(legend):
