@@ -34,6 +34,7 @@ Observed Recorder::Heard(const decode::FieldTable& fields, const decode::Changes
   Observed observed;
   if (changes.sky) skyChanged_ = now;
   if (changes.kind == Kind::GGA) {
+    SampleSky(state);
     if (pending_) observed.epoch = Complete(state);
     // $GPGGA,202640.000,4404.1306,N,12118.8515,W,2,10,0.98,1127.7,M,-19.6,M,0000,0000*6C
     Fix fix;
@@ -62,15 +63,19 @@ Fix Recorder::Complete(const decode::ReceiverState& state) {
   fix.pdop = fix.mode == FixMode::None ? std::nullopt : text::FieldNumber(state.texts.pdop);
   fixes_.push_back(fix);
   if (fixes_.size() > kMostFixes) fixes_.pop_front();
-  if (skyChanged_) {
-    const auto& sky = state.sky.Shown();
-    inView_ = static_cast<int>(sky.size());
-    meanSnrUsed_ = MeanSnrOfUsed(sky, state.used);
-    history_.AddSky(*skyChanged_, sky);
-    skyChanged_.reset();
-  }
   history_.Add({fix.time, fix.used, inView_, fix.pdop, meanSnrUsed_});
   return fix;
+}
+
+// At a GGA every GSA and GSV of the fix before it have come: the sky and the satellites used are
+// whole (the first GSA of the next fix begins a new set).
+void Recorder::SampleSky(const decode::ReceiverState& state) {
+  if (!skyChanged_) return;
+  const auto& sky = state.sky.Shown();
+  inView_ = static_cast<int>(sky.size());
+  meanSnrUsed_ = MeanSnrOfUsed(sky, state.used);
+  history_.AddSky(*skyChanged_, sky);
+  skyChanged_.reset();
 }
 
 std::optional<Fix> Recorder::Flush(const decode::ReceiverState& state) {
