@@ -150,7 +150,8 @@ int CheckTtff(const Options& options) {
 }
 
 int Survey(const Options& options, ReceiverLink& link) {
-  const auto [fixes, minutes] = std::get<SurveyEnd>(SurveyEndOf(options));
+  const SurveyEnd end = std::get<SurveyEnd>(SurveyEndOf(options));
+  const auto minutes = end.minutes;
 
   const Seconds clock;
   const auto deadline =
@@ -166,7 +167,7 @@ int Survey(const Options& options, ReceiverLink& link) {
         const auto observed =
             recorder.Heard(heard.fields, heard.changes, link.State(), clock.Now());
         if (observed.epoch && observed.epoch->mode != survey::FixMode::None) ++fixed;
-        return minutes || fixed < fixes;
+        return minutes || fixed < end.fixes;
       },
       silent);
   recorder.Flush(link.State());
