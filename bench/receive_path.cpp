@@ -2,9 +2,12 @@
 // refresh into a window that only digests what it is given, over receiver output repeated to
 // more than a million sentences (or --sentences), fed in reads of 64 bytes as a 115200-baud port
 // delivers them. The window's frames end every 40 ms of that line's bytes, as the real window
-// paints.
+// paints, and the program's steady clock follows the line too: each read takes the time its bytes
+// take at 115200 baud, so a source that stops sending leaves the sky as on a real port. With
+// --host-clock the program reads the host's clock instead, which barely moves over a run: every
+// source ever heard stays, and joined recordings pile up into a sky no receiver shows.
 //
-//   bench_receive_path [--repeats N] [--sentences N] [INPUT]...
+//   bench_receive_path [--repeats N] [--sentences N] [--host-clock] [INPUT]...
 //
 // An INPUT is a file of receiver output, or several joined by "+" into one stream; lines that
 // start with "#" are left out. Without any, the two MTK recordings of tests/data, joined. Each
@@ -34,7 +37,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::size_t kReadSize = 64;
 constexpr std::size_t kFrameBytes = 11520 * 40 / 1000;  // 40 ms of a 115200-baud line
+// What one read takes on the line: ten bits a byte.
+constexpr auto kReadTime = std::chrono::microseconds(kReadSize * 10 * 1'000'000 / 115200);
 std::size_t minSentences = 1'000'000;
+bool hostClock = false;
 
 struct Input {
   std::string name;
@@ -85,7 +91,10 @@ std::size_t Passes(const Input& input) {
 [[gnu::noinline]] double ReceivePath(const Input& input, std::size_t& digest) {
   const auto begun = Clock::now();
   bench::NullUi ui;
-  session::Program program(ui, session::Platform{});
+  Clock::time_point line{};
+  session::Platform platform;
+  if (!hostClock) platform.host.monotonic = [&line] { return line; };
+  session::Program program(ui, platform);
   link::SentenceFramer framer;
   std::size_t sinceFrame = 0;
   for (std::size_t p = Passes(input); p > 0; --p) {
@@ -95,6 +104,7 @@ std::size_t Passes(const Input& input) {
         program.DispatchSentence(s);
         return true;
       });
+      line += kReadTime;
       sinceFrame += kReadSize;
       if (sinceFrame >= kFrameBytes) {
         ui.EndFrame();
@@ -138,6 +148,8 @@ int main(int argc, char** argv) {
     const std::string arg = argv[i];
     if (arg == "--repeats" && i + 1 < argc) {
       repeats = std::max(1, std::atoi(argv[++i]));
+    } else if (arg == "--host-clock") {
+      hostClock = true;
     } else if (arg == "--sentences" && i + 1 < argc) {
       minSentences = static_cast<std::size_t>(std::max(1L, std::atol(argv[++i])));
     } else {

@@ -38,5 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (w[0] == "epo" && w.size() == 2) (void)ctl::CheckEpo(*options);
   if (w[0] == "send" && w.size() == 2) (void)ctl::CheckSend(*options);
   if (w[0] == "share" && w.size() == 1) (void)ctl::CheckShare(*options);
+  if (w[0] == "survey" && w.size() == 1) (void)ctl::CheckSurvey(*options);
+  if (w[0] == "ttff" && w.size() == 1) (void)ctl::CheckTtff(*options);
   return 0;
 }

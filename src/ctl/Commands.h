@@ -25,6 +25,8 @@ int CheckRestart(const Options& options);
 int CheckEpo(const Options& options);
 int CheckSend(const Options& options);
 int CheckShare(const Options& options);
+int CheckSurvey(const Options& options);
+int CheckTtff(const Options& options);
 
 // The status of a listen that ran until it ended: interrupted 130, a vanished device 1 (with
 // its line), otherwise 0.

@@ -161,6 +161,13 @@ int Update(const Options& options, ReceiverLink& link) {
     finish = agps::UploadMachine::Finish{false, protocol::kAckFailed};
   }
   progress.End();
+  // A receiver that has gone takes no way back to NMEA: there is nothing to send it or reopen.
+  if (finish && link.Stream().Gone()) {
+    removeDownload();
+    return Outcome(
+        options, kFailed,
+        std::string(protocol::kUpdateFailed) + " (the receiver on " + link.Device() + " has gone)");
+  }
 
   // However it ended, interrupted included, the receiver goes back to NMEA at the chosen rate.
   agps::EndUpload(link.Stream(), finish && finish->success, options.baud);

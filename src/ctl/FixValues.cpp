@@ -1,11 +1,12 @@
 #include "ctl/FixValues.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 #include "ctl/Json.h"
+#include "decode/Coordinates.h"
+#include "text/NumberText.h"
 
 namespace quelmar::ctl {
 namespace {
@@ -24,7 +25,7 @@ std::optional<std::string> IsoTime(std::string_view time, std::string_view date)
   if (!digits(time, 6) || date.size() != 6 || !digits(date, 6)) return std::nullopt;
   int millis = 0;
   if (time.size() > 7 && time[6] == '.') {
-    const auto fraction = FieldNumber("0" + std::string(time.substr(6)));
+    const auto fraction = text::FieldNumber("0" + std::string(time.substr(6)));
     if (!fraction) return std::nullopt;
     millis = static_cast<int>(std::lround(std::min(*fraction, 0.999) * 1000.0));
   } else if (time.size() != 6) {
@@ -39,37 +40,15 @@ std::optional<std::string> IsoTime(std::string_view time, std::string_view date)
 
 }  // namespace
 
-std::optional<double> FieldNumber(std::string_view field) {
-  double value = 0;
-  const char* end = field.data() + field.size();
-  if (field.empty() || field.front() == '+' || field.find_first_of("eEnN") != field.npos)
-    return std::nullopt;
-  const auto [stop, error] = std::from_chars(field.data(), end, value);
-  if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
-  return value;
-}
-
-std::optional<double> Degrees(std::string_view value, std::string_view hemisphere) {
-  const auto number = FieldNumber(value);
-  const double sign = hemisphere == "N" || hemisphere == "E"   ? 1.0
-                      : hemisphere == "S" || hemisphere == "W" ? -1.0
-                                                               : 0.0;
-  if (!number || sign == 0.0 || *number < 0) return std::nullopt;
-  const double degrees = std::floor(*number / 100.0);
-  const double minutes = *number - degrees * 100.0;
-  if (minutes >= 60.0 || degrees > 180.0) return std::nullopt;
-  return sign * (degrees + minutes / 60.0);
-}
-
 void FixValues::Take(decode::SentenceKind kind, const decode::FieldTable& f) {
   using Kind = decode::SentenceKind;
   switch (kind) {
     // $GPRMC,081836,A,3751.65,S,14507.36,E,000.0,360.0,130998,011.3,E*62
     case Kind::RMC:
       utc = IsoTime(f[1], f[9]);
-      latitude = f[2] == "A" ? Degrees(f[3], f[4]) : std::nullopt;
-      longitude = f[2] == "A" ? Degrees(f[5], f[6]) : std::nullopt;
-      speed = FieldNumber(f[7]);
+      latitude = f[2] == "A" ? decode::LatitudeDegrees(f[3], f[4]) : std::nullopt;
+      longitude = f[2] == "A" ? decode::LongitudeDegrees(f[5], f[6]) : std::nullopt;
+      speed = text::FieldNumber(f[7]);
       if (speed) *speed *= kMetresPerSecondPerKnot;
       break;
     // $GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,*47
@@ -77,20 +56,20 @@ void FixValues::Take(decode::SentenceKind kind, const decode::FieldTable& f) {
       if (f[6] == "0" || f[6].empty()) {
         altitude.reset();
       } else {
-        latitude = Degrees(f[2], f[3]);
-        longitude = Degrees(f[4], f[5]);
-        altitude = FieldNumber(f[9]);
+        latitude = decode::LatitudeDegrees(f[2], f[3]);
+        longitude = decode::LongitudeDegrees(f[4], f[5]);
+        altitude = text::FieldNumber(f[9]);
       }
       break;
     // $GPGSA,A,3,04,05,,09,12,,,24,,,,,2.5,1.3,2.1*39
     case Kind::GSA:
       if (mode) break;  // the first GSA of a fix speaks for it, as in the window; see Printed
       mode = f[2] == "3" ? "3D" : f[2] == "2" ? "2D" : "No Fix";
-      pdop = FieldNumber(f[15]);
+      pdop = text::FieldNumber(f[15]);
       break;
     // $GPVTG,054.7,T,034.4,M,005.5,N,010.2,K*48
     case Kind::VTG:
-      if (const auto kmh = FieldNumber(f[7])) speed = *kmh / 3.6;
+      if (const auto kmh = text::FieldNumber(f[7])) speed = *kmh / 3.6;
       break;
     default:
       break;
@@ -120,9 +99,9 @@ std::string SkyJson(const decode::ShownSky& sky, const decode::UsedSatellites& u
     const decode::SkySatellite& satellite = *shown;
     satellites.push_back(JsonObject()
                              .Add("id", satellite.label)
-                             .Add("elevation", FieldNumber(satellite.elevation), 0)
-                             .Add("azimuth", FieldNumber(satellite.azimuth), 0)
-                             .Add("snr", FieldNumber(satellite.snr), 0)
+                             .Add("elevation", text::FieldNumber(satellite.elevation), 0)
+                             .Add("azimuth", text::FieldNumber(satellite.azimuth), 0)
+                             .Add("snr", text::FieldNumber(satellite.snr), 0)
                              .Add("used", used.Contains(satellite.id)));
   }
   return JsonObject()

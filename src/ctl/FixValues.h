@@ -29,13 +29,6 @@ struct FixValues {
   void Printed() { mode.reset(); }
 };
 
-// A field that is a decimal number ("-12.5", "408"), as a number; nothing for anything else.
-std::optional<double> FieldNumber(std::string_view field);
-
-// "ddmm.mmmm" or "dddmm.mmmm" with its hemisphere as signed degrees; nothing when either field
-// is not one.
-std::optional<double> Degrees(std::string_view value, std::string_view hemisphere);
-
 // watch --json: the fix, with `line` as its text; the sky after a GSV cycle.
 std::string FixJson(const FixValues& fix, const std::string& line);
 std::string SkyJson(const decode::ShownSky& sky, const decode::UsedSatellites& used);

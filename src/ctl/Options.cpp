@@ -6,7 +6,6 @@
 #include <string_view>
 
 #include "ctl/ExitStatus.h"
-#include "ctl/FixValues.h"
 #include "text/NumberText.h"
 
 namespace quelmar::ctl {
@@ -116,7 +115,7 @@ std::variant<Options, UsageError> ParseOptions(int argc, char** argv) {
       auto value = Value(argc, argv, i, "--wait");
       if (auto* wrong = std::get_if<UsageError>(&value)) return *wrong;
       const std::string& text = std::get<std::string>(value);
-      const auto seconds = FieldNumber(text);
+      const auto seconds = text::FieldNumber(text);
       if (!seconds || *seconds < 0 || *seconds > 3600)
         return UsageError{"--wait takes seconds, 0 to 3600"};
       options.wait = *seconds;

@@ -38,8 +38,8 @@ constexpr std::array kCommands = {
     CommandEntry{"send", "send BODY [--wait S]", 2, CheckSend, Send},
     CommandEntry{"share", "share [--listen ADDR:PORT] [--pty] [--allow-commands]", 1, CheckShare,
                  Share},
-    CommandEntry{"survey", "survey [--fixes N | --minutes M]", 1, NoCheck, Survey},
-    CommandEntry{"ttff", "ttff --restart hot|warm|cold [--runs N] [--limit S]", 1, NoCheck, Ttff},
+    CommandEntry{"survey", "survey [--fixes N | --minutes M]", 1, CheckSurvey, Survey},
+    CommandEntry{"ttff", "ttff --restart hot|warm|cold [--runs N] [--limit S]", 1, CheckTtff, Ttff},
 };
 
 int Usage(const CommandEntry& command) {

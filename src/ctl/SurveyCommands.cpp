@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <variant>
 
 #include "command/CommandFraming.h"
 #include "ctl/Commands.h"
@@ -34,6 +35,47 @@ std::optional<double> Within(const std::string& text, double low, double high) {
   const double value = text::LeadingDouble(text);
   if (value < low || value > high) return std::nullopt;
   return value;
+}
+
+// survey's end: after a count of fixes, or after some minutes.
+struct SurveyEnd {
+  int fixes = kDefaultFixes;
+  std::optional<double> minutes;
+};
+
+// The options as the command reads them, or the usage error they make.
+std::variant<SurveyEnd, std::string> SurveyEndOf(const Options& options) {
+  if (!options.fixes.empty() && !options.minutes.empty())
+    return "survey takes --fixes or --minutes, not both";
+  SurveyEnd end;
+  if (!options.fixes.empty()) {
+    const auto fixes = Within(options.fixes, 1, survey::Recorder::kMostFixes);
+    if (!fixes || *fixes != static_cast<int>(*fixes)) return "survey --fixes takes 1 to 100000";
+    end.fixes = static_cast<int>(*fixes);
+  }
+  if (!options.minutes.empty()) {
+    end.minutes = Within(options.minutes, 0.01, 1440);
+    if (!end.minutes) return "survey --minutes takes 0.01 to 1440";
+  }
+  return end;
+}
+
+std::variant<survey::TtffSeries::Settings, std::string> TtffSettingsOf(const Options& options) {
+  const auto kind = survey::RestartKindOf(options.restart);
+  if (!kind) return "ttff takes --restart hot, warm or cold";
+  const auto runs = options.runs.empty() ? std::optional<double>(kDefaultRuns)
+                                         : Within(options.runs, 1, survey::TtffSeries::kMostRuns);
+  if (!runs || *runs != static_cast<int>(*runs)) return "ttff --runs takes 1 to 20";
+  const auto limit = options.limit.empty() ? std::optional(survey::TtffSeries::kDefaultLimit)
+                                           : Within(options.limit, 1, 3600);
+  if (!limit) return "ttff --limit takes 1 to 3600 seconds";
+  return survey::TtffSeries::Settings{*kind, static_cast<int>(*runs), *limit};
+}
+
+template <typename Read>
+int CheckBy(const Read& read) {
+  const auto* wrong = std::get_if<std::string>(&read);
+  return wrong ? BadUsage(*wrong) : kDone;
 }
 
 std::string Metres(std::optional<double> value, int decimals = 2) {
@@ -99,15 +141,17 @@ ReceiverLink::Ended ListenWhileTalking(ReceiverLink& link, Clock::time_point dea
 
 }  // namespace
 
+int CheckSurvey(const Options& options) {
+  return CheckBy(SurveyEndOf(options));
+}
+
+int CheckTtff(const Options& options) {
+  return CheckBy(TtffSettingsOf(options));
+}
+
 int Survey(const Options& options, ReceiverLink& link) {
-  if (!options.fixes.empty() && !options.minutes.empty())
-    return BadUsage("survey takes --fixes or --minutes, not both");
-  const auto fixes = options.fixes.empty() ? std::optional<double>(kDefaultFixes)
-                                           : Within(options.fixes, 1, survey::Recorder::kMostFixes);
-  const auto minutes = Within(options.minutes, 0.01, 1440);
-  if (!options.fixes.empty() && (!fixes || *fixes != static_cast<int>(*fixes)))
-    return BadUsage("survey --fixes takes 1 to 100000");
-  if (!options.minutes.empty() && !minutes) return BadUsage("survey --minutes takes 0.01 to 1440");
+  const SurveyEnd end = std::get<SurveyEnd>(SurveyEndOf(options));
+  const auto minutes = end.minutes;
 
   const Seconds clock;
   const auto deadline =
@@ -123,7 +167,7 @@ int Survey(const Options& options, ReceiverLink& link) {
         const auto observed =
             recorder.Heard(heard.fields, heard.changes, link.State(), clock.Now());
         if (observed.epoch && observed.epoch->mode != survey::FixMode::None) ++fixed;
-        return minutes || fixed < *fixes;
+        return minutes || fixed < end.fixes;
       },
       silent);
   recorder.Flush(link.State());
@@ -228,17 +272,11 @@ class TtffReport {
 }  // namespace
 
 int Ttff(const Options& options, ReceiverLink& link) {
-  const auto kind = survey::RestartKindOf(options.restart);
-  if (!kind) return BadUsage("ttff takes --restart hot, warm or cold");
-  const auto runs = options.runs.empty() ? std::optional<double>(kDefaultRuns)
-                                         : Within(options.runs, 1, survey::TtffSeries::kMostRuns);
-  if (!runs || *runs != static_cast<int>(*runs)) return BadUsage("ttff --runs takes 1 to 20");
-  const auto limit = options.limit.empty() ? std::optional(survey::TtffSeries::kDefaultLimit)
-                                           : Within(options.limit, 1, 3600);
-  if (!limit) return BadUsage("ttff --limit takes 1 to 3600 seconds");
+  const auto settings = std::get<survey::TtffSeries::Settings>(TtffSettingsOf(options));
+  const auto kind = settings.kind;
 
   const auto status = Ask<decode::EpoStatus>(link, protocol::Stored::QueryEpoStatus);
-  survey::TtffSeries series({*kind, static_cast<int>(*runs), *limit});
+  survey::TtffSeries series(settings);
   TtffReport report(series, options.json, status ? OneLine(EpoText(*status)) : "unknown");
   report.Start();
 
@@ -247,7 +285,7 @@ int Ttff(const Options& options, ReceiverLink& link) {
   const auto act = [&](survey::TtffSeries::Action action) {
     report.RunsEnded();
     if (action == survey::TtffSeries::Action::SendRestart)
-      command::SendStored(link, RestartOf(*kind));
+      command::SendStored(link, RestartOf(kind));
     return action != survey::TtffSeries::Action::Finished;
   };
   act(series.Begin(clock.Now()));

@@ -72,4 +72,29 @@ void FormatLongitude(std::string_view value, std::string_view hemisphere, std::s
   FormatCoordinate(value, hemisphere, 3, text);
 }
 
+namespace {
+
+std::optional<double> SignedDegrees(std::string_view value, std::string_view hemisphere,
+                                    char positive, char negative, double most) {
+  const auto number = text::FieldNumber(value);
+  if (!number || *number < 0 || hemisphere.size() != 1) return std::nullopt;
+  const double degrees = std::floor(*number / 100);
+  const double minutes = *number - degrees * 100;
+  const double result = degrees + minutes / 60;
+  if (minutes >= 60 || result > most) return std::nullopt;
+  if (hemisphere[0] == positive) return result;
+  if (hemisphere[0] == negative) return -result;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<double> LatitudeDegrees(std::string_view value, std::string_view hemisphere) {
+  return SignedDegrees(value, hemisphere, 'N', 'S', 90);
+}
+
+std::optional<double> LongitudeDegrees(std::string_view value, std::string_view hemisphere) {
+  return SignedDegrees(value, hemisphere, 'E', 'W', 180);
+}
+
 }  // namespace quelmar::decode

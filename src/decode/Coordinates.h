@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,5 +14,11 @@ inline constexpr std::string_view kDegreeSign = "\u00B0";
 // Written over `text`, whose storage is reused from sentence to sentence.
 void FormatLatitude(std::string_view value, std::string_view hemisphere, std::string& text);
 void FormatLongitude(std::string_view value, std::string_view hemisphere, std::string& text);
+
+// The same fields as signed decimal degrees, north and east positive: nothing when the value is
+// not a decimal number, its minutes reach 60, it lies beyond the pole or the antimeridian, or the
+// hemisphere is not the axis's own letter.
+std::optional<double> LatitudeDegrees(std::string_view value, std::string_view hemisphere);
+std::optional<double> LongitudeDegrees(std::string_view value, std::string_view hemisphere);
 
 }  // namespace quelmar::decode

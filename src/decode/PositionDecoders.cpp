@@ -5,14 +5,36 @@
 #include "decode/Speed.h"
 
 namespace quelmar::decode {
+namespace {
+
+// GGA and RMC of one fix carry the same coordinates, and a receiver at rest the same ones fix
+// after fix: a text is made again only when its fields differ from those it was made from.
+void ShowCoordinate(void (*format)(std::string_view, std::string_view, std::string&),
+                    std::string_view value, std::string_view hemisphere, std::string& fields,
+                    std::string& text) {
+  // Kept as "value,hemisphere": no field holds a comma, so no two pairs give the same text.
+  if (fields.size() == value.size() + 1 + hemisphere.size() && fields.starts_with(value) &&
+      fields[value.size()] == ',' && fields.ends_with(hemisphere))
+    return;
+  format(value, hemisphere, text);
+  fields.assign(value).append(1, ',').append(hemisphere);
+}
+
+void ShowCoordinates(const FieldTable& f, std::size_t latitude, DisplayTexts& texts) {
+  ShowCoordinate(FormatLatitude, f[latitude], f[latitude + 1], texts.latitudeFields,
+                 texts.latitude);
+  ShowCoordinate(FormatLongitude, f[latitude + 2], f[latitude + 3], texts.longitudeFields,
+                 texts.longitude);
+}
+
+}  // namespace
 
 // $GPGGA,202640.000,4404.1306,N,12118.8515,W,2,10,0.98,1127.7,M,-19.6,M,0000,0000*6C
 //  1 UTC time   2 latitude  3 N/S  4 longitude  5 E/W  6 fix quality (2: differential, SBAS)
 //  7 satellites used   8 HDOP   9 altitude  10 its unit   11 geoid separation  12 its unit
 // 13 age of differential data  14 differential station
 void DecodeGGA(const FieldTable& f, DisplayTexts& texts) {
-  FormatLatitude(f[2], f[3], texts.latitude);
-  FormatLongitude(f[4], f[5], texts.longitude);
+  ShowCoordinates(f, 2, texts);
   texts.altitude = f[9];
   texts.sbas = f[6] == "2" ? "SBAS" : "NO Fix";
 }
@@ -20,16 +42,14 @@ void DecodeGGA(const FieldTable& f, DisplayTexts& texts) {
 // $GPGLL,4916.45,N,12311.12,W,225444,A*31
 //  1 latitude  2 N/S  3 longitude  4 E/W  5 UTC time  6 status (A valid)  7 mode (NMEA 2.3)
 void DecodeGLL(const FieldTable& f, DisplayTexts& texts) {
-  FormatLatitude(f[1], f[2], texts.latitude);
-  FormatLongitude(f[3], f[4], texts.longitude);
+  ShowCoordinates(f, 1, texts);
 }
 
 // $GPRMC,202640.000,A,4404.1306,N,12118.8515,W,0.03,225.97,130415,,,D*73
 //  1 UTC time hhmmss.sss  2 status (A valid)  3 latitude  4 N/S  5 longitude  6 E/W
 //  7 speed in knots  8 course  9 UTC date ddmmyy  10 magnetic variation  11 its E/W  12 mode
 void DecodeRMC(const FieldTable& f, DisplayTexts& texts, const HostSettings& host) {
-  FormatLatitude(f[3], f[4], texts.latitude);
-  FormatLongitude(f[5], f[6], texts.longitude);
+  ShowCoordinates(f, 3, texts);
   texts.speed = FormatSpeed(f[7], 'N', host.decimalSeparator);
   UpdateDateTime(f[1], f[9], texts, host);
 }

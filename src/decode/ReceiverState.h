@@ -18,6 +18,8 @@ struct DisplayTexts {
   std::string speed;     // km/h, ending " km/h"
   std::string pdop;      // PDOP as received, from the first GSA of a fix
   std::string sbas;      // "SBAS" or "NO Fix", from GGA's fix quality
+  // The fields, "value,hemisphere", that latitude and longitude were made from.
+  std::string latitudeFields, longitudeFields;
 };
 
 struct ReceiverState {

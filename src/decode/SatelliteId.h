@@ -42,4 +42,13 @@ std::optional<SatelliteId> IdentifySatellite(std::optional<GnssSystem> named, st
 // GPS and SBAS: the number text as received; the others: system letter and two digits.
 std::string SatelliteLabel(SatelliteId id, std::string_view received);
 
+// Labels are a few characters, compared in place: a library call for each, several for every
+// satellite of every draw, showed in the profile.
+inline bool SameLabel(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 }  // namespace quelmar::decode

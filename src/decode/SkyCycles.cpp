@@ -24,7 +24,7 @@ Sky::iterator Find(Sky& sky, SatelliteId id) {
 // A label depends on the satellite alone, but a GPS one is the number as received.
 bool LabelHolds(const SkySatellite& satellite, const GsvBlock& block) {
   return !satellite.label.empty() &&
-         (block.id.system != GnssSystem::GpsSbas || satellite.label == block.number);
+         (block.id.system != GnssSystem::GpsSbas || SameLabel(satellite.label, block.number));
 }
 
 }  // namespace
@@ -45,6 +45,10 @@ void SkyCycles::Add(const GsvSource& source, const GsvBlock& block) {
   satellite.elevation.assign(block.elevation);
   satellite.azimuth.assign(block.azimuth);
   satellite.snr.assign(block.snr);
+  satellite.elevationValue = text::LeadingInteger(block.elevation);
+  satellite.azimuthValue = text::LeadingInteger(block.azimuth);
+  satellite.snrValue = text::LeadingInteger(block.snr);
+  satellite.snrNumber = text::FieldNumber(block.snr);
 }
 
 void SkyCycles::Complete(const GsvSource& source, Clock::time_point now) {
@@ -87,9 +91,7 @@ void SkyCycles::Merge() const {
     auto strongest = run;
     auto it = run + 1;
     for (; it != heard_.end() && it->id == run->id; ++it) {
-      if (text::LeadingInteger(it->satellite->snr) >
-          text::LeadingInteger(strongest->satellite->snr))
-        strongest = it;
+      if (it->satellite->snrValue > strongest->satellite->snrValue) strongest = it;
     }
     shown_.push_back(strongest->satellite);
     run = it;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,11 @@ struct SkySatellite {
   SatelliteId id;
   std::string label;  // as the charts show it (SatelliteLabel)
   std::string elevation, azimuth, snr;
+  // The fields read once as the block comes, as the charts and the survey read each of them at
+  // every draw and fix: as atol reads them, and the SNR as a decimal number (none when not
+  // tracked).
+  std::int64_t elevationValue = 0, azimuthValue = 0, snrValue = 0;
+  std::optional<double> snrNumber;
   friend bool operator==(const SkySatellite&, const SkySatellite&) = default;
 };
 

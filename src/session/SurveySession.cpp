@@ -6,8 +6,10 @@ namespace quelmar::session {
 
 using Series = survey::TtffSeries;
 
-double SteadySeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+SurveySession::Clock SecondsOf(std::function<std::chrono::steady_clock::time_point()> monotonic) {
+  return [monotonic = std::move(monotonic)] {
+    return std::chrono::duration<double>(monotonic().time_since_epoch()).count();
+  };
 }
 
 SurveySession::SurveySession(SendRestart sendRestart, Clock clock)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -58,7 +59,7 @@ class SurveySession {
   std::string epoText_;
 };
 
-// Seconds since an arbitrary start on the steady clock.
-double SteadySeconds();
+// Seconds since an arbitrary start on the program's steady clock.
+SurveySession::Clock SecondsOf(std::function<std::chrono::steady_clock::time_point()> monotonic);
 
 }  // namespace quelmar::session

@@ -1,15 +1,9 @@
 #include "survey/History.h"
 
 #include <algorithm>
-
-#include "text/NumberText.h"
+#include <iterator>
 
 namespace quelmar::survey {
-
-std::optional<double> SnrOf(std::string_view field) {
-  if (field.empty() || !text::IsDecimalNumber(field)) return std::nullopt;
-  return text::LeadingDouble(field);
-}
 
 void History::Add(const Sample& sample) {
   samples_.push_back(sample);
@@ -18,14 +12,19 @@ void History::Add(const Sample& sample) {
 }
 
 void History::AddSky(double time, const decode::ShownSky& sky) {
+  // The sky comes in bar order, as the tracks are kept: each search starts where the last ended.
+  auto track = tracks_.begin();
   for (const auto* satellite : sky) {
-    auto track =
-        std::lower_bound(tracks_.begin(), tracks_.end(), satellite->id,
+    if (track != tracks_.begin() && !(std::prev(track)->id < satellite->id))
+      track = tracks_.begin();
+    track =
+        std::lower_bound(track, tracks_.end(), satellite->id,
                          [](const SatelliteTrack& t, decode::SatelliteId id) { return t.id < id; });
     if (track == tracks_.end() || track->id != satellite->id)
       track = tracks_.insert(track, SatelliteTrack{satellite->id, satellite->label, {}});
-    track->points.push_back({time, SnrOf(satellite->snr)});
+    track->points.push_back({time, satellite->snrNumber});
     if (track->points.size() > kMostPoints) track->points.pop_front();
+    ++track;
   }
   Forget(time);
 }

@@ -55,7 +55,4 @@ class History {
   std::vector<SatelliteTrack> tracks_;
 };
 
-// An SNR field as GSV gives it (dB-Hz, "" when not tracked).
-std::optional<double> SnrOf(std::string_view field);
-
 }  // namespace quelmar::survey

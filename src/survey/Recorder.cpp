@@ -1,37 +1,17 @@
 #include "survey/Recorder.h"
 
-#include <cmath>
-
+#include "decode/Coordinates.h"
 #include "text/NumberText.h"
 
 namespace quelmar::survey {
 namespace {
-
-// ddmm.mmmm (or dddmm.mmmm) and its hemisphere as signed degrees; nothing when out of range.
-std::optional<double> Degrees(std::string_view value, std::string_view hemisphere, char positive,
-                              char negative, double most) {
-  if (value.empty() || !text::IsDecimalNumber(value) || hemisphere.size() != 1) return std::nullopt;
-  const double v = text::LeadingDouble(value);
-  const double degrees = std::floor(v / 100);
-  const double minutes = v - degrees * 100;
-  const double result = degrees + minutes / 60;
-  if (minutes >= 60 || result > most) return std::nullopt;
-  if (hemisphere[0] == positive) return result;
-  if (hemisphere[0] == negative) return -result;
-  return std::nullopt;
-}
-
-std::optional<double> NumberOf(std::string_view field) {
-  if (field.empty() || !text::IsDecimalNumber(field)) return std::nullopt;
-  return text::LeadingDouble(field);
-}
 
 std::optional<double> MeanSnrOfUsed(const decode::ShownSky& sky,
                                     const decode::UsedSatellites& used) {
   double sum = 0;
   int n = 0;
   for (const auto* satellite : sky) {
-    const auto snr = SnrOf(satellite->snr);
+    const auto& snr = satellite->snrNumber;
     if (!snr || !used.Contains(satellite->id)) continue;
     sum += *snr;
     ++n;
@@ -54,14 +34,16 @@ Observed Recorder::Heard(const decode::FieldTable& fields, const decode::Changes
   Observed observed;
   if (changes.sky) skyChanged_ = now;
   if (changes.kind == Kind::GGA) {
+    SampleSky(state);
     if (pending_) observed.epoch = Complete(state);
     // $GPGGA,202640.000,4404.1306,N,12118.8515,W,2,10,0.98,1127.7,M,-19.6,M,0000,0000*6C
     Fix fix;
     fix.time = now;
-    const auto latitude = Degrees(fields[2], fields[3], 'N', 'S', 90);
-    const auto longitude = Degrees(fields[4], fields[5], 'E', 'W', 180);
+    const auto latitude = decode::LatitudeDegrees(fields[2], fields[3]);
+    const auto longitude = decode::LongitudeDegrees(fields[4], fields[5]);
     pendingHasFix_ = latitude && longitude && text::LeadingInteger(fields[6]) > 0;
-    if (pendingHasFix_) fix.position = {*latitude, *longitude, NumberOf(fields[9]).value_or(0)};
+    if (pendingHasFix_)
+      fix.position = {*latitude, *longitude, text::FieldNumber(fields[9]).value_or(0)};
     fix.used = static_cast<int>(text::LeadingInteger(fields[7]));
     pending_ = fix;
   } else if (changes.kind == Kind::GSA && pending_) {
@@ -78,18 +60,22 @@ Fix Recorder::Complete(const decode::ReceiverState& state) {
   pending_.reset();
   const auto& mode = state.texts.fixMode;
   if (pendingHasFix_) fix.mode = mode == "2D" ? FixMode::TwoD : FixMode::ThreeD;
-  fix.pdop = fix.mode == FixMode::None ? std::nullopt : NumberOf(state.texts.pdop);
+  fix.pdop = fix.mode == FixMode::None ? std::nullopt : text::FieldNumber(state.texts.pdop);
   fixes_.push_back(fix);
   if (fixes_.size() > kMostFixes) fixes_.pop_front();
-  if (skyChanged_) {
-    const auto& sky = state.sky.Shown();
-    inView_ = static_cast<int>(sky.size());
-    meanSnrUsed_ = MeanSnrOfUsed(sky, state.used);
-    history_.AddSky(*skyChanged_, sky);
-    skyChanged_.reset();
-  }
   history_.Add({fix.time, fix.used, inView_, fix.pdop, meanSnrUsed_});
   return fix;
+}
+
+// At a GGA every GSA and GSV of the fix before it have come: the sky and the satellites used are
+// whole (the first GSA of the next fix begins a new set).
+void Recorder::SampleSky(const decode::ReceiverState& state) {
+  if (!skyChanged_) return;
+  const auto& sky = state.sky.Shown();
+  inView_ = static_cast<int>(sky.size());
+  meanSnrUsed_ = MeanSnrOfUsed(sky, state.used);
+  history_.AddSky(*skyChanged_, sky);
+  skyChanged_.reset();
 }
 
 std::optional<Fix> Recorder::Flush(const decode::ReceiverState& state) {

@@ -21,7 +21,8 @@ struct Observed {
 // Gathers fix epochs and the history from the sentences after they were decoded. An epoch begins
 // with its GGA, which gives the position; the GSA that follows gives its mode and PDOP, and
 // completes it (a receiver without GSA completes it with its next GGA). The sky is sampled once
-// an epoch, as it stood when it last changed: every system's cycle changes it within one fix.
+// an epoch, at its GGA, as it stood when it last changed: every system's cycle changes it within
+// one fix.
 class Recorder {
  public:
   // Enough for hours at 5 Hz; beyond it the oldest fixes go.
@@ -41,6 +42,7 @@ class Recorder {
 
  private:
   Fix Complete(const decode::ReceiverState& state);
+  void SampleSky(const decode::ReceiverState& state);
 
   std::optional<Fix> pending_;
   bool pendingHasFix_ = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 #include <string>
@@ -106,8 +107,9 @@ namespace {
 // calling it: digits with at most one "." and no exponent, at most 2^53 as a whole number of the
 // last place, at most 22 places. Both that number and the power of ten are then exact doubles, so
 // one correctly rounded division gives what the correctly rounded strtod gives (Clinger's fast
-// path). Nothing for every other text, which strtod reads itself.
-std::optional<double> PlainDecimal(std::string_view text) {
+// path). Nothing for every other text, which strtod reads itself. `end`: where the number ends.
+std::optional<double> PlainDecimal(std::string_view text, std::size_t& end) {
+  const std::size_t size = text.size();
   constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
   constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
@@ -140,14 +142,29 @@ std::optional<double> PlainDecimal(std::string_view text) {
   // An exponent or a hexadecimal "0x" goes on where this stopped.
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'x' || text[i] == 'X'))
     return std::nullopt;
+  end = size - text.size() + i;
   const double value = static_cast<double>(digits) / kPowersOfTen[places];
   return negative ? -value : value;
 }
 
 }  // namespace
 
+std::optional<double> FieldNumber(std::string_view field) {
+  if (field.empty() || field.front() == '+' || IsSpace(field.front())) return std::nullopt;
+  // A receiver's field is a plain decimal, which needs no library reading.
+  std::size_t end = 0;
+  if (const auto plain = PlainDecimal(field, end); plain && end == field.size()) return plain;
+  double value = 0;
+  const char* last = field.data() + field.size();
+  if (field.find_first_of("eEnN") != field.npos) return std::nullopt;
+  const auto [stop, error] = std::from_chars(field.data(), last, value);
+  if (error != std::errc() || stop != last || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
 double LeadingDouble(std::string_view text) {
-  if (const auto plain = PlainDecimal(text)) return *plain;
+  std::size_t end = 0;
+  if (const auto plain = PlainDecimal(text, end)) return *plain;
   // strtod itself, but in the C locale: the window toolkit sets the user's locale at start, and
   // receiver fields always use ".".
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});

@@ -39,6 +39,10 @@ bool IsDecimalNumber(std::string_view text);
 // IsDecimalNumber rejects and for a whole part that does not fit 32 bits.
 std::optional<double> ParseDecimal(std::string_view text);
 
+// A field that is a decimal number ("-12.5", "408"), as a number: no "+", exponent, "inf" or
+// "nan", nothing before or after it. Nothing for an empty field or anything else.
+std::optional<double> FieldNumber(std::string_view field);
+
 // The number at the start of a text as strtod reads it in the C locale (white space, sign,
 // decimal digits with an optional "." and exponent, "inf", "nan"); 0 when there is none.
 double LeadingDouble(std::string_view text);

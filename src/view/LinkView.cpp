@@ -10,15 +10,6 @@ using ui::Control;
 
 namespace {
 
-// The commands a user may give only while the link is on. The log's Stop button is not among
-// them: On leaves it to the log state, Off disables it with the rest.
-constexpr std::initializer_list<Control> kLinkCommands = {
-    Control::HotRestartButton,    Control::WarmRestartButton,  Control::ColdRestartButton,
-    Control::StartLogButton,      Control::QueryOutputButton,  Control::DefaultOutputButton,
-    Control::ConfirmOutputButton, Control::QueryDgpsButton,    Control::SetDgpsButton,
-    Control::QueryFirmwareButton, Control::QueryFixRateButton, Control::SetFixRateButton,
-    Control::QueryEpoButton,      Control::UpdateEpoButton,    Control::EraseEpoButton};
-
 constexpr std::string_view kLikelyReceiverMark = "likely GPS";
 
 }  // namespace
@@ -26,7 +17,10 @@ constexpr std::string_view kLikelyReceiverMark = "likely GPS";
 void LinkView::EnableCommands(bool enabled) {
   ui_.SetEnabled(Control::PortBox, !enabled);
   ui_.SetEnabled(Control::BaudBox, !enabled);
-  for (Control c : kLinkCommands) ui_.SetEnabled(c, enabled);
+  // The log's Stop button is not a command: On leaves it to the log state, Off disables it with
+  // the rest.
+  for (const ui::ControlInfo& info : ui::kControls)
+    if (info.use == ui::ControlUse::Command) ui_.SetEnabled(info.control, enabled);
 }
 
 void LinkView::ShowLinkOn() {

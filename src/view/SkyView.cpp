@@ -5,11 +5,8 @@
 #include <cmath>
 #include <utility>
 
-#include "text/NumberText.h"
-
 namespace quelmar::view {
 
-using text::LeadingInteger;
 using ui::Control;
 
 namespace {
@@ -53,7 +50,8 @@ void SkyView::Draw() {
   if (next_.empty()) description_ = "No satellite in view";
   ui_.SetAccessibleDescription(Control::SkyChart, description_);
   ui_.SetAccessibleDescription(Control::SignalChart, description_);
-  drawn_.emplace();
+  // The list drawn before becomes the next one to fill: its strings' storage is used again.
+  if (!drawn_) drawn_.emplace();
   std::swap(*drawn_, next_);
 }
 
@@ -65,10 +63,10 @@ bool SkyView::Gather() {
     const decode::SkySatellite& from = *sky[i];
     Drawn& to = next_[i];
     to.id = from.id;
-    if (to.label != from.label) to.label = from.label;
-    to.elevation = LeadingInteger(from.elevation);
-    to.azimuth = LeadingInteger(from.azimuth);
-    to.snr = LeadingInteger(from.snr);
+    if (!decode::SameLabel(to.label, from.label)) to.label = from.label;
+    to.elevation = from.elevationValue;
+    to.azimuth = from.azimuthValue;
+    to.snr = from.snrValue;
     to.used = used_->Contains(from.id);
     same = same && to.Shows((*drawn_)[i]);
   }
@@ -77,7 +75,7 @@ bool SkyView::Gather() {
 
 bool SkyView::Drawn::Shows(const Drawn& other) const {
   return id == other.id && elevation == other.elevation && azimuth == other.azimuth &&
-         snr == other.snr && used == other.used && label == other.label;
+         snr == other.snr && used == other.used && decode::SameLabel(label, other.label);
 }
 
 // A bubble moves only when its elevation or azimuth does, a degree in minutes, and most parts of

@@ -13,28 +13,6 @@ namespace {
 
 using ui::Control;
 
-// Every control that takes the focus, in reading order.
-constexpr Control kReadingOrder[] = {
-    // title bar, tool bar
-    Control::MinimiseButton, Control::CloseButton, Control::StatusTab, Control::SetupTab,
-    // Status view: link and echo, restarts, then the position pane row by row
-    Control::BaudBox, Control::PortBox, Control::LinkButton, Control::SentenceEcho,
-    Control::HotRestartButton, Control::WarmRestartButton, Control::ColdRestartButton,
-    Control::DateBox, Control::LatitudeBox, Control::FixModeBox, Control::SbasBox, Control::TimeBox,
-    Control::LongitudeBox, Control::SpeedBox, Control::GgaIndicator, Control::GsaIndicator,
-    Control::GsvIndicator, Control::PdopBox, Control::AltitudeBox, Control::RmcIndicator,
-    Control::GllIndicator, Control::VtgIndicator, Control::FixTimeBox, Control::ZdaIndicator,
-    Control::MchnIndicator,
-    // Setup view: the left bands, then the right ones
-    Control::GllRateBox, Control::RmcRateBox, Control::VtgRateBox, Control::GgaRateBox,
-    Control::GsaRateBox, Control::GsvRateBox, Control::ZdaRateBox, Control::MchnRateBox,
-    Control::DefaultOutputButton, Control::QueryOutputButton, Control::ConfirmOutputButton,
-    Control::FixRateBox, Control::QueryFixRateButton, Control::SetFixRateButton,
-    Control::DgpsStatusOn, Control::DgpsStatusOff, Control::QueryDgpsButton, Control::DgpsChoiceOn,
-    Control::DgpsChoiceOff, Control::SetDgpsButton, Control::QueryEpoButton,
-    Control::UpdateEpoButton, Control::EraseEpoButton, Control::StartLogButton,
-    Control::StopLogButton, Control::QueryFirmwareButton};
-
 // The last stop of the tool bar: the next one is the first control of the view shown.
 constexpr Control kLastTab = Control::SetupTab;
 
@@ -105,9 +83,11 @@ void Shortcut(QWidget& window, const QKeySequence& keys, void (*act)(QWidget&)) 
 }  // namespace
 
 void SetUpKeyboard(QWidget& window) {
+  // The controls that take the focus come in reading order in the list of controls.
   QWidget* previous = nullptr;
-  for (Control c : kReadingOrder) {
-    QWidget* control = FindControl(window, c);
+  for (const ui::ControlInfo& info : ui::kControls) {
+    if (info.use == ui::ControlUse::Shown) continue;
+    QWidget* control = FindControl(window, info.control);
     if (control == nullptr) continue;
     if (previous != nullptr) QWidget::setTabOrder(previous, control);
     previous = control;

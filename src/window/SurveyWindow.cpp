@@ -1,5 +1,6 @@
 #include "window/SurveyWindow.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFile>
@@ -161,6 +162,7 @@ QWidget* SurveyWindow::TtffPage() {
   restartKind_->addItems({QStringLiteral("hot"), QStringLiteral("warm"), QStringLiteral("cold")});
   restartKind_->setCurrentIndex(2);
   restartKind_->setAccessibleName(QStringLiteral("Restart kind"));
+  restartKind_->view()->setAccessibleName(QStringLiteral("Restart kind"));  // its pop-up list
   runs_ = new QSpinBox(page);
   runs_->setRange(1, survey::TtffSeries::kMostRuns);
   runs_->setValue(kDefaultRuns);

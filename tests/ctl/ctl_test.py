@@ -294,6 +294,8 @@ class Usage(unittest.TestCase):
             ("listen address", ["share", "--listen", "10110"], 64, "--listen takes ADDR:PORT"),
             ("pty without share", ["watch", "--pty"], 64, "belong to share"),
             ("baud word", ["--baud", "fast", "info"], 64, "--baud takes a positive whole number or auto"),
+            ("survey count", ["survey", "--fixes", "0"], 64, "survey --fixes takes 1 to 100000"),
+            ("ttff limit", ["ttff", "--restart", "hot", "--limit", "0"], 64, "1 to 3600 seconds"),
             ("missing EPO file", ["epo", "update", "--file", "/nonexistent.EPO"], 1,
              "quelmar-ctl: /nonexistent.EPO: no such file\n"),
         ]
@@ -675,6 +677,7 @@ class Faults(unittest.TestCase):
             ("silent mid-way", ["--silent-after", "3"], "Update Failed! (ACK Failed,Please Try Again!.)", False),
             ("refused packet", ["--nack-at", "2"], "Update Failed! (Action Fail,Plaese try again!)", True),
             ("wrong sequence", ["--wrong-seq-at", "2"], "Update Failed! (Action Fail,Plaese try again!)", True),
+            ("unplugged mid-way", ["--pace", "--unplug-after", "3"], " has gone)", False),
         ]
         for legend, options, text, answers in table:
             with self.subTest(legend):

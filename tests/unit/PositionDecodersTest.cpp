@@ -97,6 +97,61 @@ TEST(NumberText, LeadingDoubleIsStrtodBitForBit) {
   }
 }
 
+// The reading the survey and quelmar-ctl give a fix's numbers: a whole decimal field or nothing.
+TEST(NumberText, FieldNumberTakesWholeDecimalFieldsOnly) {
+  const std::pair<const char*, std::optional<double>> cases[] = {
+      {"408", 408},
+      {"-19.6", -19.6},
+      {"0.98", 0.98},
+      {"", std::nullopt},
+      {"+5", std::nullopt},
+      {"1e3", std::nullopt},
+      {"nan", std::nullopt},
+      {"inf", std::nullopt},
+      {"12a", std::nullopt},
+      {" 5", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"-", std::nullopt},
+      {"1.", 1},
+      {".5", 0.5},
+      {"12345678901234567890", 1.2345678901234567e19},
+  };
+  for (const auto& [field, number] : cases) EXPECT_EQ(text::FieldNumber(field), number) << field;
+}
+
+TEST(SignedDegrees, EachAxisItsLettersAndRange) {
+  struct Case {
+    const char* value;
+    const char* hemisphere;
+    bool latitude;
+    std::optional<double> degrees;
+  };
+  const Case cases[] = {
+      {"4722.6140", "N", true, 47.3769},
+      {"3354.0000", "S", true, -33.9},
+      {"9000.0000", "N", true, 90},
+      {"9000.0001", "N", true, std::nullopt},
+      {"4799.0000", "N", true, std::nullopt},
+      {"4722.6140", "E", true, std::nullopt},
+      {"", "N", true, std::nullopt},
+      {"-4722.6140", "N", true, std::nullopt},
+      {"00832.5020", "E", false, 8.5417},
+      {"07042.0000", "W", false, -70.7},
+      {"18000.0000", "W", false, -180},
+      {"18000.0060", "E", false, std::nullopt},
+      {"12000.0000", "", false, std::nullopt},
+      {"12000.0000", "N", false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.value) + " " + c.hemisphere);
+    const auto degrees = (c.latitude ? LatitudeDegrees : LongitudeDegrees)(c.value, c.hemisphere);
+    ASSERT_EQ(degrees.has_value(), c.degrees.has_value());
+    if (degrees) {
+      EXPECT_NEAR(*degrees, *c.degrees, 1e-9);
+    }
+  }
+}
+
 struct CoordinateCase {
   const char* value;
   const char* hemisphere;
@@ -234,6 +289,28 @@ TEST(PositionDecoders, GgaTextsAndSbasIndication) {
     EXPECT_EQ(d.info.latitude, "N 44°04'07.83\"");
     EXPECT_EQ(d.info.longitude, "W 121°18'51.08\"");
     EXPECT_EQ(d.info.altitude, "-12.0");
+  }
+}
+
+// The texts follow the fields from sentence to sentence, whichever sentence made them last.
+TEST(PositionDecoders, CoordinateTextsFollowEachSentencesFields) {
+  const std::pair<const char*, const char*> heard[] = {
+      {"GPGGA,1,2447.0894,N,12118.7777,E,1,8,1,1,M,0,M,,", "N 24°47'05.36\""},
+      {"GPRMC,1,A,2447.0894,N,12118.7777,E,0,0,311210,,", "N 24°47'05.36\""},
+      {"GPRMC,1,A,2447.0894,S,12118.7777,E,0,0,311210,,", "S 24°47'05.36\""},
+      {"GPGLL,,,12118.7777,E,1,V", " 0°00'00.00\""},
+      {"GPGLL,2447.0894,,12118.7777,E,1,V", " 24°47'05.36\""},
+      {"GPGGA,1,2447.0894,N,12118.7777,E,1,8,1,1,M,0,M,,", "N 24°47'05.36\""},
+  };
+  Decoded d;
+  for (const auto& [body, latitude] : heard) {
+    d.Split(Sentence(body));
+    const std::string_view address = d.fields[0];
+    if (address.ends_with("GGA")) DecodeGGA(d.fields, d.info);
+    if (address.ends_with("RMC")) DecodeRMC(d.fields, d.info, HostSettings{});
+    if (address.ends_with("GLL")) DecodeGLL(d.fields, d.info);
+    EXPECT_EQ(d.info.latitude, latitude) << body;
+    EXPECT_EQ(d.info.longitude, "E 121°18'46.66\"") << body;
   }
 }
 

@@ -14,6 +14,7 @@
 #include "survey/Recorder.h"
 #include "survey/Statistics.h"
 #include "survey/TtffSeries.h"
+#include "text/NumberText.h"
 
 namespace quelmar::survey {
 namespace {
@@ -181,7 +182,7 @@ TEST(Recorder, EpochsFromDecodedSentences) {
 }
 
 // Each system's cycle changes the sky within one fix; the history takes one sample of it an
-// epoch, timed when it last changed.
+// epoch, timed when it last changed, with the satellites every GSA of that fix used.
 TEST(Recorder, SamplesTheSkyOncePerEpoch) {
   using testing::Sentence;
   decode::ReceiverState state;
@@ -190,10 +191,12 @@ TEST(Recorder, SamplesTheSkyOncePerEpoch) {
   const std::pair<double, const char*> heard[] = {
       {1.0, "GPGGA,120000.000,4722.6140,N,00832.5020,E,1,02,1.0,408.0,M,48.0,M,,"},
       {1.1, "GPGSA,A,3,07,,,,,,,,,,,,2.10,1.00,1.80"},
+      {1.15, "GLGSA,A,3,70,,,,,,,,,,,,2.10,1.00,1.80"},
       {1.2, "GPGSV,1,1,01,07,45,090,40"},
       {1.3, "GLGSV,1,1,01,70,30,180,35"},
       {2.0, "GPGGA,120001.000,4722.6140,N,00832.5020,E,1,02,1.0,408.0,M,48.0,M,,"},
       {2.1, "GPGSA,A,3,07,,,,,,,,,,,,2.10,1.00,1.80"},
+      {2.15, "GLGSA,A,3,70,,,,,,,,,,,,2.10,1.00,1.80"},
   };
   for (const auto& [now, body] : heard) {
     const auto changes = dispatcher.Dispatch(Sentence(body));
@@ -211,7 +214,7 @@ TEST(Recorder, SamplesTheSkyOncePerEpoch) {
   const auto& samples = recorder.Recent().Samples();
   ASSERT_EQ(samples.size(), 2u);
   EXPECT_EQ(samples[1].inView, 2);
-  EXPECT_EQ(samples[1].meanSnrUsed, 40);  // of satellite 7, the one used
+  EXPECT_EQ(samples[1].meanSnrUsed, 37.5);  // of both used, each system's GSA counted
 }
 
 TEST(TtffSeries, RunsFixesLimitsAndStop) {
@@ -280,8 +283,10 @@ TEST(SurveyHistory, KeepsTenMinutesOfEachSatellite) {
   const auto sky = [&](std::vector<std::pair<int, const char*>> reports) {
     decode::ShownSky shown;
     for (auto [number, snr] : reports) {
-      satellites.push_back(
-          {{decode::GnssSystem::GpsSbas, number}, std::to_string(number), "45", "90", snr});
+      auto& satellite = satellites.emplace_back();
+      satellite.id = {decode::GnssSystem::GpsSbas, number};
+      satellite.label = std::to_string(number);
+      satellite.snrNumber = text::FieldNumber(snr);
       shown.push_back(&satellites.back());
     }
     return shown;
