@@ -145,19 +145,22 @@ TEST(Recorder, EpochsFromDecodedSentences) {
     const char* gga;
     const char* gsa;
     FixMode mode;
-    double latitude, longitude;
+    double latitude, longitude, height;
   };
   const Row rows[] = {
       {"3D fix", "GPGGA,120000.000,4722.6140,N,00832.5020,E,1,08,1.0,408.0,M,48.0,M,,",
-       "GPGSA,A,3,01,02,03,04,05,06,07,08,,,,,2.10,1.00,1.80", FixMode::ThreeD, 47.3769, 8.54170},
+       "GPGSA,A,3,01,02,03,04,05,06,07,08,,,,,2.10,1.00,1.80", FixMode::ThreeD, 47.3769, 8.54170,
+       408},
+      {"3D fix below sea level", "GPGGA,120000.000,3130.0000,N,03530.0000,E,1,08,1.0,-415.5,M,,M,,",
+       "GPGSA,A,3,01,02,03,04,05,06,07,08,,,,,2.10,1.00,1.80", FixMode::ThreeD, 31.5, 35.5, -415.5},
       {"2D fix, south and west", "GPGGA,120000.000,3354.0000,S,07042.0000,W,1,04,1.0,,M,,M,,",
-       "GPGSA,A,2,01,02,03,04,,,,,,,,,2.10,1.00,1.80", FixMode::TwoD, -33.9, -70.7},
+       "GPGSA,A,2,01,02,03,04,,,,,,,,,2.10,1.00,1.80", FixMode::TwoD, -33.9, -70.7, 0},
       {"no fix", "GPGGA,120000.000,,,,,0,00,,,M,,M,,", "GPGSA,A,1,,,,,,,,,,,,,,,", FixMode::None, 0,
-       0},
+       0, 0},
       {"minutes out of range", "GPGGA,120000.000,4799.0000,N,00832.5020,E,1,08,1.0,408.0,M,,M,,",
-       "GPGSA,A,3,01,02,03,04,,,,,,,,,2.10,1.00,1.80", FixMode::None, 0, 0},
+       "GPGSA,A,3,01,02,03,04,,,,,,,,,2.10,1.00,1.80", FixMode::None, 0, 0, 0},
       {"no hemisphere", "GPGGA,120000.000,4722.6140,,00832.5020,E,1,08,1.0,408.0,M,,M,,",
-       "GPGSA,A,3,01,02,03,04,,,,,,,,,2.10,1.00,1.80", FixMode::None, 0, 0},
+       "GPGSA,A,3,01,02,03,04,,,,,,,,,2.10,1.00,1.80", FixMode::None, 0, 0, 0},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.legend);
@@ -176,6 +179,7 @@ TEST(Recorder, EpochsFromDecodedSentences) {
     if (row.mode == FixMode::None) continue;
     EXPECT_NEAR(epochs[0].position.latitude, row.latitude, 1e-6);
     EXPECT_NEAR(epochs[0].position.longitude, row.longitude, 1e-6);
+    EXPECT_EQ(epochs[0].position.height, row.height);
     EXPECT_EQ(epochs[0].pdop, 2.1);
     EXPECT_EQ(recorder.Recent().Samples().size(), 1u);
   }
