@@ -140,15 +140,25 @@ TEST(PositionNoise, TheSeedRepeatsTheSeries) {
   };
   RunningReceiver first(noisy(7)), again(noisy(7)), other(noisy(8));
   Host a(first.Device()), b(again.Device()), c(other.Device());
-  // Read first, so a slow machine cannot leave its fixes behind in a full line.
-  const auto repeated = Positions(b, 4);
-  const auto series = Positions(a, 12);
+  // Both lines read in turn, so that neither fills while the other is read on a slow machine.
+  std::vector<std::string> series, repeated;
+  for (int i = 0; i < 12; ++i) {
+    for (auto [host, positions] : {std::pair{&a, &series}, std::pair{&b, &repeated}}) {
+      const auto next = Positions(*host, 1);
+      positions->insert(positions->end(), next.begin(), next.end());
+    }
+  }
   ASSERT_EQ(series.size(), 12u);
+  ASSERT_EQ(repeated.size(), 12u);
   // Standing still, yet every fix elsewhere: 3 m is 16 units of the last digit of the latitude.
   EXPECT_EQ(std::set(series.begin(), series.end()).size(), series.size());
-  // A host that opened the line a fix later misses that fix: the same series, shifted.
-  EXPECT_NE(std::search(series.begin(), series.end(), repeated.begin(), repeated.end()),
-            series.end());
+  // A host that opened its line some fixes after its receiver started misses those fixes: the
+  // same series, shifted one way or the other.
+  const auto beginsWithin = [](const auto& longer, const auto& shorter) {
+    return std::search(longer.begin(), longer.end(), shorter.begin(), shorter.begin() + 4) !=
+           longer.end();
+  };
+  EXPECT_TRUE(beginsWithin(series, repeated) || beginsWithin(repeated, series));
   const auto otherSeed = Positions(c, 4);
   EXPECT_EQ(std::search(series.begin(), series.end(), otherSeed.begin(), otherSeed.end()),
             series.end());
