@@ -131,7 +131,7 @@ ReceiverLink::Ended ReceiverLink::Listen(Clock::time_point deadline,
       const auto changes = dispatcher_.Dispatch(sentence);
       if (!changes) return true;
       ++sentences_;
-      const Heard h{sentence, changes->kind, *changes, dispatcher_.Fields()};
+      const Heard h{sentence, *changes, dispatcher_.Fields()};
       more = heard(h);
       return more;
     });

@@ -20,9 +20,8 @@ namespace quelmar::ctl {
 
 // A sentence that passed the checksum test, with what decoding it changed.
 struct Heard {
-  std::string_view sentence;  // as received, from its "$" through its CR LF
-  decode::SentenceKind kind;
-  const decode::Changes& changes;
+  std::string_view sentence;       // as received, from its "$" through its CR LF
+  const decode::Changes& changes;  // its kind among them
   const decode::FieldTable& fields;
 };
 

@@ -65,7 +65,7 @@ int Watch(const Options& options, ReceiverLink& link) {
   FixValues fix;
   return Ending(link.Listen(never,
                             [&](const Heard& heard) {
-                              fix.Take(heard.kind, heard.fields);
+                              fix.Take(heard.changes.kind, heard.fields);
                               if (heard.changes.sky) {
                                 const auto& sky = link.State().sky.Shown();
                                 fix.inView = static_cast<int>(sky.size());
@@ -73,10 +73,10 @@ int Watch(const Options& options, ReceiverLink& link) {
                                   return false;
                               }
                               bool due = false;
-                              if (heard.kind == decode::SentenceKind::RMC) {
+                              if (heard.changes.kind == decode::SentenceKind::RMC) {
                                 due = true;
                                 ggaPending = false;
-                              } else if (heard.kind == decode::SentenceKind::GGA) {
+                              } else if (heard.changes.kind == decode::SentenceKind::GGA) {
                                 due = ggaPending;
                                 ggaPending = true;
                               }

@@ -30,11 +30,11 @@ SentenceKind KindOf(std::string_view address);
 
 // What one sentence changed beyond the display texts, which are shown after every sentence.
 struct Changes {
-  SentenceKind kind = SentenceKind::Other;
-  bool sbas = false;            // a GGA set the SBAS text
-  bool channelsOutput = false;  // a CHN sentence came: the receiver outputs MCHN
-  bool sky = false;             // a GSV cycle's last message: the sky shown has changed
-  std::optional<Reply> reply;   // a PMTK reply that reports something
+  SentenceKind kind = SentenceKind::Other;  // what its address made of it
+  bool sbas = false;                        // a GGA set the SBAS text
+  bool channelsOutput = false;              // a CHN sentence came: the receiver outputs MCHN
+  bool sky = false;                         // a GSV cycle's last message: the sky shown has changed
+  std::optional<Reply> reply;               // a PMTK reply that reports something
 };
 
 // The one entry point of every received sentence on the decoding side: checksum test, split and

@@ -55,6 +55,7 @@ void SignalBars::CentredText(QPainter& painter, const QRectF& box, bool upright,
 const SignalBars::Measured& SignalBars::Measure(const QFont& font, const QString& text) const {
   const auto key = std::make_pair(font.pixelSize(), text);
   if (const auto known = measured_.find(key); known != measured_.end()) return known->second;
+  if (measured_.size() >= kMostMeasured) measured_.clear();
   const QFontMetricsF metrics(font);
   return measured_[key] = {metrics.horizontalAdvance(text), metrics.tightBoundingRect(text)};
 }

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QString>
 #include <QWidget>
+#include <cstddef>
 #include <map>
 #include <optional>
 #include <utility>
@@ -92,6 +93,9 @@ class SignalBars : public QWidget {
   mutable std::optional<TextLayout> texts_;  // of the bars, size and font now
   // By pixel size (-1: the widget's font) and text. The labels and values are few and come back
   // with every cycle, and shaping them for each fit and paint was most of the chart's time.
+  // Labels and values a receiver can vary without end ("05", "005"...): past kMostMeasured the
+  // measures start again.
+  static constexpr std::size_t kMostMeasured = 1024;
   mutable std::map<std::pair<int, QString>, Measured> measured_;
   QPixmap background_;
   QRectF backgroundPlot_;
