@@ -1,6 +1,7 @@
 #include "decode/Checksum.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -9,24 +10,31 @@
 namespace quelmar::decode {
 namespace {
 
-std::optional<int> HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return std::nullopt;
+// Each character's hexadecimal value, -1 for the others: the digits after every sentence's "*"
+// are read with one look-up each.
+constexpr std::array<std::int8_t, 256> kHexValues = [] {
+  std::array<std::int8_t, 256> values{};
+  values.fill(-1);
+  for (int c = 0; c < 10; ++c) values['0' + c] = static_cast<std::int8_t>(c);
+  for (int c = 0; c < 6; ++c) {
+    values['a' + c] = static_cast<std::int8_t>(10 + c);
+    values['A' + c] = static_cast<std::int8_t>(10 + c);
+  }
+  return values;
+}();
+
+int HexValue(char c) {
+  return kHexValues[static_cast<unsigned char>(c)];
 }
 
 // "%2x": white space skipped, then at most two hexadecimal digits.
 std::optional<int> ReadTwoHexDigits(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
-  std::optional<int> value;
-  for (int taken = 0; taken < 2 && i < text.size(); ++taken, ++i) {
-    const auto digit = HexDigit(text[i]);
-    if (!digit) break;
-    value = value.value_or(0) * 16 + *digit;
-  }
-  return value;
+  if (i == text.size() || HexValue(text[i]) < 0) return std::nullopt;
+  const int high = HexValue(text[i]);
+  if (i + 1 == text.size() || HexValue(text[i + 1]) < 0) return high;
+  return high * 16 + HexValue(text[i + 1]);
 }
 
 // The exclusive-or of the bytes before the first "*", "$" left out, and where that "*" is.
@@ -34,6 +42,13 @@ struct Sum {
   std::uint8_t bytes = 0;
   std::size_t star = std::string_view::npos;
 };
+
+std::uint8_t Fold(text::ByteWord word) {
+  word ^= word >> 32;
+  word ^= word >> 16;
+  word ^= word >> 8;
+  return static_cast<std::uint8_t>(word);
+}
 
 // Whole words are folded together up to the first that holds a "*" or a "$"; from there on byte
 // by byte. The framer's sentences hold one "$", their first byte.
@@ -44,13 +59,20 @@ Sum SumUpToStar(std::string_view sentence) {
   text::ByteWord folded = 0;
   for (; size - at >= text::kWordBytes; at += text::kWordBytes) {
     const text::ByteWord word = text::LoadWholeWord(text + at);
-    if (text::HasByte(word, '*') || text::HasByte(word, '$')) break;
-    folded ^= word;
+    const text::ByteWord stars = text::MatchBytes(word, '*');
+    const text::ByteWord dollars = text::MatchBytes(word, '$');
+    if ((stars | dollars) == 0) {
+      folded ^= word;
+      continue;
+    }
+    // The word that holds the "*" is folded up to it at once, unless a "$" comes first.
+    if (stars != 0 && (dollars & (stars ^ (stars - 1))) == 0) {
+      const std::size_t star = text::FirstMatch(stars);
+      return Sum{Fold(folded ^ (word & ((text::ByteWord{1} << (8 * star)) - 1))), at + star};
+    }
+    break;
   }
-  folded ^= folded >> 32;
-  folded ^= folded >> 16;
-  folded ^= folded >> 8;
-  Sum sum{static_cast<std::uint8_t>(folded)};
+  Sum sum{Fold(folded)};
   for (; at < size; ++at) {
     if (text[at] == '*') {
       sum.star = at;

@@ -36,6 +36,11 @@ TEST(SentenceChecksumOk, Cases) {
       {"every $ is skipped", "$GP$ZDA,202640.000,13,04,2015,,*54\r\n", true},
       {"the first star ends the sum", "$GPZDA,202640.000,13,04,2015,,*54*00\r\n", true},
       {"empty text", "", false},
+      {"no dollar: the first byte counts", "GPZDA,202640.000,13,04,2015,,*54\r\n", true},
+      {"star first", "*00", true},
+      {"a digit that is no hexadecimal one ends the value", "$" + std::string("\x05", 1) + "*5g",
+       true},
+      {"one digit at the very end", "$" + std::string("\x0C", 1) + "*c", true},
   };
   for (const auto& c : cases) EXPECT_EQ(SentenceChecksumOk(c.sentence), c.ok) << c.legend;
 }
