@@ -111,34 +111,35 @@ namespace {
 std::optional<double> PlainDecimal(std::string_view text, std::size_t& end) {
   const std::size_t size = text.size();
   constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
-  constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                     1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                     1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  // Static: a local table was written out on the stack at every call.
+  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   text = SkipSpace(text);
   bool negative = false;
   if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
     negative = text[0] == '-';
     text.remove_prefix(1);
   }
+  // The digits before the "." and those after it, each in a loop of its own. Past 16 digits the
+  // number needs more than the fast path; the wrapping of a longer one is never used.
   std::uint64_t digits = 0;
-  std::size_t count = 0;
-  std::size_t places = 0;
-  bool point = false;
   std::size_t i = 0;
-  for (; i < text.size(); ++i) {
-    const char c = text[i];
-    if (IsDigit(c)) {
-      // Past 2^53 the number needs more than the fast path; 16 digits never exceed 2^64.
-      if (++count > 16) return std::nullopt;
-      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-      if (point) ++places;
-    } else if (c == '.' && !point) {
-      point = true;
-    } else {
-      break;
-    }
+  const auto takeDigits = [&] {
+    for (; i < text.size() && IsDigit(text[i]); ++i)
+      digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+  };
+  takeDigits();
+  const bool point = i < text.size() && text[i] == '.';
+  std::size_t places = 0;
+  if (point) {
+    const std::size_t first = ++i;
+    takeDigits();
+    places = i - first;
   }
-  if (count == 0 || digits > kExact || places >= std::size(kPowersOfTen)) return std::nullopt;
+  // At most 16 digits, so at most 16 places: the table covers them.
+  const std::size_t count = point ? i - 1 : i;
+  if (count == 0 || count > 16 || digits > kExact) return std::nullopt;
   // An exponent or a hexadecimal "0x" goes on where this stopped.
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'x' || text[i] == 'X'))
     return std::nullopt;
