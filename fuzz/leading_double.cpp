@@ -1,16 +1,36 @@
-// The number reading of a speed field against strtod itself: LeadingDouble reads the plain
-// decimal forms without it, and must give the very same double, bit for bit, for every text.
+// The reading and the writing of a speed field against the library's own: LeadingDouble reads the
+// plain decimal forms without strtod, and must give the very same double, bit for bit, for every
+// text; GeneralFifteen writes the speed's digits without to_chars, and must give the very same
+// text, for the speed in knots times 1.852 and for the first eight bytes taken as a double.
 #include <bit>
+#include <charconv>
 #include <clocale>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include <locale.h>
 
 #include "text/NumberText.h"
+
+namespace {
+
+void CheckGeneralFifteen(double value) {
+  using quelmar::text::kGeneralFifteenSize;
+  char expected[kGeneralFifteenSize];
+  const char* expectedEnd =
+      std::to_chars(expected, expected + sizeof expected, value, std::chars_format::general, 15)
+          .ptr;
+  char got[kGeneralFifteenSize];
+  const char* gotEnd = quelmar::text::GeneralFifteen(value, got);
+  if (std::string_view(got, gotEnd - got) != std::string_view(expected, expectedEnd - expected))
+    std::abort();
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
@@ -19,5 +39,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const double got = quelmar::text::LeadingDouble(text);
   // NaN payloads are strtod's too, so the bits are compared, not the values.
   if (std::bit_cast<std::uint64_t>(got) != std::bit_cast<std::uint64_t>(expected)) std::abort();
+  CheckGeneralFifteen(expected * 1.852);
+  if (size >= sizeof(double)) {
+    double bits = 0;
+    std::memcpy(&bits, data, sizeof bits);
+    CheckGeneralFifteen(bits);
+  }
   return 0;
 }

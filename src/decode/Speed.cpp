@@ -1,28 +1,24 @@
 #include "decode/Speed.h"
 
-#include <charconv>
+#include <algorithm>
 
 #include "text/NumberText.h"
 
 namespace quelmar::decode {
 
+namespace {
+constexpr std::string_view kUnit = " km/h";
+}  // namespace
+
 std::string FormatSpeed(std::string_view value, char unit, char decimalSeparator) {
-  std::string text;
-  if (unit == 'K') {
-    text.assign(value);
-  } else {
-    char digits[64];
-    const double kmh = text::LeadingDouble(value) * 1.852;
-    const auto end =
-        std::to_chars(digits, digits + sizeof digits, kmh, std::chars_format::general, 15).ptr;
-    text.assign(digits, end);
-    for (char& c : text) {
-      if (c == '.') c = decimalSeparator;
-    }
-    if (text.size() > 5) text.resize(5);
-  }
-  text += " km/h";
-  return text;
+  if (unit == 'K') return std::string(value).append(kUnit);
+  // Made in place, so the text is built once, within the string's own short storage.
+  char text[text::kGeneralFifteenSize + kUnit.size()];
+  char* end = text::GeneralFifteen(text::LeadingDouble(value) * 1.852, text);
+  end = std::min(end, text + 5);
+  std::replace(text, end, '.', decimalSeparator);
+  end = std::copy(kUnit.begin(), kUnit.end(), end);
+  return std::string(text, end);
 }
 
 }  // namespace quelmar::decode

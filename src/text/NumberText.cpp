@@ -1,6 +1,8 @@
 #include "text/NumberText.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <charconv>
 #include <clocale>
 #include <cmath>
@@ -171,6 +173,84 @@ double LeadingDouble(std::string_view text) {
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
   const std::string terminated(text);
   return strtod_l(terminated.c_str(), nullptr, cLocale);
+}
+
+namespace {
+
+// 10^0 to 10^18, every power of ten a 64-bit word holds.
+constexpr auto kPowersOfTenWhole = [] {
+  std::array<std::uint64_t, 19> powers{};
+  powers[0] = 1;
+  for (std::size_t i = 1; i < powers.size(); ++i) powers[i] = powers[i - 1] * 10;
+  return powers;
+}();
+constexpr int kDigits = 15;
+constexpr std::uint64_t kLeastDigits = 100'000'000'000'000;     // 10^14
+constexpr std::uint64_t kBeyondDigits = 1'000'000'000'000'000;  // 10^15
+
+// mantissa * 2^-shift * 10^power, rounded to the nearest whole number, ties to the even one, as
+// the library rounds: exact, since the product has at most 53 + 60 bits.
+std::uint64_t ScaledAndRounded(std::uint64_t mantissa, int shift, int power) {
+  using Wide = unsigned __int128;
+  const Wide scaled = Wide{mantissa} * kPowersOfTenWhole[static_cast<std::size_t>(power)];
+  const Wide whole = scaled >> shift;
+  const Wide rest = scaled - (whole << shift);
+  const Wide half = Wide{1} << (shift - 1);
+  const bool up = rest > half || (rest == half && (whole & 1) != 0);
+  return static_cast<std::uint64_t>(whole) + (up ? 1 : 0);
+}
+
+// Fifteen digits, the first not 0, as a fixed-point text whose first digit stands for
+// 10^exponent (-4 to 4), without trailing zeros or a bare ".".
+char* PutFixed(std::uint64_t digits, int exponent, char* out) {
+  char text[kDigits];
+  for (int i = kDigits - 1; i >= 0; --i, digits /= 10)
+    text[i] = static_cast<char>('0' + digits % 10);
+  int last = kDigits;
+  while (text[last - 1] == '0') --last;
+  if (exponent >= 0) {
+    out = std::copy(text, text + exponent + 1, out);
+    if (last <= exponent + 1) return out;
+    *out++ = '.';
+    return std::copy(text + exponent + 1, text + last, out);
+  }
+  *out++ = '0';
+  *out++ = '.';
+  out = std::fill_n(out, -exponent - 1, '0');
+  return std::copy(text, text + last, out);
+}
+
+// The fixed-point form "%.15g" takes for magnitudes from 10^-4 up to 10^5, which is where every
+// ground speed lies: the fifteen rounded digits worked out with integers, as the library's own
+// conversion cost most of a speed's decoding. Nothing for other values, zero among them.
+std::optional<char*> SmallGeneralFifteen(double value, char* out) {
+  static constexpr double kBounds[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5};
+  const double magnitude = std::fabs(value);
+  if (!(magnitude >= kBounds[0] && magnitude < kBounds[9])) return std::nullopt;
+  const auto bits = std::bit_cast<std::uint64_t>(magnitude);
+  const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+  const int shift = 1075 - static_cast<int>(bits >> 52);  // 36 to 66 in this range
+  // The decimal exponent of the rounded value: the bounds as doubles are off by an ulp at most, and
+  // a rounding up to the next power of ten moves it, so the digits' count settles it.
+  int exponent = -4;
+  while (exponent < 4 && magnitude >= kBounds[exponent + 5]) ++exponent;
+  std::uint64_t digits = ScaledAndRounded(mantissa, shift, kDigits - 1 - exponent);
+  if (digits >= kBeyondDigits || digits < kLeastDigits) {
+    exponent += digits >= kBeyondDigits ? 1 : -1;
+    if (exponent < -4 || exponent > 4) return std::nullopt;
+    digits = ScaledAndRounded(mantissa, shift, kDigits - 1 - exponent);
+    if (digits >= kBeyondDigits || digits < kLeastDigits) return std::nullopt;
+  }
+  if (std::signbit(value)) *out++ = '-';
+  return PutFixed(digits, exponent, out);
+}
+
+}  // namespace
+
+char* GeneralFifteen(double value, char* out) {
+  if (const auto end = SmallGeneralFifteen(value, out)) return *end;
+  return std::to_chars(out, out + kGeneralFifteenSize, value, std::chars_format::general, kDigits)
+      .ptr;
 }
 
 }  // namespace quelmar::text

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -42,6 +43,13 @@ std::optional<double> ParseDecimal(std::string_view text);
 // A field that is a decimal number ("-12.5", "408"), as a number: no "+", exponent, "inf" or
 // "nan", nothing before or after it. Nothing for an empty field or anything else.
 std::optional<double> FieldNumber(std::string_view field);
+
+// Room for any text GeneralFifteen writes.
+inline constexpr std::size_t kGeneralFifteenSize = 32;
+
+// `value` as std::to_chars writes it in general format with 15 significant digits (printf's
+// "%.15g" in the C locale), into `out`, which has kGeneralFifteenSize bytes; returns its end.
+char* GeneralFifteen(double value, char* out);
 
 // The number at the start of a text as strtod reads it in the C locale (white space, sign,
 // decimal digits with an optional "." and exponent, "inf", "nan"); 0 when there is none.

@@ -182,11 +182,27 @@ TEST(FormatCoordinate, WorkedExamplesAndEdges) {
 
 TEST(FormatSpeed, KnotsAndKilometres) {
   const std::tuple<const char*, char, char, const char*> cases[] = {
-      {"10.3", 'N', '.', "19.07 km/h"}, {"0", 'N', '.', "0 km/h"},
-      {"100", 'N', '.', "185.2 km/h"},  {"0.02", 'N', '.', "0.037 km/h"},
-      {"", 'N', '.', "0 km/h"},         {"abc", 'N', '.', "0 km/h"},
-      {"10.3", 'N', ',', "19,07 km/h"}, {"1.5", 'K', '.', "1.5 km/h"},
-      {"abc", 'K', '.', "abc km/h"},    {"", 'K', '.', " km/h"},
+      {"10.3", 'N', '.', "19.07 km/h"},
+      {"0", 'N', '.', "0 km/h"},
+      {"100", 'N', '.', "185.2 km/h"},
+      {"0.02", 'N', '.', "0.037 km/h"},
+      {"", 'N', '.', "0 km/h"},
+      {"abc", 'N', '.', "0 km/h"},
+      {"10.3", 'N', ',', "19,07 km/h"},
+      {"1.5", 'K', '.', "1.5 km/h"},
+      {"abc", 'K', '.', "abc km/h"},
+      {"", 'K', '.', " km/h"},
+      // The digits' rounding carries into the kept characters, and moves the exponent.
+      {"0.05399568034557233", 'N', '.', "0.1 km/h"},
+      {"0.5399568034557233", 'N', '.', "1 km/h"},
+      {"53995.68034557233", 'N', '.', "10000 km/h"},
+      {"0.0001", 'N', '.', "0.000 km/h"},
+      {"-0.02", 'N', '.', "-0.03 km/h"},
+      {"-0", 'N', '.', "-0 km/h"},
+      {"0.00001", 'N', '.', "1.852 km/h"},
+      {"0.00004", 'N', '.', "7.408 km/h"},
+      {"1e300", 'N', '.', "1.852 km/h"},
+      {"inf", 'N', '.', "inf km/h"},
   };
   for (const auto& [value, unit, separator, text] : cases) {
     EXPECT_EQ(FormatSpeed(value, unit, separator), text) << value << ' ' << unit;
