@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #include "text/Calendar.h"
@@ -26,39 +27,47 @@ char* PutTwo(char* out, std::int64_t n) {
   return out;
 }
 
+// Over the text's own storage, which the previous sentence's text already sized: the two texts
+// are made for every RMC.
+void Assign(const char* from, const char* to, std::string& text) {
+  text.resize(static_cast<std::size_t>(to - from));
+  std::copy(from, to, text.data());
+}
+
 // "%4d/%02d/%02d".
-std::string FormatDate(const CivilDate& date) {
+void FormatDate(const CivilDate& date, std::string& text) {
   char year[24];
   const char* const yearEnd = std::to_chars(year, year + sizeof year, date.year).ptr;
-  char text[32];
-  char* out = std::fill_n(text, std::max<std::ptrdiff_t>(0, 4 - (yearEnd - year)), ' ');
+  char buffer[32];
+  char* out = std::fill_n(buffer, std::max<std::ptrdiff_t>(0, 4 - (yearEnd - year)), ' ');
   out = std::copy(static_cast<const char*>(year), yearEnd, out);
   *out++ = '/';
   out = PutTwo(out, date.month);
   *out++ = '/';
   out = PutTwo(out, date.day);
-  return std::string(text, out);
+  Assign(buffer, out, text);
 }
 
 // "%02d:%02d:%02d"
-std::string FormatTime(std::int64_t secondOfDay) {
-  char text[8];
-  char* out = PutTwo(text, secondOfDay / 3600);
+void FormatTime(std::int64_t secondOfDay, std::string& text) {
+  char buffer[8];
+  char* out = PutTwo(buffer, secondOfDay / 3600);
   *out++ = ':';
   out = PutTwo(out, secondOfDay / 60 % 60);
   *out++ = ':';
-  PutTwo(out, secondOfDay % 60);
-  return std::string(text, sizeof text);
+  out = PutTwo(out, secondOfDay % 60);
+  Assign(buffer, out, text);
 }
 
 }  // namespace
 
-std::optional<DateTimeText> LocalStandardDateTime(std::string_view time, std::string_view date,
-                                                  std::chrono::seconds standardOffset) {
-  if (time.size() < 6 || date.size() < 6) return std::nullopt;
+void LocalStandardDateTime(std::string_view time, std::string_view date,
+                           std::chrono::seconds standardOffset, std::string& dateText,
+                           std::string& timeText) {
+  if (time.size() < 6 || date.size() < 6) return;
   const auto day = TwoDigits(date, 0), month = TwoDigits(date, 2), yy = TwoDigits(date, 4);
   const auto hour = TwoDigits(time, 0), minute = TwoDigits(time, 2), second = TwoDigits(time, 4);
-  if (!day || !month || !yy || !hour || !minute || !second) return std::nullopt;
+  if (!day || !month || !yy || !hour || !minute || !second) return;
 
   // Month and day outside their ranges carry over the way the C library's mktime normalises them.
   const std::int64_t year = *yy > 38 ? 2030 : 2000 + *yy;
@@ -73,7 +82,8 @@ std::optional<DateTimeText> LocalStandardDateTime(std::string_view time, std::st
   const std::int64_t secondOfDay = local - localDays * 86400;
   const CivilDate civil = text::CivilFromDays(localDays);
 
-  return DateTimeText{FormatDate(civil), FormatTime(secondOfDay)};
+  FormatDate(civil, dateText);
+  FormatTime(secondOfDay, timeText);
 }
 
 std::chrono::seconds HostStandardOffset() {

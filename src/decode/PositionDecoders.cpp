@@ -63,10 +63,7 @@ void DecodeVTG(const FieldTable& f, DisplayTexts& texts) {
 
 void UpdateDateTime(std::string_view time, std::string_view date, DisplayTexts& texts,
                     const HostSettings& host) {
-  if (auto local = LocalStandardDateTime(time, date, host.standardOffset)) {
-    texts.date = std::move(local->date);
-    texts.time = std::move(local->time);
-  }
+  LocalStandardDateTime(time, date, host.standardOffset, texts.date, texts.time);
 }
 
 }  // namespace quelmar::decode
