@@ -37,7 +37,8 @@ inline bool HasByte(ByteWord word, char c) {
 
 // The index of the first byte a non-zero MatchBytes result marks.
 inline std::size_t FirstMatch(ByteWord matches) {
-  return static_cast<std::size_t>(std::countr_zero(matches)) / 8;
+  // Unsigned all the way, so that no sign extension is paid for once a comma.
+  return static_cast<unsigned>(std::countr_zero(matches)) / 8U;
 }
 
 }  // namespace quelmar::text
