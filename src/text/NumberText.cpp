@@ -109,43 +109,33 @@ namespace {
 // calling it: digits with at most one "." and no exponent, at most 2^53 as a whole number of the
 // last place, at most 22 places. Both that number and the power of ten are then exact doubles, so
 // one correctly rounded division gives what the correctly rounded strtod gives (Clinger's fast
-// path). Nothing for every other text, which strtod reads itself. `end`: where the number ends.
+// path). Nothing for every other text, which strtod reads itself. The text begins with the sign
+// or the number, no white space; `end`: where the number ends.
 std::optional<double> PlainDecimal(std::string_view text, std::size_t& end) {
-  const std::size_t size = text.size();
   constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
   // Static: a local table was written out on the stack at every call.
   static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                             1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                             1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  text = SkipSpace(text);
-  bool negative = false;
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-    negative = text[0] == '-';
-    text.remove_prefix(1);
-  }
+  const bool negative = text.starts_with('-');
+  const std::size_t first = negative || text.starts_with('+') ? 1 : 0;
   // The digits before the "." and those after it, each in a loop of its own. Past 16 digits the
   // number needs more than the fast path; the wrapping of a longer one is never used.
   std::uint64_t digits = 0;
-  std::size_t i = 0;
-  const auto takeDigits = [&] {
-    for (; i < text.size() && IsDigit(text[i]); ++i)
-      digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
-  };
-  takeDigits();
+  std::size_t i = first;
+  const auto digitAt = [&text](std::size_t at) { return at < text.size() && IsDigit(text[at]); };
+  for (; digitAt(i); ++i) digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
   const bool point = i < text.size() && text[i] == '.';
-  std::size_t places = 0;
-  if (point) {
-    const std::size_t first = ++i;
-    takeDigits();
-    places = i - first;
-  }
+  const std::size_t afterPoint = point ? ++i : i;
+  for (; digitAt(i); ++i) digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
+  const std::size_t places = i - afterPoint;
   // At most 16 digits, so at most 16 places: the table covers them.
-  const std::size_t count = point ? i - 1 : i;
+  const std::size_t count = i - first - (point ? 1 : 0);
   if (count == 0 || count > 16 || digits > kExact) return std::nullopt;
   // An exponent or a hexadecimal "0x" goes on where this stopped.
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'x' || text[i] == 'X'))
     return std::nullopt;
-  end = size - text.size() + i;
+  end = i;
   const double value = static_cast<double>(digits) / kPowersOfTen[places];
   return negative ? -value : value;
 }
@@ -167,7 +157,7 @@ std::optional<double> FieldNumber(std::string_view field) {
 
 double LeadingDouble(std::string_view text) {
   std::size_t end = 0;
-  if (const auto plain = PlainDecimal(text, end)) return *plain;
+  if (const auto plain = PlainDecimal(SkipSpace(text), end)) return *plain;
   // strtod itself, but in the C locale: the window toolkit sets the user's locale at start, and
   // receiver fields always use ".".
   static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t{});
