@@ -178,16 +178,45 @@ constexpr int kDigits = 15;
 constexpr std::uint64_t kLeastDigits = 100'000'000'000'000;     // 10^14
 constexpr std::uint64_t kBeyondDigits = 1'000'000'000'000'000;  // 10^15
 
+// A product of two 64-bit numbers in two halves, without a 128-bit type, which 32-bit targets
+// lack.
+struct Wide {
+  std::uint64_t high, low;
+};
+
+Wide Multiply(std::uint64_t a, std::uint64_t b) {
+  constexpr std::uint64_t kLow32 = 0xFFFFFFFF;
+  const std::uint64_t lowLow = (a & kLow32) * (b & kLow32);
+  const std::uint64_t lowHigh = (a & kLow32) * (b >> 32);
+  const std::uint64_t highLow = (a >> 32) * (b & kLow32);
+  const std::uint64_t middle = (lowLow >> 32) + (lowHigh & kLow32) + (highLow & kLow32);
+  return {(a >> 32) * (b >> 32) + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32),
+          (middle << 32) | (lowLow & kLow32)};
+}
+
 // mantissa * 2^-shift * 10^power, rounded to the nearest whole number, ties to the even one, as
-// the library rounds: exact, since the product has at most 53 + 60 bits.
+// the library rounds: exact, since the product has at most 53 + 60 bits. `shift` is 36 to 66 and
+// the result below 2^64.
 std::uint64_t ScaledAndRounded(std::uint64_t mantissa, int shift, int power) {
-  using Wide = unsigned __int128;
-  const Wide scaled = Wide{mantissa} * kPowersOfTenWhole[static_cast<std::size_t>(power)];
-  const Wide whole = scaled >> shift;
-  const Wide rest = scaled - (whole << shift);
-  const Wide half = Wide{1} << (shift - 1);
-  const bool up = rest > half || (rest == half && (whole & 1) != 0);
-  return static_cast<std::uint64_t>(whole) + (up ? 1 : 0);
+  const Wide scaled = Multiply(mantissa, kPowersOfTenWhole[static_cast<std::size_t>(power)]);
+  const auto bits = static_cast<unsigned>(shift);
+  // The whole part, the bit worth one half and whether any bit below that one is set.
+  std::uint64_t whole = 0;
+  bool half = false;
+  bool below = false;
+  if (bits < 64) {
+    whole = (scaled.high << (64 - bits)) | (scaled.low >> bits);
+    half = ((scaled.low >> (bits - 1)) & 1) != 0;
+    below = (scaled.low & ((std::uint64_t{1} << (bits - 1)) - 1)) != 0;
+  } else {
+    whole = scaled.high >> (bits - 64);
+    half = bits == 64 ? (scaled.low >> 63) != 0 : ((scaled.high >> (bits - 65)) & 1) != 0;
+    below = bits == 64
+                ? (scaled.low << 1) != 0
+                : scaled.low != 0 || (scaled.high & ((std::uint64_t{1} << (bits - 65)) - 1)) != 0;
+  }
+  const bool up = half && (below || (whole & 1) != 0);
+  return whole + (up ? 1 : 0);
 }
 
 // Fifteen digits, the first not 0, as a fixed-point text whose first digit stands for

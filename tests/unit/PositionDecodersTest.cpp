@@ -209,6 +209,24 @@ TEST(FormatSpeed, KnotsAndKilometres) {
   }
 }
 
+TEST(GeneralFifteen, AsPrintfWritesFifteenDigits) {
+  const std::pair<double, const char*> cases[] = {
+      {0.1883697509765625, "0.188369750976562"},  // a tie: to the even digit
+      {0.1884002685546875, "0.188400268554688"},  // a tie after an odd digit
+      {0.00012345678901234567, "0.000123456789012346"},
+      {99999.99999999999, "100000"},  // rounds up past the last power of ten
+      {0.0001, "0.0001"},
+      {1e-5, "1e-05"},
+      {1234.5, "1234.5"},
+      {-2.5, "-2.5"},
+      {0.0, "0"},
+  };
+  for (const auto& [value, text] : cases) {
+    char out[text::kGeneralFifteenSize];
+    EXPECT_EQ(std::string(out, text::GeneralFifteen(value, out)), text) << value;
+  }
+}
+
 struct DateTimeCase {
   const char* legend;
   std::chrono::seconds offset;
