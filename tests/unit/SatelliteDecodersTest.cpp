@@ -11,6 +11,7 @@
 #include "decode/Dispatcher.h"
 #include "decode/SatelliteDecoders.h"
 #include "link/SentenceFramer.h"
+#include "text/NumberText.h"
 #include "view/SkyView.h"
 
 namespace quelmar::decode {
@@ -25,6 +26,37 @@ TEST(FixModeText, Cases) {
       {"1", "No Fix"}, {"", "No Fix"}, {"2", "2D"},    {"3", "3D"},
       {" 3", "3D"},    {"03", "3D"},   {"4", "No Fix"}};
   for (const auto& [field, text] : cases) EXPECT_EQ(FixModeText(field), text) << field;
+}
+
+// A field of a block read once: plain digits in one pass, anything else as the general readings
+// (atol's and the decimal number's) read it, which every row must agree with.
+TEST(ReadGsvField, AgreesWithTheGeneralReadings) {
+  const std::tuple<const char*, std::int64_t, std::optional<double>> cases[] = {
+      {"", 0, std::nullopt},
+      {"0", 0, 0.0},
+      {"07", 7, 7.0},
+      {"359", 359, 359.0},
+      {"999999999999999", 999999999999999, 999999999999999.0},     // 15 digits, one pass
+      {"1234567890123456", 1234567890123456, 1234567890123456.0},  // 16: the general readings
+      {"99999999999999999999", 9223372036854775807, 1e20},
+      {"45.5", 45, 45.5},
+      {"-5", -5, -5.0},
+      {"-0", 0, -0.0},
+      {"+5", 5, std::nullopt},
+      {" 5", 5, std::nullopt},
+      {"5 ", 5, std::nullopt},
+      {"4x", 4, std::nullopt},
+      {"x4", 0, std::nullopt},
+      {".5", 0, 0.5},
+      {"1e2", 1, std::nullopt},
+  };
+  for (const auto& [field, value, number] : cases) {
+    const auto [gotValue, gotNumber] = ReadGsvField(field);
+    EXPECT_EQ(gotValue, value) << field;
+    EXPECT_EQ(gotNumber, number) << field;
+    EXPECT_EQ(gotValue, text::LeadingInteger(field)) << field;
+    EXPECT_EQ(gotNumber, text::FieldNumber(field)) << field;
+  }
 }
 
 // A window that counts how often the charts are refilled and described and, once `framed`, paints
