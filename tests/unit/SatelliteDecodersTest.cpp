@@ -444,6 +444,54 @@ TEST_F(Satellites, TheChartsAreDrawnOncePerFrameAndOnlyWhenWhatTheyShowChanged) 
             "E05: elevation 11, azimuth 100, SNR 30, not used");
 }
 
+// What holds of the description drawn is kept: each frame's must read as if written whole,
+// whichever satellites changed, came or went, first, last or between those that stayed.
+TEST_F(Satellites, TheDescriptionFollowsEveryChange) {
+  ui_.framed = true;
+  const std::map<std::string, std::string> parts = {
+      {"03", "03: elevation 10, azimuth 20, SNR 30, not used"},
+      {"05", "05: elevation 60, azimuth 200, SNR 35, not used"},
+      {"12", "12: elevation 30, azimuth 45, SNR 40, not used"},
+      {"12u", "12: elevation 30, azimuth 45, SNR 40, used"},
+      {"R02", "R02: elevation 20, azimuth 200, SNR 31, not used"},
+      {"R02'", "R02: elevation 20, azimuth 200, SNR 33, not used"},
+      {"R03", "R03: elevation 25, azimuth 300, SNR 29, not used"},
+      {"E05", "E05: elevation 10, azimuth 100, SNR 30, not used"},
+  };
+  const struct {
+    const char* legend;
+    std::vector<const char*> bodies;
+    std::vector<const char*> shown;
+  } frames[] = {
+      {"every system",
+       {"GPGSV,1,1,02,12,30,045,40,05,60,200,35", "GLGSV,1,1,02,66,20,200,31,67,25,300,29",
+        "GAGSV,1,1,01,05,10,100,30"},
+       {"05", "12", "R02", "R03", "E05"}},
+      {"one between others",
+       {"GLGSV,1,1,02,66,20,200,33,67,25,300,29"},
+       {"05", "12", "R02'", "R03", "E05"}},
+      {"the first gone", {"GPGSV,1,1,01,12,30,045,40"}, {"12", "R02'", "R03", "E05"}},
+      {"one come first",
+       {"GPGSV,1,1,02,12,30,045,40,03,10,020,30"},
+       {"03", "12", "R02'", "R03", "E05"}},
+      {"the last gone", {"GAGSV,1,1,00"}, {"03", "12", "R02'", "R03"}},
+      {"one now used, the rest as they were",
+       {"GPGSA,A,3,12,,,,,,,,,,,,2.0,1.0,1.7", "GLGSV,1,1,02,66,20,200,33,67,25,300,29"},
+       {"03", "12u", "R02'", "R03"}},
+      {"the last come back", {"GAGSV,1,1,01,05,10,100,30"}, {"03", "12u", "R02'", "R03", "E05"}},
+      {"one between gone", {"GLGSV,1,1,01,67,25,300,29"}, {"03", "12u", "R03", "E05"}},
+  };
+  for (const auto& frame : frames) {
+    for (const char* body : frame.bodies) Feed(body);
+    ui_.EndFrame();
+    std::string expected;
+    for (const char* shown : frame.shown)
+      expected += (expected.empty() ? "" : "; ") + parts.at(shown);
+    EXPECT_EQ(ui_.AccessibleDescription(Control::SkyChart), expected) << frame.legend;
+    EXPECT_EQ(ui_.AccessibleDescription(Control::SignalChart), expected) << frame.legend;
+  }
+}
+
 TEST(SkyView, ADrawStillWaitingGoesWithTheView) {
   FramedUi ui;
   ui.framed = true;
