@@ -99,9 +99,9 @@ std::string SkyJson(const decode::ShownSky& sky, const decode::UsedSatellites& u
     const decode::SkySatellite& satellite = *shown;
     satellites.push_back(JsonObject()
                              .Add("id", satellite.label)
-                             .Add("elevation", text::FieldNumber(satellite.elevation), 0)
-                             .Add("azimuth", text::FieldNumber(satellite.azimuth), 0)
-                             .Add("snr", text::FieldNumber(satellite.snr), 0)
+                             .Add("elevation", satellite.elevationNumber, 0)
+                             .Add("azimuth", satellite.azimuthNumber, 0)
+                             .Add("snr", satellite.snrNumber, 0)
                              .Add("used", used.Contains(satellite.id)));
   }
   return JsonObject()

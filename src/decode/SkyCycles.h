@@ -6,24 +6,26 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "decode/SatelliteId.h"
 
 namespace quelmar::decode {
 
-// One satellite in view, its texts as GSV gives them.
+// One satellite in view. Its fields are read once as the block comes, as every user reads each
+// of them at every draw and fix: as atol reads them (the charts), and as a decimal number, none
+// when the field holds none (the command's JSON, the survey; an untracked SNR is none).
 struct SkySatellite {
   SatelliteId id;
   std::string label;  // as the charts show it (SatelliteLabel)
-  std::string elevation, azimuth, snr;
-  // The fields read once as the block comes, as the charts and the survey read each of them at
-  // every draw and fix: as atol reads them, and the SNR as a decimal number (none when not
-  // tracked).
   std::int64_t elevationValue = 0, azimuthValue = 0, snrValue = 0;
-  std::optional<double> snrNumber;
+  std::optional<double> elevationNumber, azimuthNumber, snrNumber;
   friend bool operator==(const SkySatellite&, const SkySatellite&) = default;
 };
+
+// A field of a GSV block as text::LeadingInteger and text::FieldNumber read it.
+std::pair<std::int64_t, std::optional<double>> ReadGsvField(std::string_view field);
 
 // Satellites as a source's cycle gives them.
 using Sky = std::vector<SkySatellite>;
@@ -69,30 +71,35 @@ class SkyCycles {
   const ShownSky& Shown() const;
 
  private:
+  // A satellite of a heard cycle.
+  struct Heard {
+    SatelliteId id;
+    const SkySatellite* satellite;
+  };
   // Flat tables whose storage is kept from cycle to cycle: a cycle is a dozen satellites,
   // completed every second by every source.
   struct SourceCycles {
     GsvSource source;
     Sky gathering;
     Sky latest;
-    bool heard = false;  // `latest` holds a cycle that has not missed its period
+    std::vector<Heard> sorted;  // latest's satellites, by satellite
+    bool heard = false;         // `latest` holds a cycle that has not missed its period
     std::optional<Clock::time_point> completed;  // the last cycle, heard or not
     Clock::duration interval{};  // between the last two cycles, zero when not a period
+    void Sort();
     Clock::duration Patience() const {
       return std::max<Clock::duration>(kSilence, interval * 5 / 2);
     }
   };
-  // A satellite of a heard cycle, and where its source comes in source order.
-  struct Heard {
-    SatelliteId id;
-    std::size_t rank;
-    const SkySatellite* satellite;
-  };
   SourceCycles& Of(const GsvSource& source);
   void Merge() const;
+  void MergeRunPairs() const;
 
   std::vector<SourceCycles> sources_;  // by source
-  mutable std::vector<Heard> heard_;
+  std::size_t last_ = 0;               // the source of the latest block: its next one is likely
+  // The heard cycles' satellites, in runs sorted by satellite, and where each run ends.
+  mutable std::vector<Heard> heard_, merging_;
+  mutable std::vector<std::size_t> ends_;
   mutable ShownSky shown_;
   mutable bool merged_ = true;
 };

@@ -30,7 +30,8 @@ void SkyView::Changed(const decode::SkyCycles& sky, const decode::UsedSatellites
 
 void SkyView::Draw() {
   if (Gather()) return;
-  PlaceAndDescribe();
+  Place();
+  Describe();
   ui_.SeriesClear(Control::SkySeries);
   ui_.SeriesClear(Control::SignalSeries);
   // The anchors make the plot span -150 to 150 both ways, so it matches the sky picture.
@@ -42,12 +43,7 @@ void SkyView::Draw() {
     ui_.AddBar(Control::SignalSeries, static_cast<double>(satellite.snr), satellite.label, colour);
     ui_.AddBubble(Control::SkySeries, satellite.x, satellite.y, 20, satellite.label, colour);
   }
-  description_.clear();
-  for (const Drawn& satellite : next_) {
-    if (!description_.empty()) description_ += "; ";
-    description_ += satellite.part;
-  }
-  if (next_.empty()) description_ = "No satellite in view";
+  std::swap(description_, described_);
   ui_.SetAccessibleDescription(Control::SkyChart, description_);
   ui_.SetAccessibleDescription(Control::SignalChart, description_);
   // The list drawn before becomes the next one to fill: its strings' storage is used again.
@@ -55,9 +51,13 @@ void SkyView::Draw() {
   std::swap(*drawn_, next_);
 }
 
+// Both lists are in the same order (by satellite), so one walk finds each satellite's
+// counterpart; the same number of satellites, each found and unchanged, is the same sky.
 bool SkyView::Gather() {
   const decode::ShownSky& sky = sky_->Shown();
   bool same = drawn_ && drawn_->size() == sky.size();
+  const Drawn* before = drawn_ ? drawn_->data() : nullptr;
+  const Drawn* const end = drawn_ ? before + drawn_->size() : nullptr;
   next_.resize(sky.size());
   for (std::size_t i = 0; i < sky.size(); ++i) {
     const decode::SkySatellite& from = *sky[i];
@@ -68,27 +68,21 @@ bool SkyView::Gather() {
     to.azimuth = from.azimuthValue;
     to.snr = from.snrValue;
     to.used = used_->Contains(from.id);
-    same = same && to.Shows((*drawn_)[i]);
+    while (before != end && before->id < to.id) ++before;
+    to.before = before != end && before->id == to.id ? before : nullptr;
+    to.unchanged = to.before != nullptr && to.ShowsAs(*to.before);
+    same = same && to.unchanged;
   }
   return same;
 }
 
-bool SkyView::Drawn::Shows(const Drawn& other) const {
-  return id == other.id && elevation == other.elevation && azimuth == other.azimuth &&
-         snr == other.snr && used == other.used && decode::SameLabel(label, other.label);
-}
-
-// A bubble moves only when its elevation or azimuth does, a degree in minutes, and most parts of
-// the description stay as they were from one cycle to the next: what was worked out for the
-// charts drawn is kept, found by walking both lists, which are in the same order (by satellite).
-void SkyView::PlaceAndDescribe() {
+// A bubble moves only when its elevation or azimuth does, a degree in minutes.
+void SkyView::Place() {
   constexpr double kPi = 3.141592653589793;
-  auto before = drawn_ ? drawn_->begin() : next_.end();
-  const auto end = drawn_ ? drawn_->end() : next_.end();
   for (Drawn& satellite : next_) {
-    while (before != end && before->id < satellite.id) ++before;
-    const bool was = before != end && before->id == satellite.id;
-    if (was && before->elevation == satellite.elevation && before->azimuth == satellite.azimuth) {
+    const Drawn* before = satellite.before;
+    if (before != nullptr && before->elevation == satellite.elevation &&
+        before->azimuth == satellite.azimuth) {
       satellite.x = before->x;
       satellite.y = before->y;
     } else {
@@ -97,20 +91,52 @@ void SkyView::PlaceAndDescribe() {
       satellite.x = 100 * std::cos(e) * std::sin(a);
       satellite.y = 100 * std::cos(e) * std::cos(a);
     }
-    // drawn_ is replaced once drawn: its part can move over.
-    if (was && satellite.Shows(*before)) {
-      std::swap(satellite.part, before->part);
+  }
+}
+
+// Most parts stay as they were from one cycle to the next, and the satellites of a system not
+// heard since come one after another: such a stretch of the description drawn is copied at once,
+// and only the parts that changed are written again.
+void SkyView::Describe() {
+  constexpr std::string_view kSeparator = "; ";
+  std::string& out = described_;
+  out.clear();
+  std::size_t copyFrom = 0, copyTo = 0;  // of description_, still to copy
+  const auto flush = [&] {
+    out.append(description_, copyFrom, copyTo - copyFrom);
+    copyFrom = copyTo = 0;
+  };
+  for (Drawn& satellite : next_) {
+    const std::size_t separator = &satellite == next_.data() ? 0 : kSeparator.size();
+    if (satellite.unchanged) {
+      const Drawn& before = *satellite.before;
+      satellite.length = before.length;
+      if (copyTo != copyFrom && before.offset == copyTo + kSeparator.size()) {
+        satellite.offset = out.size() + (before.offset - copyFrom);
+      } else {
+        flush();
+        out.append(kSeparator.substr(0, separator));
+        satellite.offset = out.size();
+        copyFrom = before.offset;
+      }
+      copyTo = before.offset + before.length;
       continue;
     }
+    flush();
+    out.append(kSeparator.substr(0, separator));
+    satellite.offset = out.size();
     // Its name and numbers at once: at most 38 + 3 * 20 characters after the label.
     char numbers[112];
-    char* out = PutNumber(numbers, ": elevation ", satellite.elevation);
-    out = PutNumber(out, ", azimuth ", satellite.azimuth);
-    out = PutNumber(out, ", SNR ", satellite.snr);
+    char* end = PutNumber(numbers, ": elevation ", satellite.elevation);
+    end = PutNumber(end, ", azimuth ", satellite.azimuth);
+    end = PutNumber(end, ", SNR ", satellite.snr);
     const std::string_view usage = satellite.used ? ", used" : ", not used";
-    out = std::copy(usage.begin(), usage.end(), out);
-    satellite.part.assign(satellite.label).append(numbers, out);
+    end = std::copy(usage.begin(), usage.end(), end);
+    out.append(satellite.label).append(numbers, end);
+    satellite.length = out.size() - satellite.offset;
   }
+  flush();
+  if (next_.empty()) out = "No satellite in view";
 }
 
 }  // namespace quelmar::view

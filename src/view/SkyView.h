@@ -37,21 +37,31 @@ class SkyView {
     std::int64_t elevation, azimuth, snr;
     bool used;
     double x = 0, y = 0;  // where its bubble sits, worked out from elevation and azimuth
-    std::string part;     // its part of the description
-    bool Shows(const Drawn& other) const;
+    std::size_t offset = 0, length = 0;  // its part of the description
+    // While drawing: the same satellite in the charts drawn, and whether it shows as it did.
+    const Drawn* before = nullptr;
+    bool unchanged = false;
+    bool ShowsAs(const Drawn& same) const {
+      return elevation == same.elevation && azimuth == same.azimuth && snr == same.snr &&
+             used == same.used && decode::SameLabel(label, same.label);
+    }
   };
   void Draw();
-  // Takes the satellites shown into next_; whether they show as drawn_ does.
+  // Takes the satellites shown into next_, each with its counterpart drawn; whether they all show
+  // as drawn_ does.
   bool Gather();
-  // Where each bubble sits and what each part says: kept from drawn_ where they hold.
-  void PlaceAndDescribe();
+  // Where each bubble sits: kept from drawn_ where it holds.
+  void Place();
+  // The description of next_ into described_, with what holds of description_ copied.
+  void Describe();
 
   ui::Ui& ui_;
   const decode::SkyCycles* sky_ = nullptr;
   const decode::UsedSatellites* used_ = nullptr;
   std::optional<std::vector<Drawn>> drawn_;  // what the charts show, once drawn
   std::vector<Drawn> next_;
-  std::string description_;
+  std::string description_;  // of drawn_
+  std::string described_;    // of next_, then the storage the next description is written in
 };
 
 }  // namespace quelmar::view

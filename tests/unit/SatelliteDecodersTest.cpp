@@ -11,6 +11,7 @@
 #include "decode/Dispatcher.h"
 #include "decode/SatelliteDecoders.h"
 #include "link/SentenceFramer.h"
+#include "text/NumberText.h"
 #include "view/SkyView.h"
 
 namespace quelmar::decode {
@@ -25,6 +26,37 @@ TEST(FixModeText, Cases) {
       {"1", "No Fix"}, {"", "No Fix"}, {"2", "2D"},    {"3", "3D"},
       {" 3", "3D"},    {"03", "3D"},   {"4", "No Fix"}};
   for (const auto& [field, text] : cases) EXPECT_EQ(FixModeText(field), text) << field;
+}
+
+// A field of a block read once: plain digits in one pass, anything else as the general readings
+// (atol's and the decimal number's) read it, which every row must agree with.
+TEST(ReadGsvField, AgreesWithTheGeneralReadings) {
+  const std::tuple<const char*, std::int64_t, std::optional<double>> cases[] = {
+      {"", 0, std::nullopt},
+      {"0", 0, 0.0},
+      {"07", 7, 7.0},
+      {"359", 359, 359.0},
+      {"999999999999999", 999999999999999, 999999999999999.0},     // 15 digits, one pass
+      {"1234567890123456", 1234567890123456, 1234567890123456.0},  // 16: the general readings
+      {"99999999999999999999", 9223372036854775807, 1e20},
+      {"45.5", 45, 45.5},
+      {"-5", -5, -5.0},
+      {"-0", 0, -0.0},
+      {"+5", 5, std::nullopt},
+      {" 5", 5, std::nullopt},
+      {"5 ", 5, std::nullopt},
+      {"4x", 4, std::nullopt},
+      {"x4", 0, std::nullopt},
+      {".5", 0, 0.5},
+      {"1e2", 1, std::nullopt},
+  };
+  for (const auto& [field, value, number] : cases) {
+    const auto [gotValue, gotNumber] = ReadGsvField(field);
+    EXPECT_EQ(gotValue, value) << field;
+    EXPECT_EQ(gotNumber, number) << field;
+    EXPECT_EQ(gotValue, text::LeadingInteger(field)) << field;
+    EXPECT_EQ(gotNumber, text::FieldNumber(field)) << field;
+  }
 }
 
 // A window that counts how often the charts are refilled and described and, once `framed`, paints
@@ -410,6 +442,54 @@ TEST_F(Satellites, TheChartsAreDrawnOncePerFrameAndOnlyWhenWhatTheyShowChanged) 
             "12: elevation 30, azimuth 45, SNR 41, used; "
             "R02: elevation 20, azimuth 200, SNR 31, not used; "
             "E05: elevation 11, azimuth 100, SNR 30, not used");
+}
+
+// What holds of the description drawn is kept: each frame's must read as if written whole,
+// whichever satellites changed, came or went, first, last or between those that stayed.
+TEST_F(Satellites, TheDescriptionFollowsEveryChange) {
+  ui_.framed = true;
+  const std::map<std::string, std::string> parts = {
+      {"03", "03: elevation 10, azimuth 20, SNR 30, not used"},
+      {"05", "05: elevation 60, azimuth 200, SNR 35, not used"},
+      {"12", "12: elevation 30, azimuth 45, SNR 40, not used"},
+      {"12u", "12: elevation 30, azimuth 45, SNR 40, used"},
+      {"R02", "R02: elevation 20, azimuth 200, SNR 31, not used"},
+      {"R02'", "R02: elevation 20, azimuth 200, SNR 33, not used"},
+      {"R03", "R03: elevation 25, azimuth 300, SNR 29, not used"},
+      {"E05", "E05: elevation 10, azimuth 100, SNR 30, not used"},
+  };
+  const struct {
+    const char* legend;
+    std::vector<const char*> bodies;
+    std::vector<const char*> shown;
+  } frames[] = {
+      {"every system",
+       {"GPGSV,1,1,02,12,30,045,40,05,60,200,35", "GLGSV,1,1,02,66,20,200,31,67,25,300,29",
+        "GAGSV,1,1,01,05,10,100,30"},
+       {"05", "12", "R02", "R03", "E05"}},
+      {"one between others",
+       {"GLGSV,1,1,02,66,20,200,33,67,25,300,29"},
+       {"05", "12", "R02'", "R03", "E05"}},
+      {"the first gone", {"GPGSV,1,1,01,12,30,045,40"}, {"12", "R02'", "R03", "E05"}},
+      {"one come first",
+       {"GPGSV,1,1,02,12,30,045,40,03,10,020,30"},
+       {"03", "12", "R02'", "R03", "E05"}},
+      {"the last gone", {"GAGSV,1,1,00"}, {"03", "12", "R02'", "R03"}},
+      {"one now used, the rest as they were",
+       {"GPGSA,A,3,12,,,,,,,,,,,,2.0,1.0,1.7", "GLGSV,1,1,02,66,20,200,33,67,25,300,29"},
+       {"03", "12u", "R02'", "R03"}},
+      {"the last come back", {"GAGSV,1,1,01,05,10,100,30"}, {"03", "12u", "R02'", "R03", "E05"}},
+      {"one between gone", {"GLGSV,1,1,01,67,25,300,29"}, {"03", "12u", "R03", "E05"}},
+  };
+  for (const auto& frame : frames) {
+    for (const char* body : frame.bodies) Feed(body);
+    ui_.EndFrame();
+    std::string expected;
+    for (const char* shown : frame.shown)
+      expected += (expected.empty() ? "" : "; ") + parts.at(shown);
+    EXPECT_EQ(ui_.AccessibleDescription(Control::SkyChart), expected) << frame.legend;
+    EXPECT_EQ(ui_.AccessibleDescription(Control::SignalChart), expected) << frame.legend;
+  }
 }
 
 TEST(SkyView, ADrawStillWaitingGoesWithTheView) {
