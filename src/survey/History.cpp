@@ -4,6 +4,13 @@
 #include <iterator>
 
 namespace quelmar::survey {
+namespace {
+
+// How many tracks past the last one AddSky steps through before it searches: the sky and the
+// tracks are both in bar order, and the next satellite's track is most often one of the next few.
+constexpr int kStepsBeforeSearch = 4;
+
+}  // namespace
 
 void History::Add(const Sample& sample) {
   samples_.push_back(sample);
@@ -12,28 +19,45 @@ void History::Add(const Sample& sample) {
 }
 
 void History::AddSky(double time, const decode::ShownSky& sky) {
-  // The sky comes in bar order, as the tracks are kept: each search starts where the last ended.
   auto track = tracks_.begin();
   for (const auto* satellite : sky) {
-    if (track != tracks_.begin() && !(std::prev(track)->id < satellite->id))
-      track = tracks_.begin();
-    track =
-        std::lower_bound(track, tracks_.end(), satellite->id,
-                         [](const SatelliteTrack& t, decode::SatelliteId id) { return t.id < id; });
-    if (track == tracks_.end() || track->id != satellite->id)
-      track = tracks_.insert(track, SatelliteTrack{satellite->id, satellite->label, {}});
+    track = TrackOf(track, *satellite);
     track->points.push_back({time, satellite->snrNumber});
-    if (track->points.size() > kMostPoints) track->points.pop_front();
+    if (track->points.size() > kMostPoints) {
+      track->points.pop_front();
+      earliestPoint_ = std::min(earliestPoint_, track->points.front().time);
+    }
     ++track;
   }
+  if (!sky.empty()) earliestPoint_ = std::min(earliestPoint_, time);
   Forget(time);
+}
+
+// The satellite's track, made when it has none, looked for from `from` on (from the first when
+// the sky steps back, out of bar order).
+History::TrackIterator History::TrackOf(TrackIterator from, const decode::SkySatellite& satellite) {
+  const auto id = satellite.id;
+  if (from != tracks_.begin() && !(std::prev(from)->id < id)) from = tracks_.begin();
+  for (int step = 0; step < kStepsBeforeSearch && from != tracks_.end() && from->id < id; ++step)
+    ++from;
+  if (from != tracks_.end() && from->id < id)
+    from =
+        std::lower_bound(from, tracks_.end(), id,
+                         [](const SatelliteTrack& t, decode::SatelliteId i) { return t.id < i; });
+  if (from == tracks_.end() || from->id != id)
+    from = tracks_.insert(from, SatelliteTrack{id, satellite.label, {}});
+  return from;
 }
 
 void History::Forget(double now) {
   const double oldest = now - kWindowSeconds;
   while (!samples_.empty() && samples_.front().time < oldest) samples_.pop_front();
+  if (earliestPoint_ >= oldest) return;
+  earliestPoint_ = std::numeric_limits<double>::infinity();
   for (auto& track : tracks_) {
-    while (!track.points.empty() && track.points.front().time < oldest) track.points.pop_front();
+    auto& points = track.points;
+    while (!points.empty() && points.front().time < oldest) points.pop_front();
+    if (!points.empty()) earliestPoint_ = std::min(earliestPoint_, points.front().time);
   }
   std::erase_if(tracks_, [](const SatelliteTrack& t) { return t.points.empty(); });
 }
@@ -41,6 +65,7 @@ void History::Forget(double now) {
 void History::Clear() {
   samples_.clear();
   tracks_.clear();
+  earliestPoint_ = std::numeric_limits<double>::infinity();
 }
 
 }  // namespace quelmar::survey

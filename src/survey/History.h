@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,10 +50,15 @@ class History {
   const std::vector<SatelliteTrack>& Tracks() const { return tracks_; }
 
  private:
+  using TrackIterator = std::vector<SatelliteTrack>::iterator;
+  TrackIterator TrackOf(TrackIterator from, const decode::SkySatellite& satellite);
   void Forget(double now);
 
   std::deque<Sample> samples_;
   std::vector<SatelliteTrack> tracks_;
+  // No track's first point is older: Forget walks the tracks only once one can have left the
+  // window, as the walk touches a cold deque front for every track.
+  double earliestPoint_ = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace quelmar::survey
