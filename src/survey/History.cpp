@@ -21,21 +21,18 @@ void History::Add(const Sample& sample) {
 void History::AddSky(double time, const decode::ShownSky& sky) {
   auto track = tracks_.begin();
   for (const auto* satellite : sky) {
-    track = TrackOf(track, *satellite);
+    track = TrackOf(track, *satellite, time);
     track->points.push_back({time, satellite->snrNumber});
-    if (track->points.size() > kMostPoints) {
-      track->points.pop_front();
-      earliestPoint_ = std::min(earliestPoint_, track->points.front().time);
-    }
+    if (track->points.size() > kMostPoints) track->points.pop_front();
     ++track;
   }
-  if (!sky.empty()) earliestPoint_ = std::min(earliestPoint_, time);
   Forget(time);
 }
 
 // The satellite's track, made when it has none, looked for from `from` on (from the first when
 // the sky steps back, out of bar order).
-History::TrackIterator History::TrackOf(TrackIterator from, const decode::SkySatellite& satellite) {
+History::TrackIterator History::TrackOf(TrackIterator from, const decode::SkySatellite& satellite,
+                                        double time) {
   const auto id = satellite.id;
   if (from != tracks_.begin() && !(std::prev(from)->id < id)) from = tracks_.begin();
   for (int step = 0; step < kStepsBeforeSearch && from != tracks_.end() && from->id < id; ++step)
@@ -44,8 +41,10 @@ History::TrackIterator History::TrackOf(TrackIterator from, const decode::SkySat
     from =
         std::lower_bound(from, tracks_.end(), id,
                          [](const SatelliteTrack& t, decode::SatelliteId i) { return t.id < i; });
-  if (from == tracks_.end() || from->id != id)
-    from = tracks_.insert(from, SatelliteTrack{id, satellite.label, {}});
+  if (from == tracks_.end() || from->id != id) {
+    from = tracks_.insert(from, SatelliteTrack{id, satellite.label, {}, time});
+    earliestPoint_ = std::min(earliestPoint_, time);
+  }
   return from;
 }
 
@@ -53,12 +52,17 @@ void History::Forget(double now) {
   const double oldest = now - kWindowSeconds;
   while (!samples_.empty() && samples_.front().time < oldest) samples_.pop_front();
   if (earliestPoint_ >= oldest) return;
-  earliestPoint_ = std::numeric_limits<double>::infinity();
+  double earliest = std::numeric_limits<double>::infinity();
   for (auto& track : tracks_) {
     auto& points = track.points;
-    while (!points.empty() && points.front().time < oldest) points.pop_front();
-    if (!points.empty()) earliestPoint_ = std::min(earliestPoint_, points.front().time);
+    if (track.earliest < oldest) {
+      while (!points.empty() && points.front().time < oldest) points.pop_front();
+      if (points.empty()) continue;
+      track.earliest = points.front().time;
+    }
+    earliest = std::min(earliest, track.earliest);
   }
+  earliestPoint_ = earliest;
   std::erase_if(tracks_, [](const SatelliteTrack& t) { return t.points.empty(); });
 }
 
