@@ -21,7 +21,9 @@ void History::Add(const Sample& sample) {
 void History::AddSky(double time, const decode::ShownSky& sky) {
   auto track = tracks_.begin();
   for (const auto* satellite : sky) {
-    track = TrackOf(track, *satellite, time);
+    // Most often the next satellite's track is the one after the last: no search.
+    if (track == tracks_.end() || track->id != satellite->id)
+      track = TrackOf(track, *satellite, time);
     track->points.push_back({time, satellite->snrNumber});
     if (track->points.size() > kMostPoints) track->points.pop_front();
     ++track;
