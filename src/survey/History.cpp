@@ -24,7 +24,11 @@ void History::AddSky(double time, const decode::ShownSky& sky) {
     // Most often the next satellite's track is the one after the last: no search.
     if (track == tracks_.end() || track->id != satellite->id)
       track = TrackOf(track, *satellite, time);
-    track->points.push_back({time, satellite->snrNumber});
+    // Written in place: a point built first and then copied is read back across the two stores
+    // that built it, which stalls.
+    SnrPoint& point = track->points.emplace_back();
+    point.time = time;
+    point.snr = satellite->snrNumber;
     if (track->points.size() > kMostPoints) track->points.pop_front();
     ++track;
   }
