@@ -117,8 +117,10 @@ std::size_t Passes(const Input& input) {
   return std::chrono::duration<double, std::nano>(Clock::now() - begun).count();
 }
 
-// The floor: the exclusive-or of the bytes between each "$" and "*", nothing else.
-[[gnu::noinline]] double XorFloor(const Input& input, std::size_t& digest) {
+// The floor: the exclusive-or of the bytes between each "$" and "*", nothing else. Aligned, so
+// that where the linker puts it does not move its loop across a fetch boundary from one build to
+// the next: the same loop ran 9 % slower in one of two builds otherwise.
+[[gnu::noinline, gnu::aligned(64)]] double XorFloor(const Input& input, std::size_t& digest) {
   const auto begun = Clock::now();
   unsigned sum = 0;
   bool inBody = false;
