@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ struct SatelliteTrack {
   decode::SatelliteId id;
   std::string label;  // as the signal bars show it (R07, E11)
   std::deque<SnrPoint> points;
+  // No point is older, as points come in time order. Forgetting reads the points, whose front
+  // is seldom in the cache, only once this time has left the window.
+  double earliest = 0;
 };
 
 // The last ten minutes of samples and of each satellite's signal. A satellite drops out when its
@@ -49,10 +53,15 @@ class History {
   const std::vector<SatelliteTrack>& Tracks() const { return tracks_; }
 
  private:
+  using TrackIterator = std::vector<SatelliteTrack>::iterator;
+  TrackIterator TrackOf(TrackIterator from, const decode::SkySatellite& satellite, double time);
   void Forget(double now);
 
   std::deque<Sample> samples_;
   std::vector<SatelliteTrack> tracks_;
+  // No track's earliest time is older: Forget walks the tracks only once one can have left the
+  // window.
+  double earliestPoint_ = std::numeric_limits<double>::infinity();
 };
 
 }  // namespace quelmar::survey

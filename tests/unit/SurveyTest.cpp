@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <deque>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -305,6 +306,99 @@ TEST(SurveyHistory, KeepsTenMinutesOfEachSatellite) {
   ASSERT_EQ(history.Tracks().size(), 1u);
   EXPECT_EQ(history.Tracks()[0].points.size(), 2u);
   EXPECT_EQ(history.Tracks()[0].points.back().snr, 44);
+}
+
+// The history kept the plain way: every satellite looked up by its id, every track walked at
+// every report.
+struct PlainHistory {
+  std::deque<double> samples;
+  std::map<decode::SatelliteId, std::pair<std::string, std::deque<SnrPoint>>> tracks;
+
+  void Forget(double now) {
+    while (!samples.empty() && samples.front() < now - History::kWindowSeconds) samples.pop_front();
+    for (auto t = tracks.begin(); t != tracks.end();) {
+      auto& points = t->second.second;
+      while (!points.empty() && points.front().time < now - History::kWindowSeconds)
+        points.pop_front();
+      t = points.empty() ? tracks.erase(t) : std::next(t);
+    }
+  }
+};
+
+void ExpectSame(const History& history, const PlainHistory& plain) {
+  ASSERT_EQ(history.Samples().size(), plain.samples.size());
+  for (std::size_t i = 0; i < plain.samples.size(); ++i)
+    EXPECT_EQ(history.Samples()[i].time, plain.samples[i]);
+  ASSERT_EQ(history.Tracks().size(), plain.tracks.size());
+  auto track = history.Tracks().begin();
+  for (const auto& [id, labelled] : plain.tracks) {
+    EXPECT_EQ(track->id, id);
+    EXPECT_EQ(track->label, labelled.first);
+    ASSERT_EQ(track->points.size(), labelled.second.size()) << track->label;
+    for (std::size_t i = 0; i < labelled.second.size(); ++i) {
+      EXPECT_EQ(track->points[i].time, labelled.second[i].time);
+      EXPECT_EQ(track->points[i].snr, labelled.second[i].snr);
+    }
+    ++track;
+  }
+}
+
+// Satellites rise and set across four systems, the sky comes now and then out of bar order, fixes
+// come with and without a sky, the clock sometimes jumps past the window, and one satellite
+// reports at 20 Hz past kMostPoints: the history keeps what the plain way keeps.
+TEST(SurveyHistory, KeepsWhatEveryTrackWalkedAtEveryReportKeeps) {
+  std::mt19937 random(24);
+  std::deque<decode::SkySatellite> satellites;
+  std::vector<decode::SatelliteId> ids;
+  for (auto system : {decode::GnssSystem::GpsSbas, decode::GnssSystem::Glonass,
+                      decode::GnssSystem::Galileo, decode::GnssSystem::Beidou})
+    for (int number = 1; number <= 12; ++number) ids.push_back({system, number});
+  std::vector<bool> visible(ids.size());
+  History history;
+  PlainHistory plain;
+  const auto report = [&](double time, const std::vector<std::size_t>& which) {
+    decode::ShownSky shown;
+    for (std::size_t i : which) {
+      auto& satellite = satellites.emplace_back();
+      satellite.id = ids[i];
+      satellite.label =
+          std::to_string(static_cast<int>(ids[i].system)) + "/" + std::to_string(ids[i].number);
+      if (random() % 4 != 0) satellite.snrNumber = static_cast<double>(random() % 50);
+      shown.push_back(&satellite);
+      auto& [label, points] = plain.tracks[satellite.id];
+      label = satellite.label;
+      points.push_back({time, satellite.snrNumber});
+      if (points.size() > History::kMostPoints) points.pop_front();
+    }
+    history.AddSky(time, shown);
+    plain.Forget(time);
+  };
+  const auto fix = [&](double time) {
+    history.Add({time, 0, 0, std::nullopt, std::nullopt});
+    plain.samples.push_back(time);
+    if (plain.samples.size() > History::kMostPoints) plain.samples.pop_front();
+    plain.Forget(time);
+  };
+  double time = 0;
+  for (int step = 0; step < 600; ++step) {
+    time += random() % 20 == 0 ? 700 : static_cast<double>(random() % 40);
+    if (random() % 3 == 0) {
+      fix(time);
+    } else {
+      std::vector<std::size_t> sky;
+      for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (random() % 10 == 0) visible[i] = !visible[i];
+        if (visible[i]) sky.push_back(i);
+      }
+      if (random() % 10 == 0) std::shuffle(sky.begin(), sky.end(), random);
+      report(time, sky);
+    }
+    ExpectSame(history, plain);
+    if (HasFailure()) return;
+  }
+  for (std::size_t n = 0; n <= History::kMostPoints + 10; ++n) report(time += 0.05, {3});
+  fix(time + History::kWindowSeconds - 0.2);
+  ExpectSame(history, plain);
 }
 
 }  // namespace
