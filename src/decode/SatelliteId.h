@@ -51,4 +51,10 @@ inline bool SameLabel(std::string_view a, std::string_view b) {
   return true;
 }
 
+// Two labels of one satellite: only a GPS or SBAS one can differ, being the number as received;
+// the others are made from the satellite alone.
+inline bool SameLabelOf(SatelliteId id, std::string_view a, std::string_view b) {
+  return id.system != GnssSystem::GpsSbas || SameLabel(a, b);
+}
+
 }  // namespace quelmar::decode

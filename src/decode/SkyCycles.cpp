@@ -47,10 +47,8 @@ const SkySatellite* FindSorted(const std::vector<Heard>& sorted, SatelliteId id)
   return at != sorted.end() && at->id == id ? at->satellite : nullptr;
 }
 
-// A label depends on the satellite alone, but a GPS one is the number as received.
 bool LabelHolds(const SkySatellite& satellite, const GsvBlock& block) {
-  return !satellite.label.empty() &&
-         (block.id.system != GnssSystem::GpsSbas || SameLabel(satellite.label, block.number));
+  return !satellite.label.empty() && SameLabelOf(block.id, satellite.label, block.number);
 }
 
 }  // namespace

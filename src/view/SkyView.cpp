@@ -16,6 +16,12 @@ char* PutNumber(char* out, std::string_view name, std::int64_t value) {
   return std::to_chars(out, out + 20, value).ptr;
 }
 
+// The walk below compares satellites several times each: as one number, not member by member.
+std::uint64_t OrderOf(decode::SatelliteId id) {
+  const auto number = static_cast<std::uint32_t>(id.number) ^ 0x80000000U;  // signed order
+  return static_cast<std::uint64_t>(id.system) << 32 | number;
+}
+
 }  // namespace
 
 SkyView::~SkyView() {
@@ -62,14 +68,17 @@ bool SkyView::Gather() {
   for (std::size_t i = 0; i < sky.size(); ++i) {
     const decode::SkySatellite& from = *sky[i];
     Drawn& to = next_[i];
+    const std::uint64_t order = OrderOf(from.id);
+    const bool labelHolds = to.order == order && decode::SameLabelOf(to.id, to.label, from.label);
     to.id = from.id;
-    if (!decode::SameLabel(to.label, from.label)) to.label = from.label;
+    to.order = order;
+    if (!labelHolds) to.label = from.label;
     to.elevation = from.elevationValue;
     to.azimuth = from.azimuthValue;
     to.snr = from.snrValue;
     to.used = used_->Contains(from.id);
-    while (before != end && before->id < to.id) ++before;
-    to.before = before != end && before->id == to.id ? before : nullptr;
+    while (before != end && before->order < order) ++before;
+    to.before = before != end && before->order == order ? before : nullptr;
     to.unchanged = to.before != nullptr && to.ShowsAs(*to.before);
     same = same && to.unchanged;
   }

@@ -33,6 +33,7 @@ class SkyView {
   // A satellite as the charts show it.
   struct Drawn {
     decode::SatelliteId id;
+    std::uint64_t order = 0;  // the id as one number, in the same order
     std::string label;
     std::int64_t elevation, azimuth, snr;
     bool used;
@@ -41,9 +42,9 @@ class SkyView {
     // While drawing: the same satellite in the charts drawn, and whether it shows as it did.
     const Drawn* before = nullptr;
     bool unchanged = false;
-    bool ShowsAs(const Drawn& same) const {
+    bool ShowsAs(const Drawn& same) const {  // the same satellite
       return elevation == same.elevation && azimuth == same.azimuth && snr == same.snr &&
-             used == same.used && decode::SameLabel(label, same.label);
+             used == same.used && decode::SameLabelOf(id, label, same.label);
     }
   };
   void Draw();
