@@ -19,6 +19,13 @@ struct SatelliteId {
   auto operator<=>(const SatelliteId&) const = default;
 };
 
+// A satellite as one number, in the same order: the sorts, merges and walks over the sky compare
+// several times a satellite, and one comparison of a number costs less than member by member.
+inline std::uint64_t OrderOf(SatelliteId id) {
+  const auto number = static_cast<std::uint32_t>(id.number) ^ 0x80000000U;  // signed order
+  return static_cast<std::uint64_t>(id.system) << 32 | number;
+}
+
 // What a talker or a system id says of a sentence's satellites: their system, or nothing when
 // their numbers tell it by their range (GN); or that they are of a system this program does not
 // know, and are skipped rather than read as GPS by their numbers.

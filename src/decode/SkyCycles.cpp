@@ -42,9 +42,10 @@ Sky::iterator Find(Sky& sky, SatelliteId id) {
 // A satellite among those sorted by satellite, or null.
 template <typename Heard>
 const SkySatellite* FindSorted(const std::vector<Heard>& sorted, SatelliteId id) {
-  const auto at = std::lower_bound(sorted.begin(), sorted.end(), id,
-                                   [](const Heard& s, SatelliteId i) { return s.id < i; });
-  return at != sorted.end() && at->id == id ? at->satellite : nullptr;
+  const std::uint64_t order = OrderOf(id);
+  const auto at = std::lower_bound(sorted.begin(), sorted.end(), order,
+                                   [](const Heard& s, std::uint64_t o) { return s.order < o; });
+  return at != sorted.end() && at->order == order ? at->satellite : nullptr;
 }
 
 bool LabelHolds(const SkySatellite& satellite, const GsvBlock& block) {
@@ -94,10 +95,10 @@ void SkyCycles::Complete(const GsvSource& source, Clock::time_point now) {
 void SkyCycles::SourceCycles::Sort() {
   sorted.resize(latest.size());
   std::transform(latest.begin(), latest.end(), sorted.begin(), [](const SkySatellite& satellite) {
-    return Heard{satellite.id, &satellite};
+    return Heard{OrderOf(satellite.id), &satellite};
   });
   std::sort(sorted.begin(), sorted.end(),
-            [](const Heard& a, const Heard& b) { return a.id < b.id; });
+            [](const Heard& a, const Heard& b) { return a.order < b.order; });
 }
 
 const ShownSky& SkyCycles::Shown() const {
@@ -115,7 +116,7 @@ void SkyCycles::Merge() const {
   for (const SourceCycles& entry : sources_) {
     if (!entry.heard || entry.sorted.empty()) continue;
     // Systems come in source order too: a cycle that sorts after the run before extends it.
-    const bool extends = !heard_.empty() && !(entry.sorted.front().id < heard_.back().id);
+    const bool extends = !heard_.empty() && !(entry.sorted.front().order < heard_.back().order);
     heard_.insert(heard_.end(), entry.sorted.begin(), entry.sorted.end());
     if (extends) {
       ends_.back() = heard_.size();
@@ -128,7 +129,7 @@ void SkyCycles::Merge() const {
   for (auto run = heard_.begin(); run != heard_.end();) {
     auto strongest = run;
     auto it = run + 1;
-    for (; it != heard_.end() && it->id == run->id; ++it) {
+    for (; it != heard_.end() && it->order == run->order; ++it) {
       if (it->satellite->snrValue > strongest->satellite->snrValue) strongest = it;
     }
     shown_.push_back(strongest->satellite);
@@ -149,7 +150,7 @@ void SkyCycles::MergeRunPairs() const {
                          ? heard_.begin() + static_cast<std::ptrdiff_t>(ends_[run + 1])
                          : middle;
     out = std::merge(begin, middle, middle, end, out,
-                     [](const Heard& a, const Heard& b) { return a.id < b.id; });
+                     [](const Heard& a, const Heard& b) { return a.order < b.order; });
     ends_[merged++] = static_cast<std::size_t>(out - merging_.begin());
     begin = end;
   }

@@ -73,7 +73,7 @@ class SkyCycles {
  private:
   // A satellite of a heard cycle.
   struct Heard {
-    SatelliteId id;
+    std::uint64_t order;  // of the satellite (OrderOf)
     const SkySatellite* satellite;
   };
   // Flat tables whose storage is kept from cycle to cycle: a cycle is a dozen satellites,

@@ -16,12 +16,6 @@ char* PutNumber(char* out, std::string_view name, std::int64_t value) {
   return std::to_chars(out, out + 20, value).ptr;
 }
 
-// The walk below compares satellites several times each: as one number, not member by member.
-std::uint64_t OrderOf(decode::SatelliteId id) {
-  const auto number = static_cast<std::uint32_t>(id.number) ^ 0x80000000U;  // signed order
-  return static_cast<std::uint64_t>(id.system) << 32 | number;
-}
-
 }  // namespace
 
 SkyView::~SkyView() {
@@ -68,7 +62,7 @@ bool SkyView::Gather() {
   for (std::size_t i = 0; i < sky.size(); ++i) {
     const decode::SkySatellite& from = *sky[i];
     Drawn& to = next_[i];
-    const std::uint64_t order = OrderOf(from.id);
+    const std::uint64_t order = decode::OrderOf(from.id);
     const bool labelHolds = to.order == order && decode::SameLabelOf(to.id, to.label, from.label);
     to.id = from.id;
     to.order = order;
