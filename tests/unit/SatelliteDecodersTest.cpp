@@ -59,6 +59,18 @@ TEST(ReadGsvField, AgreesWithTheGeneralReadings) {
   }
 }
 
+// Two digits are written in place; any other number as "%c%02d" formats it in eight bytes.
+TEST(SatelliteLabel, NamesTheSystemAndTwoDigits) {
+  const std::tuple<SatelliteId, const char*, const char*> cases[] = {
+      {{GnssSystem::GpsSbas, 5}, "05", "05"},  {{GnssSystem::GpsSbas, 138}, "138", "138"},
+      {{GnssSystem::Glonass, 1}, "65", "R01"}, {{GnssSystem::Galileo, 0}, "0", "E00"},
+      {{GnssSystem::Beidou, 9}, "9", "C09"},   {{GnssSystem::Beidou, 10}, "10", "C10"},
+      {{GnssSystem::Qzss, 99}, "99", "J99"},   {{GnssSystem::Navic, 100}, "100", "I100"},
+      {{GnssSystem::Glonass, -1}, "", "R-1"},  {{GnssSystem::Galileo, 2147483647}, "", "E214748"},
+  };
+  for (const auto& [id, received, label] : cases) EXPECT_EQ(SatelliteLabel(id, received), label);
+}
+
 // A window that counts how often the charts are refilled and described and, once `framed`, paints
 // in frames: what waits for a paint is drawn when the frame ends.
 class FramedUi : public testing::FakeUi {
