@@ -63,7 +63,7 @@ void FormatTime(std::int64_t secondOfDay, std::string& text) {
 
 void LocalStandardDateTime(std::string_view time, std::string_view date,
                            std::chrono::seconds standardOffset, std::string& dateText,
-                           std::string& timeText) {
+                           std::int64_t& dateDay, std::string& timeText) {
   if (time.size() < 6 || date.size() < 6) return;
   const auto day = TwoDigits(date, 0), month = TwoDigits(date, 2), yy = TwoDigits(date, 4);
   const auto hour = TwoDigits(time, 0), minute = TwoDigits(time, 2), second = TwoDigits(time, 4);
@@ -80,9 +80,11 @@ void LocalStandardDateTime(std::string_view time, std::string_view date,
   const std::int64_t local = utcSeconds + standardOffset.count();
   const std::int64_t localDays = FloorDiv(local, 86400);
   const std::int64_t secondOfDay = local - localDays * 86400;
-  const CivilDate civil = text::CivilFromDays(localDays);
-
-  FormatDate(civil, dateText);
+  // A receiver sends about one RMC a second, and the day changes once in 86400 of them.
+  if (localDays != dateDay) {
+    FormatDate(text::CivilFromDays(localDays), dateText);
+    dateDay = localDays;
+  }
   FormatTime(secondOfDay, timeText);
 }
 

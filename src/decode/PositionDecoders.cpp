@@ -63,7 +63,7 @@ void DecodeVTG(const FieldTable& f, DisplayTexts& texts) {
 
 void UpdateDateTime(std::string_view time, std::string_view date, DisplayTexts& texts,
                     const HostSettings& host) {
-  LocalStandardDateTime(time, date, host.standardOffset, texts.date, texts.time);
+  LocalStandardDateTime(time, date, host.standardOffset, texts.date, texts.dateDay, texts.time);
 }
 
 }  // namespace quelmar::decode

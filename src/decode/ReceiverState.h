@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "decode/SkyCycles.h"
@@ -9,7 +11,9 @@ namespace quelmar::decode {
 
 // What the decoders have learned from the receiver, as the exact texts the window shows.
 struct DisplayTexts {
-  std::string date;      // local standard date, "yyyy/mm/dd"
+  std::string date;  // local standard date, "yyyy/mm/dd"
+  // The local day (since 1970-01-01) `date` was made for; none at first.
+  std::int64_t dateDay = std::numeric_limits<std::int64_t>::min();
   std::string time;      // local standard time, "hh:mm:ss"
   std::string latitude;  // hemisphere, degrees with degree sign, minutes, seconds
   std::string longitude;

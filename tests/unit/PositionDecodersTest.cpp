@@ -255,6 +255,26 @@ TEST(UpdateDateTime, UtcPlusStandardOffset) {
   }
 }
 
+// One set of texts through a run of RMCs: the date text follows every change of the local day,
+// forward, across the offset's midnight and back, and only then.
+TEST(UpdateDateTime, TheDateFollowsEachLocalDayInTurn) {
+  const DateTimeCase steps[] = {
+      {"first", 2h, "120000", "130415", "2015/04/13", "14:00:00"},
+      {"same day", 2h, "120001", "130415", "2015/04/13", "14:00:01"},
+      {"local midnight before UTC's", 2h, "220000", "130415", "2015/04/14", "00:00:00"},
+      {"UTC's next day, same local day", 2h, "010000", "140415", "2015/04/14", "03:00:00"},
+      {"back a year", 2h, "010000", "140414", "2014/04/14", "03:00:00"},
+      {"unreadable keeps both", 2h, "01000", "150415", "2014/04/14", "03:00:00"},
+      {"the day after the last", 2h, "010000", "150414", "2014/04/15", "03:00:00"},
+  };
+  DisplayTexts info;
+  for (const auto& c : steps) {
+    UpdateDateTime(c.time, c.date, info, HostSettings{c.offset});
+    EXPECT_EQ(info.date, c.dateText) << c.legend;
+    EXPECT_EQ(info.time, c.timeText) << c.legend;
+  }
+}
+
 TEST(UpdateDateTime, UnreadableFieldsKeepThePreviousTexts) {
   for (const auto& [time, date] : {std::pair{"", "130415"},
                                    {"202640.000", ""},
