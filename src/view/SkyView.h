@@ -33,7 +33,9 @@ class SkyView {
   // A satellite as the charts show it.
   struct Drawn {
     decode::SatelliteId id;
-    std::uint64_t order = 0;  // the id as one number, in the same order
+    // The id as one number, in the same order (OrderOf), kept beside it: worked out at every step
+    // of the walk over the charts drawn, it cost the path 1 % more.
+    std::uint64_t order = 0;
     std::string label;
     std::int64_t elevation, azimuth, snr;
     bool used;
