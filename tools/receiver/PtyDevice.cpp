@@ -105,8 +105,11 @@ std::size_t PtyDevice::Read(std::span<char> buffer) {
   const auto n = ::read(master_, buffer.data(), buffer.size());
   if (n <= 0) return 0;
   // Bytes from a host follow its open, whose event may have come after the last look: take it
-  // now, or the answer to a host's first command would go out to nobody and be lost.
+  // now, or the answer to a host's first command would go out to nobody and be lost. The event
+  // may also have come before the host's descriptor could be seen, and no other follows it: bytes
+  // while nobody is counted mean a host holds the line, so it is counted again.
   Refresh();
+  if (hostOpens_ == 0) hostOpens_ = HostDescriptors();
   return static_cast<std::size_t>(n);
 }
 
