@@ -309,7 +309,7 @@ TEST(SurveyHistory, KeepsTenMinutesOfEachSatellite) {
 }
 
 // The history kept the plain way: every satellite looked up by its id, every track walked at
-// every report.
+// every report, a track's label the one it was made with.
 struct PlainHistory {
   std::deque<double> samples;
   std::map<decode::SatelliteId, std::pair<std::string, std::deque<SnrPoint>>> tracks;
@@ -343,62 +343,120 @@ void ExpectSame(const History& history, const PlainHistory& plain) {
   }
 }
 
-// Satellites rise and set across four systems, the sky comes now and then out of bar order, fixes
-// come with and without a sky, the clock sometimes jumps past the window, and one satellite
-// reports at 20 Hz past kMostPoints: the history keeps what the plain way keeps.
-TEST(SurveyHistory, KeepsWhatEveryTrackWalkedAtEveryReportKeeps) {
-  std::mt19937 random(24);
+// Satellites that rise and set across four systems, reported to a history and to the plain way
+// alike. A GPS number comes now and then with a leading zero, as a receiver may send it.
+struct RandomSky {
+  std::mt19937 random{24};
   std::deque<decode::SkySatellite> satellites;
   std::vector<decode::SatelliteId> ids;
-  for (auto system : {decode::GnssSystem::GpsSbas, decode::GnssSystem::Glonass,
-                      decode::GnssSystem::Galileo, decode::GnssSystem::Beidou})
-    for (int number = 1; number <= 12; ++number) ids.push_back({system, number});
-  std::vector<bool> visible(ids.size());
+  std::vector<bool> visible;
   History history;
   PlainHistory plain;
-  const auto report = [&](double time, const std::vector<std::size_t>& which) {
+
+  RandomSky() {
+    for (auto system : {decode::GnssSystem::GpsSbas, decode::GnssSystem::Glonass,
+                        decode::GnssSystem::Galileo, decode::GnssSystem::Beidou})
+      for (int number = 1; number <= 12; ++number) ids.push_back({system, number});
+    visible.resize(ids.size());
+  }
+
+  void Report(double time, const std::vector<std::size_t>& which) {
     decode::ShownSky shown;
     for (std::size_t i : which) {
       auto& satellite = satellites.emplace_back();
       satellite.id = ids[i];
-      satellite.label =
-          std::to_string(static_cast<int>(ids[i].system)) + "/" + std::to_string(ids[i].number);
+      satellite.label = std::to_string(static_cast<int>(ids[i].system)) +
+                        (random() % 8 == 0 ? "/0" : "/") + std::to_string(ids[i].number);
       if (random() % 4 != 0) satellite.snrNumber = static_cast<double>(random() % 50);
       shown.push_back(&satellite);
       auto& [label, points] = plain.tracks[satellite.id];
-      label = satellite.label;
+      if (points.empty()) label = satellite.label;
       points.push_back({time, satellite.snrNumber});
       if (points.size() > History::kMostPoints) points.pop_front();
     }
     history.AddSky(time, shown);
     plain.Forget(time);
-  };
-  const auto fix = [&](double time) {
+  }
+
+  void Fix(double time) {
     history.Add({time, 0, 0, std::nullopt, std::nullopt});
     plain.samples.push_back(time);
     if (plain.samples.size() > History::kMostPoints) plain.samples.pop_front();
     plain.Forget(time);
-  };
+  }
+
+  // A fix or a sky, the sky now and then out of bar order; the clock sometimes jumps past the
+  // window or to its very edge, and goes back by up to `back` seconds.
+  void Step(double& time, int back) {
+    const auto jump = random() % 20;
+    time += jump == 0   ? 700
+            : jump == 1 ? History::kWindowSeconds
+                        : static_cast<double>(random() % 40);
+    if (back > 0 && random() % 25 == 0) time -= static_cast<double>(random() % back);
+    if (random() % 3 == 0) return Fix(time);
+    std::vector<std::size_t> sky;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+      if (random() % 10 == 0) visible[i] = !visible[i];
+      if (visible[i]) sky.push_back(i);
+    }
+    if (random() % 10 == 0) std::shuffle(sky.begin(), sky.end(), random);
+    Report(time, sky);
+  }
+};
+
+// Fixes come with and without a sky, and one satellite reports at 20 Hz past kMostPoints: the
+// history keeps what the plain way keeps, read after every step.
+TEST(SurveyHistory, KeepsWhatEveryTrackWalkedAtEveryReportKeeps) {
+  RandomSky sky;
   double time = 0;
   for (int step = 0; step < 600; ++step) {
-    time += random() % 20 == 0 ? 700 : static_cast<double>(random() % 40);
-    if (random() % 3 == 0) {
-      fix(time);
-    } else {
-      std::vector<std::size_t> sky;
-      for (std::size_t i = 0; i < ids.size(); ++i) {
-        if (random() % 10 == 0) visible[i] = !visible[i];
-        if (visible[i]) sky.push_back(i);
-      }
-      if (random() % 10 == 0) std::shuffle(sky.begin(), sky.end(), random);
-      report(time, sky);
-    }
-    ExpectSame(history, plain);
+    sky.Step(time, 0);
+    ExpectSame(sky.history, sky.plain);
     if (HasFailure()) return;
   }
-  for (std::size_t n = 0; n <= History::kMostPoints + 10; ++n) report(time += 0.05, {3});
-  fix(time + History::kWindowSeconds - 0.2);
-  ExpectSame(history, plain);
+  for (std::size_t n = 0; n <= History::kMostPoints + 10; ++n) sky.Report(time += 0.05, {3});
+  sky.Fix(time + History::kWindowSeconds - 0.2);
+  ExpectSame(sky.history, sky.plain);
+}
+
+// The reports wait for a reading: read now and then, with the clock in order and out of it, the
+// history keeps what the plain way keeps. Out of order, a report older than the window's edge or
+// the report before it is put in at once from then on.
+TEST(SurveyHistory, KeepsTheSameReadSeldomAndOutOfTimeOrder) {
+  const struct {
+    const char* name;
+    int readEvery;
+    int back;  // seconds the clock may go back
+  } cases[] = {{"in order", 37, 0}, {"back within the window", 11, 300}, {"back past it", 7, 2000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RandomSky sky;
+    double time = 0;
+    for (int step = 0; step < 1500; ++step) {
+      sky.Step(time, c.back);
+      if (step % c.readEvery == 0) ExpectSame(sky.history, sky.plain);
+      if (HasFailure()) return;
+    }
+    ExpectSame(sky.history, sky.plain);
+  }
+  // After the report before it, but behind the window's edge that a fix has moved on: kept until
+  // a later edge passes it.
+  RandomSky sky;
+  sky.Report(0, {1});
+  sky.Fix(700);
+  sky.Report(50, {1, 2});
+  ExpectSame(sky.history, sky.plain);
+}
+
+// A stream faster than any receiver: more reports in the window than are kept waiting, then
+// fixes alone move the window's edge past some of them.
+TEST(SurveyHistory, KeepsTheSamePastTheReportsKeptWaiting) {
+  RandomSky sky;
+  double time = 0;
+  for (std::size_t n = 0; n <= History::kMostReports + 10; ++n)
+    sky.Report(time += 0.01, {static_cast<std::size_t>(n % 3), 5});
+  sky.Fix(time + History::kWindowSeconds - 100);
+  ExpectSame(sky.history, sky.plain);
 }
 
 }  // namespace
