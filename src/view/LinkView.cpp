@@ -21,6 +21,8 @@ void LinkView::EnableCommands(bool enabled) {
   // the rest.
   for (const ui::ControlInfo& info : ui::kControls)
     if (info.use == ui::ControlUse::Command) ui_.SetEnabled(info.control, enabled);
+  // The Start button is a command, and ShowLinkOff disables Stop after this.
+  logShown_.reset();
 }
 
 void LinkView::ShowLinkOn() {
@@ -71,6 +73,10 @@ void LinkView::ShowLinkOff() {
 }
 
 void LinkView::ShowLogState(bool logging) {
+  // Every sentence asks; only this view sets the two buttons, so the window already shows the
+  // state last set here.
+  if (logShown_ == logging) return;
+  logShown_ = logging;
   ui_.SetEnabled(Control::StartLogButton, !logging);
   ui_.SetEnabled(Control::StopLogButton, logging);
 }

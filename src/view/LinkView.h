@@ -63,6 +63,8 @@ class LinkView {
   std::optional<std::int64_t> searchingAt_;
   std::optional<std::int64_t> offered_;
   bool linkOn_ = false;
+  // The log state the two log buttons show, until another call sets one of them.
+  std::optional<bool> logShown_;
 
   ui::Ui& ui_;
 };

@@ -89,6 +89,7 @@ TEST_F(NmeaLogFile, OffAndOnContinueTheSameFile) {
   OnOff();
   Receive("");
   EXPECT_EQ(Log("trip.TXT"), marker_ + marker_);
+  EXPECT_FALSE(ui.Enabled(Control::StartLogButton));
   EXPECT_TRUE(ui.Enabled(Control::StopLogButton));
 }
 

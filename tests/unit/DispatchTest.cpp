@@ -87,6 +87,23 @@ TEST_F(Dispatch, SbasBoxIsWrittenByGgaAlone) {
   EXPECT_EQ(ui_.Text(Control::SbasBox), "NO Fix");
 }
 
+// The log buttons are set again after the link's switch has set them, though the log state is
+// the same.
+TEST(LogButtons, FollowTheLogAfterTheLinkSwitchSetThem) {
+  testing::FakeUi ui;
+  view::LinkView view(ui);
+  view.ShowLogState(true);
+  view.ShowLinkOn();  // enables every command, Start among them
+  view.ShowLogState(true);
+  EXPECT_FALSE(ui.Enabled(Control::StartLogButton));
+  EXPECT_TRUE(ui.Enabled(Control::StopLogButton));
+  view.ShowLinkOff();
+  view.ShowLinkOn();
+  view.ShowLogState(true);
+  EXPECT_FALSE(ui.Enabled(Control::StartLogButton));
+  EXPECT_TRUE(ui.Enabled(Control::StopLogButton));
+}
+
 TEST_F(Dispatch, WrongChecksumLeavesNoTrace) {
   testing::TempDir dir;
   ASSERT_TRUE(log_.Open(dir / "log.TXT"));
