@@ -15,9 +15,8 @@ SurveySession::Clock SecondsOf(std::function<std::chrono::steady_clock::time_poi
 SurveySession::SurveySession(SendRestart sendRestart, Clock clock)
     : sendRestart_(std::move(sendRestart)), clock_(std::move(clock)) {}
 
-void SurveySession::Heard(const decode::FieldTable& fields, const decode::Changes& changes,
-                          const decode::ReceiverState& state) {
-  if (!survey::Recorder::Matters(changes)) return;
+void SurveySession::Record(const decode::FieldTable& fields, const decode::Changes& changes,
+                           const decode::ReceiverState& state) {
   const double now = clock_();
   const survey::Observed observed = recorder_.Heard(fields, changes, state, now);
   if (series_ && observed.receiverStarted) Act(series_->On(Series::Event::ReceiverStarted, now));

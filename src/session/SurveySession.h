@@ -26,9 +26,12 @@ class SurveySession {
 
   void SetListener(Changed changed) { changed_ = std::move(changed); }
 
-  // `fields`: the sentence as the dispatcher split it.
+  // `fields`: the sentence as the dispatcher split it. Inline, as most sentences tell the survey
+  // nothing.
   void Heard(const decode::FieldTable& fields, const decode::Changes& changes,
-             const decode::ReceiverState& state);
+             const decode::ReceiverState& state) {
+    if (survey::Recorder::Matters(changes)) Record(fields, changes, state);
+  }
   // The status text of the receiver's latest EPO status reply.
   void EpoReported(std::string text);
   void Clear();
@@ -46,6 +49,8 @@ class SurveySession {
   const std::string& EpoText() const { return epoText_; }
 
  private:
+  void Record(const decode::FieldTable& fields, const decode::Changes& changes,
+              const decode::ReceiverState& state);
   void Act(survey::TtffSeries::Action action);
   void Notify() const {
     if (changed_) changed_();

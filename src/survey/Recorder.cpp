@@ -22,12 +22,6 @@ std::optional<double> MeanSnrOfUsed(const decode::ShownSky& sky,
 
 }  // namespace
 
-bool Recorder::Matters(const decode::Changes& changes) {
-  using Kind = decode::SentenceKind;
-  return changes.sky || changes.kind == Kind::GGA || changes.kind == Kind::GSA ||
-         changes.kind == Kind::ReceiverReply;
-}
-
 Observed Recorder::Heard(const decode::FieldTable& fields, const decode::Changes& changes,
                          const decode::ReceiverState& state, double now) {
   using Kind = decode::SentenceKind;

@@ -32,7 +32,12 @@ class Recorder {
   Observed Heard(const decode::FieldTable& fields, const decode::Changes& changes,
                  const decode::ReceiverState& state, double now);
   // Whether a sentence with these changes can tell the survey anything: others need no clock.
-  static bool Matters(const decode::Changes& changes);
+  // Inline, as every sentence asks.
+  static bool Matters(const decode::Changes& changes) {
+    using Kind = decode::SentenceKind;
+    return changes.sky || changes.kind == Kind::GGA || changes.kind == Kind::GSA ||
+           changes.kind == Kind::ReceiverReply;
+  }
   // The epoch begun and not yet completed, completed as the receiver state now has it.
   std::optional<Fix> Flush(const decode::ReceiverState& state);
   void Clear();
