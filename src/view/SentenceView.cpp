@@ -4,7 +4,8 @@ namespace quelmar::view {
 
 void SentenceView::Show(std::string_view sentence, const decode::Changes& changes,
                         const decode::ReceiverState& state, bool logging) {
-  ShowChanges(changes, state);
+  // Most sentences change nothing beyond the texts: no call for them.
+  if (changes.sbas || changes.channelsOutput || changes.reply) ShowChanges(changes, state);
   RefreshDisplay(sentence, changes, state, logging);
 }
 
