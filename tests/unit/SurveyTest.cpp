@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <deque>
-#include <map>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "Nmea.h"
+#include "PlainHistory.h"
 #include "decode/Dispatcher.h"
 #include "survey/Export.h"
 #include "survey/Geodesy.h"
@@ -308,39 +308,10 @@ TEST(SurveyHistory, KeepsTenMinutesOfEachSatellite) {
   EXPECT_EQ(history.Tracks()[0].points.back().snr, 44);
 }
 
-// The history kept the plain way: every satellite looked up by its id, every track walked at
-// every report, a track's label the one it was made with.
-struct PlainHistory {
-  std::deque<double> samples;
-  std::map<decode::SatelliteId, std::pair<std::string, std::deque<SnrPoint>>> tracks;
-
-  void Forget(double now) {
-    while (!samples.empty() && samples.front() < now - History::kWindowSeconds) samples.pop_front();
-    for (auto t = tracks.begin(); t != tracks.end();) {
-      auto& points = t->second.second;
-      while (!points.empty() && points.front().time < now - History::kWindowSeconds)
-        points.pop_front();
-      t = points.empty() ? tracks.erase(t) : std::next(t);
-    }
-  }
-};
+using testing::PlainHistory;
 
 void ExpectSame(const History& history, const PlainHistory& plain) {
-  ASSERT_EQ(history.Samples().size(), plain.samples.size());
-  for (std::size_t i = 0; i < plain.samples.size(); ++i)
-    EXPECT_EQ(history.Samples()[i].time, plain.samples[i]);
-  ASSERT_EQ(history.Tracks().size(), plain.tracks.size());
-  auto track = history.Tracks().begin();
-  for (const auto& [id, labelled] : plain.tracks) {
-    EXPECT_EQ(track->id, id);
-    EXPECT_EQ(track->label, labelled.first);
-    ASSERT_EQ(track->points.size(), labelled.second.size()) << track->label;
-    for (std::size_t i = 0; i < labelled.second.size(); ++i) {
-      EXPECT_EQ(track->points[i].time, labelled.second[i].time);
-      EXPECT_EQ(track->points[i].snr, labelled.second[i].snr);
-    }
-    ++track;
-  }
+  EXPECT_EQ(testing::DifferenceOf(history, plain), "");
 }
 
 // Satellites that rise and set across four systems, reported to a history and to the plain way
@@ -369,20 +340,14 @@ struct RandomSky {
                         (random() % 8 == 0 ? "/0" : "/") + std::to_string(ids[i].number);
       if (random() % 4 != 0) satellite.snrNumber = static_cast<double>(random() % 50);
       shown.push_back(&satellite);
-      auto& [label, points] = plain.tracks[satellite.id];
-      if (points.empty()) label = satellite.label;
-      points.push_back({time, satellite.snrNumber});
-      if (points.size() > History::kMostPoints) points.pop_front();
     }
     history.AddSky(time, shown);
-    plain.Forget(time);
+    plain.AddSky(time, shown);
   }
 
   void Fix(double time) {
     history.Add({time, 0, 0, std::nullopt, std::nullopt});
-    plain.samples.push_back(time);
-    if (plain.samples.size() > History::kMostPoints) plain.samples.pop_front();
-    plain.Forget(time);
+    plain.Add(time);
   }
 
   // A fix or a sky, the sky now and then out of bar order; the clock sometimes jumps past the
