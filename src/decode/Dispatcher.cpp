@@ -46,8 +46,9 @@ SentenceDispatcher::SentenceDispatcher(ReceiverState& state, HostSettings host)
     : state_(state), host_(host) {}
 
 std::optional<Changes> SentenceDispatcher::Dispatch(std::string_view sentence) {
-  if (!SentenceChecksumOk(sentence)) return std::nullopt;
-  SplitFields(sentence, fields_);
+  // The checksum reads the table's copy, whose zeros after it spare its scan a test for the end.
+  if (!SentenceChecksumOk(fields_.Load(sentence))) return std::nullopt;
+  fields_.SplitLoaded();
   return Decode();
 }
 
