@@ -219,12 +219,33 @@ std::uint64_t ScaledAndRounded(std::uint64_t mantissa, int shift, int power) {
   return whole + (up ? 1 : 0);
 }
 
+// The two digits of each number below 100, side by side.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The `count` digits of `value` (below 10^count), leading zeros too, ending at `end`: two at a
+// time, in 32 bits, as one at a time in 64 bits cost most of a speed's formatting.
+void PutDigits(std::uint32_t value, int count, char* end) {
+  for (; count >= 2; count -= 2, value /= 100) {
+    end -= 2;
+    std::copy_n(&kDigitPairs[2 * (value % 100)], 2, end);
+  }
+  if (count != 0) *--end = static_cast<char>('0' + value);
+}
+
 // Fifteen digits, the first not 0, as a fixed-point text whose first digit stands for
 // 10^exponent (-4 to 4), without trailing zeros or a bare ".".
 char* PutFixed(std::uint64_t digits, int exponent, char* out) {
+  constexpr std::uint64_t kLowPart = 100'000'000;  // the last eight digits
   char text[kDigits];
-  for (int i = kDigits - 1; i >= 0; --i, digits /= 10)
-    text[i] = static_cast<char>('0' + digits % 10);
+  PutDigits(static_cast<std::uint32_t>(digits % kLowPart), 8, text + kDigits);
+  PutDigits(static_cast<std::uint32_t>(digits / kLowPart), kDigits - 8, text + kDigits - 8);
   int last = kDigits;
   while (text[last - 1] == '0') --last;
   if (exponent >= 0) {
