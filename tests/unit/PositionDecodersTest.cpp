@@ -368,6 +368,26 @@ TEST(PositionDecoders, CoordinateTextsFollowEachSentencesFields) {
   }
 }
 
+// Fields past a sentence's end read as empty, and so do empty fields inside one: either way the
+// texts follow them, from a key the sentence does not hold itself and from one it does.
+TEST(PositionDecoders, CoordinateTextsOfFieldsPastTheSentencesEnd) {
+  const std::tuple<const char*, const char*, const char*> heard[] = {
+      {"GPGLL,2447.0894,N,12118.7777,E,1,V", "N 24°47'05.36\"", "E 121°18'46.66\""},
+      {"GPGLL,2447.0894", " 24°47'05.36\"", " 0°00'00.00\""},
+      {"GPGLL,2447.0894,,,,1,V", " 24°47'05.36\"", " 0°00'00.00\""},
+      {"GPGLL,2447.0894,N,12118.7777", "N 24°47'05.36\"", " 121°18'46.66\""},
+      {"GPGLL,2447.0894,N,12118.7777,,1,V", "N 24°47'05.36\"", " 121°18'46.66\""},
+      {"GPGLL", " 0°00'00.00\"", " 0°00'00.00\""},
+  };
+  Decoded d;
+  for (const auto& [body, latitude, longitude] : heard) {
+    d.Split(Sentence(body));
+    DecodeGLL(d.fields, d.info);
+    EXPECT_EQ(d.info.latitude, latitude) << body;
+    EXPECT_EQ(d.info.longitude, longitude) << body;
+  }
+}
+
 TEST(PositionDecoders, EmptyCoordinatesBeforeTheFirstFix) {
   const std::string noFix = " 0°00'00.00\"";
   Decoded gga, gll, rmc;
