@@ -22,7 +22,6 @@ class SentenceFramer {
   static constexpr std::size_t kMaxChunk = 9999;     // one read
   static constexpr std::size_t kMaxPending = 19999;  // carried tail plus one read
   static constexpr std::size_t kMaxSentence = 4999;
-  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
   // Feeds one chunk as read from the port and calls `onSentence(std::string_view)` for each
   // sentence it completes, in order; the view is valid during the call. A zero byte ends the
@@ -38,6 +37,8 @@ class SentenceFramer {
   std::string_view Carry() const { return Carried(); }
 
  private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
   // The sentences of `piece`, with the carried tail in front of it; returns false when
   // `onSentence` stopped the scan.
   template <typename OnSentence>
