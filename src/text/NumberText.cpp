@@ -262,10 +262,16 @@ char* PutFixed(std::uint64_t digits, int exponent, char* out) {
 
 // The fixed-point form "%.15g" takes for magnitudes from 10^-4 up to 10^5, which is where every
 // ground speed lies: the fifteen rounded digits worked out with integers, as the library's own
-// conversion cost most of a speed's decoding. Nothing for other values, zero among them.
+// conversion cost most of a speed's decoding; and zero, the speed of a receiver at rest. Nothing
+// for other values.
 std::optional<char*> SmallGeneralFifteen(double value, char* out) {
   static constexpr double kBounds[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5};
   const double magnitude = std::fabs(value);
+  if (magnitude == 0) {
+    if (std::signbit(value)) *out++ = '-';
+    *out++ = '0';
+    return out;
+  }
   if (!(magnitude >= kBounds[0] && magnitude < kBounds[9])) return std::nullopt;
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
   const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);

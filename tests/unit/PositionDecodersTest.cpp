@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <random>
 
 #include <locale.h>
@@ -220,6 +221,8 @@ TEST(GeneralFifteen, AsPrintfWritesFifteenDigits) {
       {1234.5, "1234.5"},
       {-2.5, "-2.5"},
       {0.0, "0"},
+      {-0.0, "-0"},
+      {std::numeric_limits<double>::denorm_min(), "4.94065645841247e-324"},
   };
   for (const auto& [value, text] : cases) {
     char out[text::kGeneralFifteenSize];
