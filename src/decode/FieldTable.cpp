@@ -1,6 +1,7 @@
 #include "decode/FieldTable.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "text/ByteWords.h"
 
@@ -31,12 +32,12 @@ void FieldTable::SplitLoaded() {
   std::size_t filled = 0;
   // Every "," closes a field, found a block at a time; the table is tested once a block, as the
   // slots go on far enough for a block's commas.
-  std::size_t start = 1;
-  for (std::size_t at = 1; at < size && filled < kSlots; at += kBlockBytes) {
+  // In 32 bits, as the slots are: widening each comma's place cost the loop an instruction.
+  std::uint32_t start = 1;
+  for (std::uint32_t at = 1; at < size && filled < kSlots; at += kBlockBytes) {
     for (auto commas = BlockMatches(LoadBlock(text + at), ','); commas != 0; commas &= commas - 1) {
-      const std::size_t comma = at + FirstInBlock(commas);
-      slots_[filled++] =
-          Span{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(comma - start)};
+      const std::uint32_t comma = at + static_cast<std::uint32_t>(std::countr_zero(commas));
+      slots_[filled++] = Span{start, comma - start};
       start = comma + 1;
     }
   }
