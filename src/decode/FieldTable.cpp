@@ -12,18 +12,6 @@ using text::FirstInBlock;
 using text::kBlockBytes;
 using text::LoadBlock;
 
-void FieldTable::Clear() {
-  filled_ = 0;
-  lastField_ = 0;
-}
-
-text::PaddedText FieldTable::Load(std::string_view sentence) {
-  Clear();
-  const text::PaddedText padded = text::Padded(sentence, text_);
-  size_ = padded.size;
-  return padded;
-}
-
 void FieldTable::SplitLoaded() {
   const std::size_t size = size_;
   if (size == 0) return;
