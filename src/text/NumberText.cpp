@@ -110,8 +110,10 @@ namespace {
 // last place, at most 22 places. Both that number and the power of ten are then exact doubles, so
 // one correctly rounded division gives what the correctly rounded strtod gives (Clinger's fast
 // path). Nothing for every other text, which strtod reads itself. The text begins with the sign
-// or the number, no white space; `end`: where the number ends.
-std::optional<double> PlainDecimal(std::string_view text, std::size_t& end) {
+// or the number, no white space; `end`: where the number ends. Inlined into its two callers, which
+// read a few fields of every sentence: the call and its result through memory cost them a sixth.
+[[gnu::always_inline]] inline std::optional<double> PlainDecimal(std::string_view text,
+                                                                 std::size_t& end) {
   constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
   // Static: a local table was written out on the stack at every call.
   static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
