@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "text/ByteWords.h"
 
@@ -43,36 +44,30 @@ struct Sum {
   std::size_t star = std::string_view::npos;
 };
 
-std::uint8_t Fold(text::ByteWord word) {
-  word ^= word >> 32;
-  word ^= word >> 16;
-  word ^= word >> 8;
-  return static_cast<std::uint8_t>(word);
-}
-
-// Whole words are folded together up to the first that holds a "*" or a "$"; from there on byte
+// Whole blocks are folded together up to the first that holds a "*" or a "$"; from there on byte
 // by byte. The framer's sentences hold one "$", their first byte.
-Sum SumUpToStar(std::string_view sentence) {
-  const char* text = sentence.data();
-  const std::size_t size = sentence.size();
+Sum SumUpToStar(text::PaddedText sentence) {
+  const char* text = sentence.data;
+  const std::size_t size = sentence.size;
   std::size_t at = size != 0 && text[0] == '$' ? 1 : 0;
-  text::ByteWord folded = 0;
-  for (; size - at >= text::kWordBytes; at += text::kWordBytes) {
-    const text::ByteWord word = text::LoadWholeWord(text + at);
-    const text::ByteWord stars = text::MatchBytes(word, '*');
-    const text::ByteWord dollars = text::MatchBytes(word, '$');
+  text::ByteBlock folded = text::ZeroBlock();
+  for (; at < size; at += text::kBlockBytes) {
+    const text::ByteBlock block = text::LoadBlock(text + at);
+    const unsigned stars = text::BlockMatches(block, '*');
+    const unsigned dollars = text::BlockMatches(block, '$');
     if ((stars | dollars) == 0) {
-      folded ^= word;
+      folded = text::XorBlocks(folded, block);
       continue;
     }
-    // The word that holds the "*" is folded up to it at once, unless a "$" comes first.
+    // The block that holds the "*" is folded up to it at once, unless a "$" comes first.
     if (stars != 0 && (dollars & (stars ^ (stars - 1))) == 0) {
-      const std::size_t star = text::FirstMatch(stars);
-      return Sum{Fold(folded ^ (word & ((text::ByteWord{1} << (8 * star)) - 1))), at + star};
+      const std::size_t star = text::FirstInBlock(stars);
+      return Sum{text::FoldBlock(text::XorBlocks(folded, text::BlockPrefix(block, star))),
+                 at + star};
     }
     break;
   }
-  Sum sum{Fold(folded)};
+  Sum sum{text::FoldBlock(folded)};
   for (; at < size; ++at) {
     if (text[at] == '*') {
       sum.star = at;
@@ -85,15 +80,21 @@ Sum SumUpToStar(std::string_view sentence) {
 
 }  // namespace
 
-bool SentenceChecksumOk(std::string_view sentence) {
+bool SentenceChecksumOk(text::PaddedText sentence) {
   const Sum sum = SumUpToStar(sentence);
   if (sum.star == std::string_view::npos) return false;
   // Each character from 0x80 up, taken as a signed value, sets every upper bit of the running
   // value: an odd count of them (the low byte's top bit) leaves them set, a negative value that
   // no two hexadecimal digits can match.
   const int value = sum.bytes < 0x80 ? sum.bytes : sum.bytes - 0x100;
-  const auto given = ReadTwoHexDigits(sentence.substr(sum.star + 1));
+  const auto given =
+      ReadTwoHexDigits(std::string_view(sentence.data, sentence.size).substr(sum.star + 1));
   return given && *given == value;
+}
+
+bool SentenceChecksumOk(std::string_view sentence) {
+  std::string padded;
+  return SentenceChecksumOk(text::Padded(sentence, padded));
 }
 
 bool LooksLikeNmea(std::string_view sentence) {

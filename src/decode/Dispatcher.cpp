@@ -1,6 +1,8 @@
 #include "decode/Dispatcher.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "decode/Checksum.h"
 #include "decode/PositionDecoders.h"
@@ -33,21 +35,30 @@ bool At(std::string_view address, std::size_t position, std::string_view text) {
          address[from + 2] == text[2];
 }
 
+// The rows tried one after the other in one unrolled test each, with the row's position and
+// letters as constants: the loop over the table read them from it for every row.
+template <std::size_t... Row>
+SentenceKind FirstMatchingRow(std::string_view address, std::index_sequence<Row...>) {
+  SentenceKind kind = SentenceKind::Other;
+  (void)((At(address, kDispatchTable[Row].position, kDispatchTable[Row].text) &&
+          (kind = kDispatchTable[Row].kind, true)) ||
+         ...);
+  return kind;
+}
+
 }  // namespace
 
 SentenceKind KindOf(std::string_view address) {
-  for (const DispatchRow& row : kDispatchTable) {
-    if (At(address, row.position, row.text)) return row.kind;
-  }
-  return SentenceKind::Other;
+  return FirstMatchingRow(address, std::make_index_sequence<std::size(kDispatchTable)>());
 }
 
 SentenceDispatcher::SentenceDispatcher(ReceiverState& state, HostSettings host)
     : state_(state), host_(host) {}
 
 std::optional<Changes> SentenceDispatcher::Dispatch(std::string_view sentence) {
-  if (!SentenceChecksumOk(sentence)) return std::nullopt;
-  SplitFields(sentence, fields_);
+  // The checksum reads the table's copy, whose zeros after it spare its scan a test for the end.
+  if (!SentenceChecksumOk(fields_.Load(sentence))) return std::nullopt;
+  fields_.SplitLoaded();
   return Decode();
 }
 

@@ -1,42 +1,31 @@
 #include "decode/FieldTable.h"
 
 #include <algorithm>
-#include <cstring>
+#include <bit>
 
 #include "text/ByteWords.h"
 
 namespace quelmar::decode {
 
-using text::FirstMatch;
-using text::kWordBytes;
-using text::LoadWholeWord;
-using text::MatchBytes;
+using text::BlockMatches;
+using text::FirstInBlock;
+using text::kBlockBytes;
+using text::LoadBlock;
 
-void FieldTable::Clear() {
-  filled_ = 0;
-  lastField_ = 0;
-}
-
-void FieldTable::Split(std::string_view sentence) {
-  Clear();
-  if (sentence.empty()) return;
-  // Zero bytes after the text let every scan load whole words: they are neither "," nor "*".
-  // What lies past them is left from earlier sentences and never read.
-  const std::size_t size = sentence.size();
-  if (text_.size() < size + kWordBytes) text_.resize(size + kWordBytes);
-  char* text = text_.data();
-  std::memcpy(text, sentence.data(), size);
-  std::memset(text + size, 0, kWordBytes);
+void FieldTable::SplitLoaded() {
+  const std::size_t size = size_;
+  if (size == 0) return;
+  // What lies past the zeros after the text is left from earlier sentences and never read.
+  const char* text = text_.data();
   std::size_t filled = 0;
-  // Every "," closes a field, found a word at a time; the table is tested once a word, as the
-  // slots go on far enough for a word's commas.
-  std::size_t start = 1;
-  for (std::size_t at = 1; at < size && filled < kSlots; at += kWordBytes) {
-    for (auto commas = MatchBytes(LoadWholeWord(text + at), ','); commas != 0;
-         commas &= commas - 1) {
-      const std::size_t comma = at + FirstMatch(commas);
-      slots_[filled++] =
-          Span{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(comma - start)};
+  // Every "," closes a field, found a block at a time; the table is tested once a block, as the
+  // slots go on far enough for a block's commas.
+  // In 32 bits, as the slots are: widening each comma's place cost the loop an instruction.
+  std::uint32_t start = 1;
+  for (std::uint32_t at = 1; at < size && filled < kSlots; at += kBlockBytes) {
+    for (auto commas = BlockMatches(LoadBlock(text + at), ','); commas != 0; commas &= commas - 1) {
+      const std::uint32_t comma = at + static_cast<std::uint32_t>(std::countr_zero(commas));
+      slots_[filled++] = Span{start, comma - start};
       start = comma + 1;
     }
   }
@@ -46,9 +35,9 @@ void FieldTable::Split(std::string_view sentence) {
   } else {
     // The last field ends at the first "*" after it and stays empty when there is none.
     lastField_ = filled;
-    for (std::size_t at = start; at < size; at += kWordBytes) {
-      if (const auto stars = MatchBytes(LoadWholeWord(text + at), '*'); stars != 0) {
-        const std::size_t star = at + FirstMatch(stars);
+    for (std::size_t at = start; at < size; at += kBlockBytes) {
+      if (const auto stars = BlockMatches(LoadBlock(text + at), '*'); stars != 0) {
+        const std::size_t star = at + FirstInBlock(stars);
         slots_[filled++] =
             Span{static_cast<std::uint32_t>(start), static_cast<std::uint32_t>(star - start)};
         break;

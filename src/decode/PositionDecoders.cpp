@@ -7,17 +7,28 @@
 namespace quelmar::decode {
 namespace {
 
+// The pair of fields a coordinate text is made from, "value,hemisphere": no field holds a comma,
+// so no two pairs give the same key. Adjacent fields of the sentence are that key already, and
+// are compared and kept in one piece: building it cost more than the compare.
+std::string_view CoordinateKey(std::string_view value, std::string_view hemisphere,
+                               std::string& scratch) {
+  if (value.data() != nullptr && hemisphere.data() == value.data() + value.size() + 1 &&
+      value.data()[value.size()] == ',')
+    return {value.data(), value.size() + 1 + hemisphere.size()};
+  scratch.assign(value).append(1, ',').append(hemisphere);
+  return scratch;
+}
+
 // GGA and RMC of one fix carry the same coordinates, and a receiver at rest the same ones fix
 // after fix: a text is made again only when its fields differ from those it was made from.
 void ShowCoordinate(void (*format)(std::string_view, std::string_view, std::string&),
                     std::string_view value, std::string_view hemisphere, std::string& fields,
                     std::string& text) {
-  // Kept as "value,hemisphere": no field holds a comma, so no two pairs give the same text.
-  if (fields.size() == value.size() + 1 + hemisphere.size() && fields.starts_with(value) &&
-      fields[value.size()] == ',' && fields.ends_with(hemisphere))
-    return;
+  std::string scratch;
+  const std::string_view key = CoordinateKey(value, hemisphere, scratch);
+  if (fields == key) return;
   format(value, hemisphere, text);
-  fields.assign(value).append(1, ',').append(hemisphere);
+  fields.assign(key);
 }
 
 void ShowCoordinates(const FieldTable& f, std::size_t latitude, DisplayTexts& texts) {

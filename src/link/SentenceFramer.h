@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <cstring>
 #include <string_view>
+#include <vector>
+
+#include "text/ByteWords.h"
 
 namespace quelmar::link {
 
@@ -31,9 +34,11 @@ class SentenceFramer {
   SentenceFramer() = default;
   explicit SentenceFramer(Ending ending) : ending_(ending) {}
 
-  std::string_view Carry() const { return pending_; }
+  std::string_view Carry() const { return Carried(); }
 
  private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
   // The sentences of `piece`, with the carried tail in front of it; returns false when
   // `onSentence` stopped the scan.
   template <typename OnSentence>
@@ -41,9 +46,15 @@ class SentenceFramer {
   template <typename OnSentence>
   bool ScanLines(std::string_view piece, OnSentence& onSentence);
 
+  std::string_view Carried() const { return {buffer_.data(), carried_}; }
+  bool CarriesSentence() const { return carried_ != 0 && buffer_[0] == '$'; }
+
   Ending ending_ = Ending::NextDollar;
-  // A sentence that began in an earlier read, from its "$"; or bytes without any "$".
-  std::string pending_;
+  // From its start, what is carried: a sentence that began in an earlier read, from its "$"; or
+  // bytes without any "$". Room for the longest such tail, one read after it and the zeros that a
+  // whole-block scan reads past that.
+  std::vector<char> buffer_ = std::vector<char>(kMaxPending + text::kBlockBytes);
+  std::size_t carried_ = 0;
 };
 
 template <typename OnSentence>
@@ -52,36 +63,41 @@ void SentenceFramer::Feed(std::string_view chunk, OnSentence&& onSentence) {
   while (!chunk.empty()) {
     const std::string_view piece = chunk.substr(0, kMaxChunk);
     chunk.remove_prefix(piece.size());
-    if (pending_.size() + piece.size() > kMaxPending) pending_.clear();
+    if (carried_ + piece.size() > kMaxPending) carried_ = 0;
     const bool more =
         ending_ == Ending::LineEnd ? ScanLines(piece, onSentence) : Scan(piece, onSentence);
     if (!more) {
-      pending_.clear();
+      carried_ = 0;
       return;
     }
   }
 }
 
-// The sentences that lie whole in the read are handed on where they are; only the tail that
-// begins in one read and ends in a later one is copied.
+// The read is copied in after the carried tail, with zeros after it, so that one scan of whole
+// blocks finds every "$" in it: a library search for each cost a call per sentence and one more
+// per read. The sentences are handed on from there.
 template <typename OnSentence>
 bool SentenceFramer::Scan(std::string_view piece, OnSentence& onSentence) {
-  std::size_t first = piece.find('$');
-  if (first == std::string_view::npos) {
-    pending_.append(piece);
-    return true;
+  char* const text = buffer_.data();
+  const std::size_t size = carried_ + piece.size();
+  std::memcpy(text + carried_, piece.data(), piece.size());
+  std::memset(text + size, 0, text::kBlockBytes);
+  // Where the sentence being gathered began; none while only bytes without a "$" came.
+  std::size_t start = CarriesSentence() ? 0 : kNone;
+  for (std::size_t at = carried_; at < size; at += text::kBlockBytes) {
+    for (auto dollars = text::BlockMatches(text::LoadBlock(text + at), '$'); dollars != 0;
+         dollars &= dollars - 1) {
+      const std::size_t next = at + text::FirstInBlock(dollars);
+      if (start != kNone && next - start <= kMaxSentence &&
+          !onSentence(std::string_view(text + start, next - start)))
+        return false;
+      start = next;
+    }
   }
-  if (pending_.starts_with('$')) {
-    pending_.append(piece.substr(0, first));
-    if (pending_.size() <= kMaxSentence && !onSentence(std::string_view(pending_))) return false;
-  }
-  // After a sentence the scan stands on the next one's "$".
-  for (std::size_t next; (next = piece.find('$', first + 1)) != std::string_view::npos;
-       first = next) {
-    const std::size_t length = next - first;
-    if (length <= kMaxSentence && !onSentence(piece.substr(first, length))) return false;
-  }
-  pending_.assign(piece.substr(first));
+  // The tail from the last "$" is carried; so is the whole when no "$" came.
+  if (start == kNone) start = 0;
+  carried_ = size - start;
+  std::memmove(text, text + start, carried_);
   return true;
 }
 
@@ -90,17 +106,18 @@ template <typename OnSentence>
 bool SentenceFramer::ScanLines(std::string_view piece, OnSentence& onSentence) {
   for (const char c : piece) {
     if (c == '$') {
-      if (pending_.starts_with('$') && !onSentence(std::string_view(pending_))) return false;
-      pending_.assign(1, c);
+      if (CarriesSentence() && !onSentence(Carried())) return false;
+      buffer_[0] = c;
+      carried_ = 1;
       continue;
     }
-    if (!pending_.starts_with('$')) continue;  // between a line end and the next "$"
-    pending_ += c;
-    if (pending_.size() > kMaxSentence) {
-      pending_.clear();
-    } else if (pending_.ends_with("\r\n")) {
-      const bool more = onSentence(std::string_view(pending_));
-      pending_.clear();
+    if (!CarriesSentence()) continue;  // between a line end and the next "$"
+    buffer_[carried_++] = c;
+    if (carried_ > kMaxSentence) {
+      carried_ = 0;
+    } else if (Carried().ends_with("\r\n")) {
+      const bool more = onSentence(Carried());
+      carried_ = 0;
       if (!more) return false;
     }
   }

@@ -110,8 +110,10 @@ namespace {
 // last place, at most 22 places. Both that number and the power of ten are then exact doubles, so
 // one correctly rounded division gives what the correctly rounded strtod gives (Clinger's fast
 // path). Nothing for every other text, which strtod reads itself. The text begins with the sign
-// or the number, no white space; `end`: where the number ends.
-std::optional<double> PlainDecimal(std::string_view text, std::size_t& end) {
+// or the number, no white space; `end`: where the number ends. Inlined into its two callers, which
+// read a few fields of every sentence: the call and its result through memory cost them a sixth.
+[[gnu::always_inline]] inline std::optional<double> PlainDecimal(std::string_view text,
+                                                                 std::size_t& end) {
   constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
   // Static: a local table was written out on the stack at every call.
   static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
@@ -219,12 +221,33 @@ std::uint64_t ScaledAndRounded(std::uint64_t mantissa, int shift, int power) {
   return whole + (up ? 1 : 0);
 }
 
+// The two digits of each number below 100, side by side.
+constexpr auto kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// The `count` digits of `value` (below 10^count), leading zeros too, ending at `end`: two at a
+// time, in 32 bits, as one at a time in 64 bits cost most of a speed's formatting.
+void PutDigits(std::uint32_t value, int count, char* end) {
+  for (; count >= 2; count -= 2, value /= 100) {
+    end -= 2;
+    std::copy_n(&kDigitPairs[2 * (value % 100)], 2, end);
+  }
+  if (count != 0) *--end = static_cast<char>('0' + value);
+}
+
 // Fifteen digits, the first not 0, as a fixed-point text whose first digit stands for
 // 10^exponent (-4 to 4), without trailing zeros or a bare ".".
 char* PutFixed(std::uint64_t digits, int exponent, char* out) {
+  constexpr std::uint64_t kLowPart = 100'000'000;  // the last eight digits
   char text[kDigits];
-  for (int i = kDigits - 1; i >= 0; --i, digits /= 10)
-    text[i] = static_cast<char>('0' + digits % 10);
+  PutDigits(static_cast<std::uint32_t>(digits % kLowPart), 8, text + kDigits);
+  PutDigits(static_cast<std::uint32_t>(digits / kLowPart), kDigits - 8, text + kDigits - 8);
   int last = kDigits;
   while (text[last - 1] == '0') --last;
   if (exponent >= 0) {
@@ -241,10 +264,16 @@ char* PutFixed(std::uint64_t digits, int exponent, char* out) {
 
 // The fixed-point form "%.15g" takes for magnitudes from 10^-4 up to 10^5, which is where every
 // ground speed lies: the fifteen rounded digits worked out with integers, as the library's own
-// conversion cost most of a speed's decoding. Nothing for other values, zero among them.
+// conversion cost most of a speed's decoding; and zero, the speed of a receiver at rest. Nothing
+// for other values.
 std::optional<char*> SmallGeneralFifteen(double value, char* out) {
   static constexpr double kBounds[] = {1e-4, 1e-3, 1e-2, 1e-1, 1e0, 1e1, 1e2, 1e3, 1e4, 1e5};
   const double magnitude = std::fabs(value);
+  if (magnitude == 0) {
+    if (std::signbit(value)) *out++ = '-';
+    *out++ = '0';
+    return out;
+  }
   if (!(magnitude >= kBounds[0] && magnitude < kBounds[9])) return std::nullopt;
   const auto bits = std::bit_cast<std::uint64_t>(magnitude);
   const std::uint64_t mantissa = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);

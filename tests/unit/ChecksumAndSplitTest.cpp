@@ -57,7 +57,7 @@ TEST(SentenceChecksumOk, OddCountOfHighBitCharactersFailsWhateverItCarries) {
 
 TEST(SentenceChecksumOk, StarAndDollarAtEveryPlaceOfTheScan) {
   // Every prefix of a body with "$" and high-bit characters in it, so the "*" and each "$" fall
-  // on every byte of an eight-byte word; the sum is worked out here byte by byte.
+  // on every byte of a sixteen-byte block; the sum is worked out here byte by byte.
   const std::string body = "GP$GSV,3,1,12,\xB0\xB1,09,88,089,$$,31";
   for (std::size_t n = 0; n <= body.size(); ++n) {
     const std::string text = body.substr(0, n);
@@ -99,8 +99,8 @@ TEST(SplitFields, FieldsPastSlot49AreDropped) {
 }
 
 TEST(SplitFields, TheTableEndsAtSlot49WhereverItsCommaFalls) {
-  // Fields of one to nine characters put the 49th and 50th commas on every byte of a word.
-  for (std::size_t width = 1; width <= 9; ++width) {
+  // Fields of one to seventeen characters put the 49th and 50th commas on every byte of a block.
+  for (std::size_t width = 1; width <= 17; ++width) {
     for (int commas : {49, 50, 51}) {
       std::string body = "GPXXX";
       for (int i = 1; i <= commas; ++i)

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <random>
 
 #include <locale.h>
@@ -220,6 +221,8 @@ TEST(GeneralFifteen, AsPrintfWritesFifteenDigits) {
       {1234.5, "1234.5"},
       {-2.5, "-2.5"},
       {0.0, "0"},
+      {-0.0, "-0"},
+      {std::numeric_limits<double>::denorm_min(), "4.94065645841247e-324"},
   };
   for (const auto& [value, text] : cases) {
     char out[text::kGeneralFifteenSize];
@@ -365,6 +368,26 @@ TEST(PositionDecoders, CoordinateTextsFollowEachSentencesFields) {
     if (address.ends_with("GLL")) DecodeGLL(d.fields, d.info);
     EXPECT_EQ(d.info.latitude, latitude) << body;
     EXPECT_EQ(d.info.longitude, "E 121°18'46.66\"") << body;
+  }
+}
+
+// Fields past a sentence's end read as empty, and so do empty fields inside one: either way the
+// texts follow them, from a key the sentence does not hold itself and from one it does.
+TEST(PositionDecoders, CoordinateTextsOfFieldsPastTheSentencesEnd) {
+  const std::tuple<const char*, const char*, const char*> heard[] = {
+      {"GPGLL,2447.0894,N,12118.7777,E,1,V", "N 24°47'05.36\"", "E 121°18'46.66\""},
+      {"GPGLL,2447.0894", " 24°47'05.36\"", " 0°00'00.00\""},
+      {"GPGLL,2447.0894,,,,1,V", " 24°47'05.36\"", " 0°00'00.00\""},
+      {"GPGLL,2447.0894,N,12118.7777", "N 24°47'05.36\"", " 121°18'46.66\""},
+      {"GPGLL,2447.0894,N,12118.7777,,1,V", "N 24°47'05.36\"", " 121°18'46.66\""},
+      {"GPGLL", " 0°00'00.00\"", " 0°00'00.00\""},
+  };
+  Decoded d;
+  for (const auto& [body, latitude, longitude] : heard) {
+    d.Split(Sentence(body));
+    DecodeGLL(d.fields, d.info);
+    EXPECT_EQ(d.info.latitude, latitude) << body;
+    EXPECT_EQ(d.info.longitude, longitude) << body;
   }
 }
 
