@@ -40,11 +40,11 @@ Sky::iterator Find(Sky& sky, SatelliteId id) {
 }
 
 // A satellite among those sorted by satellite, or null.
-template <typename Heard>
-const SkySatellite* FindSorted(const std::vector<Heard>& sorted, SatelliteId id) {
+const SkySatellite* FindSorted(const HeardSky& sorted, SatelliteId id) {
   const std::uint64_t order = OrderOf(id);
-  const auto at = std::lower_bound(sorted.begin(), sorted.end(), order,
-                                   [](const Heard& s, std::uint64_t o) { return s.order < o; });
+  const auto at =
+      std::lower_bound(sorted.begin(), sorted.end(), order,
+                       [](const HeardSatellite& s, std::uint64_t o) { return s.order < o; });
   return at != sorted.end() && at->order == order ? at->satellite : nullptr;
 }
 
@@ -76,7 +76,7 @@ void SkyCycles::Complete(const GsvSource& source, Clock::time_point now) {
   SourceCycles& completed = Of(source);
   std::swap(completed.latest, completed.gathering);
   completed.gathering.clear();
-  completed.Sort();
+  completed.Sort(++cycles_);
   const auto since = completed.completed ? now - *completed.completed : Clock::duration::max();
   completed.interval = since <= kLongestPeriod ? since : Clock::duration{};
   completed.heard = true;
@@ -92,70 +92,67 @@ void SkyCycles::Complete(const GsvSource& source, Clock::time_point now) {
 }
 
 // A dozen references sorted, once a cycle, so that the union merges sorted runs.
-void SkyCycles::SourceCycles::Sort() {
+void SkyCycles::SourceCycles::Sort(std::uint64_t cycle) {
   sorted.resize(latest.size());
-  std::transform(latest.begin(), latest.end(), sorted.begin(), [](const SkySatellite& satellite) {
-    return Heard{OrderOf(satellite.id), &satellite};
-  });
+  std::transform(latest.begin(), latest.end(), sorted.begin(),
+                 [cycle](const SkySatellite& satellite) {
+                   return HeardSatellite{OrderOf(satellite.id), cycle, &satellite};
+                 });
   std::sort(sorted.begin(), sorted.end(),
-            [](const Heard& a, const Heard& b) { return a.order < b.order; });
+            [](const HeardSatellite& a, const HeardSatellite& b) { return a.order < b.order; });
+}
+
+const HeardSky& SkyCycles::Heard() const {
+  if (!merged_) Merge();
+  merged_ = true;
+  return union_;
 }
 
 const ShownSky& SkyCycles::Shown() const {
-  if (!merged_) Merge();
-  merged_ = true;
+  const HeardSky& heard = Heard();
+  if (!listed_) {
+    shown_.resize(heard.size());
+    std::transform(heard.begin(), heard.end(), shown_.begin(),
+                   [](const HeardSatellite& s) { return s.satellite; });
+  }
+  listed_ = true;
   return shown_;
 }
 
 // Every heard source's satellites by satellite; of a satellite that several sources (signals)
 // report, the first with the strongest signal. Shown as references: nothing copied. Each cycle
-// is sorted by satellite, so the union merges sorted runs, which costs a fraction of a sort.
+// is sorted by satellite and sources come in the order of their systems, so a cycle mostly
+// extends the union as it stands; only one that overlaps it (another signal of a system, GN) is
+// merged into it.
 void SkyCycles::Merge() const {
-  heard_.clear();
-  ends_.clear();
+  listed_ = false;
+  union_.clear();
   for (const SourceCycles& entry : sources_) {
     if (!entry.heard || entry.sorted.empty()) continue;
-    // Systems come in source order too: a cycle that sorts after the run before extends it.
-    const bool extends = !heard_.empty() && !(entry.sorted.front().order < heard_.back().order);
-    heard_.insert(heard_.end(), entry.sorted.begin(), entry.sorted.end());
-    if (extends) {
-      ends_.back() = heard_.size();
+    if (union_.empty() || union_.back().order < entry.sorted.front().order) {
+      union_.insert(union_.end(), entry.sorted.begin(), entry.sorted.end());
     } else {
-      ends_.push_back(heard_.size());
+      MergeInto(entry.sorted);
     }
-  }
-  while (ends_.size() > 1) MergeRunPairs();
-  shown_.clear();
-  for (auto run = heard_.begin(); run != heard_.end();) {
-    auto strongest = run;
-    auto it = run + 1;
-    for (; it != heard_.end() && it->order == run->order; ++it) {
-      if (it->satellite->snrValue > strongest->satellite->snrValue) strongest = it;
-    }
-    shown_.push_back(strongest->satellite);
-    run = it;
   }
 }
 
-// Halves the runs: each pair of neighbours becomes one. std::merge takes the first run's
-// satellite first among equals, so a satellite's reports stay in source order.
-void SkyCycles::MergeRunPairs() const {
-  merging_.resize(heard_.size());
-  auto out = merging_.begin();
-  std::size_t merged = 0;
-  auto begin = heard_.begin();
-  for (std::size_t run = 0; run < ends_.size(); run += 2) {
-    const auto middle = heard_.begin() + static_cast<std::ptrdiff_t>(ends_[run]);
-    const auto end = run + 1 < ends_.size()
-                         ? heard_.begin() + static_cast<std::ptrdiff_t>(ends_[run + 1])
-                         : middle;
-    out = std::merge(begin, middle, middle, end, out,
-                     [](const Heard& a, const Heard& b) { return a.order < b.order; });
-    ends_[merged++] = static_cast<std::size_t>(out - merging_.begin());
-    begin = end;
+// The union so far comes from sources that sort first: a satellite it holds is taken from this
+// cycle only with a stronger signal.
+void SkyCycles::MergeInto(const HeardSky& cycle) const {
+  merging_.clear();
+  auto shown = union_.cbegin();
+  for (const HeardSatellite& heard : cycle) {
+    while (shown != union_.cend() && shown->order < heard.order) merging_.push_back(*shown++);
+    if (shown != union_.cend() && shown->order == heard.order) {
+      merging_.push_back(heard.satellite->snrValue > shown->satellite->snrValue ? heard : *shown);
+      ++shown;
+    } else {
+      merging_.push_back(heard);
+    }
   }
-  ends_.resize(merged);
-  std::swap(heard_, merging_);
+  merging_.insert(merging_.end(), shown, union_.cend());
+  std::swap(union_, merging_);
 }
 
 }  // namespace quelmar::decode
