@@ -11,9 +11,17 @@ using ui::Control;
 
 namespace {
 
-char* PutNumber(char* out, std::string_view name, std::int64_t value) {
-  out = std::copy(name.begin(), name.end(), out);
-  return std::to_chars(out, out + 20, value).ptr;
+// Degrees and dB-Hz have at most three digits: written in place, as std::to_chars and copying a
+// name of unknown length cost about 50 instructions a number.
+template <std::size_t N>
+char* PutNumber(char* out, const char (&name)[N], std::int64_t value) {
+  out = std::copy_n(name, N - 1, out);
+  if (value < 0 || value > 999) return std::to_chars(out, out + 20, value).ptr;
+  const auto digits = static_cast<int>(value);
+  if (digits >= 100) *out++ = static_cast<char>('0' + digits / 100);
+  if (digits >= 10) *out++ = static_cast<char>('0' + digits / 10 % 10);
+  *out++ = static_cast<char>('0' + digits % 10);
+  return out;
 }
 
 }  // namespace
@@ -69,21 +77,23 @@ SkyView::Gathered SkyView::Gather(const decode::HeardSky& sky) {
   std::vector<Drawn>& taken = aligned ? drawn : next_;
   taken.resize(sky.size());
   bool same = aligned;
+  // Walked through locals: Take's call would have the lists' ends read again at every step.
+  const decode::UsedSatellites& used = *used_;
   const Drawn* before = drawn.data();
   const Drawn* const end = before + drawn.size();
-  for (std::size_t i = 0; i < sky.size(); ++i) {
-    const decode::HeardSatellite& from = sky[i];
-    Drawn& to = taken[i];
+  Drawn* to = taken.data();
+  for (const decode::HeardSatellite& from : sky) {
     while (before != end && before->order < from.order) ++before;
     const Drawn* counterpart = before != end && before->order == from.order ? before : nullptr;
-    const bool used = used_->Contains(decode::SatelliteOf(from.order));
-    if (counterpart != nullptr && counterpart->cycle == from.cycle && counterpart->used == used) {
-      if (&to != counterpart) to = *counterpart;
-      to.changed = false;
+    const bool inFix = used.Contains(decode::SatelliteOf(from.order));
+    if (counterpart != nullptr && counterpart->cycle == from.cycle && counterpart->used == inFix) {
+      if (to != counterpart) *to = *counterpart;
+      to->changed = false;
     } else {
-      Take(from, used, counterpart, to);
+      Take(from, inFix, counterpart, *to);
     }
-    same = same && !to.changed;
+    same = same && !to->changed;
+    ++to;
   }
   if (!aligned) std::swap(drawn, next_);
   return {same, aligned};

@@ -412,6 +412,18 @@ TEST_F(Satellites, BothChartsDescribeTheSkyInBarOrder) {
   EXPECT_EQ(ui_.AccessibleDescription(Control::SignalChart), expected);
 }
 
+// Degrees and dB-Hz are written digit by digit up to three digits; anything else as a whole.
+TEST_F(Satellites, TheDescriptionWritesEveryNumberWhole) {
+  Feed("GPGSV,2,1,05,01,0,9,10,02,99,100,999,03,1000,-5,123456789012,04,09,090,");
+  Feed("GPGSV,2,2,05,05,-0,360,+7");
+  EXPECT_EQ(ui_.AccessibleDescription(Control::SkyChart),
+            "01: elevation 0, azimuth 9, SNR 10, not used; "
+            "02: elevation 99, azimuth 100, SNR 999, not used; "
+            "03: elevation 1000, azimuth -5, SNR 123456789012, not used; "
+            "04: elevation 9, azimuth 90, SNR 0, not used; "
+            "05: elevation 0, azimuth 360, SNR 7, not used");
+}
+
 TEST_F(Satellites, TheChartsAreDrawnOncePerFrameAndOnlyWhenWhatTheyShowChanged) {
   ui_.framed = true;
   Feed("GPGSV,1,1,02,12,30,045,40,5,60,200,35");
