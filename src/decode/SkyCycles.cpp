@@ -28,16 +28,12 @@ SkyCycles::SourceCycles& SkyCycles::Of(const GsvSource& source) {
       sources_.begin(), sources_.end(), source,
       [](const SourceCycles& entry, const GsvSource& s) { return entry.source < s; });
   if (at == sources_.end() || at->source != source)
-    at = sources_.insert(at, SourceCycles{source, {}, {}, {}, false, {}, {}});
+    at = sources_.insert(at, SourceCycles{source, {}, 0, {}, {}, false, {}, {}});
   last_ = static_cast<std::size_t>(at - sources_.begin());
   return *at;
 }
 
 namespace {
-
-Sky::iterator Find(Sky& sky, SatelliteId id) {
-  return std::find_if(sky.begin(), sky.end(), [&](const SkySatellite& s) { return s.id == id; });
-}
 
 // A satellite among those sorted by satellite, or null.
 const SkySatellite* FindSorted(const HeardSky& sorted, SatelliteId id) {
@@ -54,18 +50,31 @@ bool LabelHolds(const SkySatellite& satellite, const GsvBlock& block) {
 
 }  // namespace
 
-void SkyCycles::Add(const GsvSource& source, const GsvBlock& block) {
+void SkyCycles::Add(const GsvSource& source, std::span<const GsvBlock> blocks) {
   SourceCycles& cycles = Of(source);
-  Sky& gathering = cycles.gathering;
-  const auto at = Find(gathering, block.id);
-  const bool fresh = at == gathering.end();
-  SkySatellite& satellite = fresh ? gathering.emplace_back() : *at;
-  if (fresh) {
-    satellite.id = block.id;
-    // The label it had in the source's last cycle is kept: made once, not once a message.
-    if (const SkySatellite* before = FindSorted(cycles.sorted, block.id))
-      satellite.label = before->label;
+  for (const GsvBlock& block : blocks) cycles.Add(block);
+}
+
+void SkyCycles::SourceCycles::Add(const GsvBlock& block) {
+  const auto end = gathering.begin() + static_cast<std::ptrdiff_t>(gathered);
+  auto at =
+      std::find_if(gathering.begin(), end, [&](const SkySatellite& s) { return s.id == block.id; });
+  if (at == end) {
+    if (gathered == gathering.size()) gathering.emplace_back();
+    at = gathering.begin() + static_cast<std::ptrdiff_t>(gathered++);
+    // A satellite mostly comes at the same place in every cycle, so the one in its place two
+    // cycles ago is mostly itself, label and all; else the label it had in the last cycle is
+    // kept. Made once, not once a message.
+    if (at->id != block.id) {
+      at->id = block.id;
+      if (const SkySatellite* before = FindSorted(sorted, block.id)) {
+        at->label = before->label;
+      } else {
+        at->label.clear();
+      }
+    }
   }
+  SkySatellite& satellite = *at;
   if (!LabelHolds(satellite, block)) satellite.label = SatelliteLabel(block.id, block.number);
   std::tie(satellite.elevationValue, satellite.elevationNumber) = ReadGsvField(block.elevation);
   std::tie(satellite.azimuthValue, satellite.azimuthNumber) = ReadGsvField(block.azimuth);
@@ -74,8 +83,9 @@ void SkyCycles::Add(const GsvSource& source, const GsvBlock& block) {
 
 void SkyCycles::Complete(const GsvSource& source, Clock::time_point now) {
   SourceCycles& completed = Of(source);
+  completed.gathering.resize(completed.gathered);
   std::swap(completed.latest, completed.gathering);
-  completed.gathering.clear();
+  completed.gathered = 0;
   completed.Sort(++cycles_);
   const auto since = completed.completed ? now - *completed.completed : Clock::duration::max();
   completed.interval = since <= kLongestPeriod ? since : Clock::duration{};

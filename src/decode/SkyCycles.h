@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -68,9 +69,9 @@ class SkyCycles {
   static constexpr std::chrono::seconds kSilence{3};
   static constexpr std::chrono::seconds kLongestPeriod{10};
 
-  // A satellite of a source's cycle being gathered; a later block of the same satellite in the
-  // same cycle replaces it.
-  void Add(const GsvSource& source, const GsvBlock& block);
+  // The satellites of a message of a source's cycle being gathered; a later block of the same
+  // satellite in the same cycle replaces it.
+  void Add(const GsvSource& source, std::span<const GsvBlock> blocks);
   // The source's cycle is complete: it replaces the source's previous one and the next starts
   // empty; sources no longer heard at `now` drop out.
   void Complete(const GsvSource& source, Clock::time_point now);
@@ -87,12 +88,16 @@ class SkyCycles {
   // completed every second by every source.
   struct SourceCycles {
     GsvSource source;
+    // Its first `gathered` satellites are the cycle being gathered; those after them, of an
+    // earlier cycle, keep their storage and labels for the next ones.
     Sky gathering;
+    std::size_t gathered = 0;
     Sky latest;
     std::vector<HeardSatellite> sorted;  // latest's satellites, by satellite
     bool heard = false;                  // `latest` holds a cycle that has not missed its period
     std::optional<Clock::time_point> completed;  // the last cycle, heard or not
     Clock::duration interval{};  // between the last two cycles, zero when not a period
+    void Add(const GsvBlock& block);
     void Sort(std::uint64_t cycle);
     Clock::duration Patience() const {
       return std::max<Clock::duration>(kSilence, interval * 5 / 2);

@@ -197,6 +197,33 @@ TEST_F(Satellites, UsedComparesSystemAndNumberNotText) {
   EXPECT_EQ(Bars()[2].colour, ui::kBlue) << "65 and R01 too";
 }
 
+// A cycle's satellites take the storage of a cycle before: each label must be its own satellite's,
+// wherever it came in the cycles before and however its number was written.
+TEST_F(Satellites, ALabelFollowsItsSatelliteFromCycleToCycle) {
+  const struct {
+    const char* legend;
+    const char* body;
+    std::vector<std::string> labels;
+  } cycles[] = {
+      {"first", "GNGSV,1,1,03,66,10,100,30,5,20,200,40,67,30,300,35", {"5", "R02", "R03"}},
+      {"places swapped",
+       "GNGSV,1,1,03,67,30,300,35,66,10,100,30,05,20,200,40",
+       {"05", "R02", "R03"}},
+      {"new ones in the places of others",
+       "GNGSV,1,1,03,68,10,100,30,66,20,200,40,5,30,300,35",
+       {"5", "R02", "R04"}},
+      {"each in its place of two cycles ago",
+       "GNGSV,1,1,03,67,30,300,35,66,10,100,30,005,20,200,40",
+       {"005", "R02", "R03"}},
+      {"fewer", "GNGSV,1,1,01,69,30,300,35", {"R05"}},
+      {"more again", "GNGSV,1,1,03,70,30,300,35,5,20,200,40,66,10,100,30", {"5", "R02", "R06"}},
+  };
+  for (const auto& cycle : cycles) {
+    Feed(cycle.body);
+    EXPECT_EQ(BarLabels(), cycle.labels) << cycle.legend;
+  }
+}
+
 TEST_F(Satellites, EmptyCycleLeavesOnlyTheAnchors) {
   for (const char* body : {"GPGSV,1,1,00", "GPGSV,,,00"}) {
     Feed("GPGSV,1,1,01,05,10,300,28");
