@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "FakeUi.h"
 #include "Nmea.h"
@@ -548,6 +551,65 @@ TEST_F(Satellites, TheDescriptionFollowsEveryChange) {
       expected += (expected.empty() ? "" : "; ") + parts.at(shown);
     EXPECT_EQ(ui_.AccessibleDescription(Control::SkyChart), expected) << frame.legend;
     EXPECT_EQ(ui_.AccessibleDescription(Control::SignalChart), expected) << frame.legend;
+  }
+}
+
+// The shared recordings joined, with frames of one to seven sentences and a clock that lets sources
+// drop out and come back: after every frame that completed a cycle, the charts and their
+// description read as if drawn whole from the sky that holds then.
+TEST_F(Satellites, EveryFrameOfTheRecordingsReadsAsIfDrawnWhole) {
+  ui_.framed = true;
+  std::vector<std::string> lines;
+  for (const char* name : {"mt3339.log", "mtk-3301.log", "beidou-bd.log", "furuno_gl_ga.log",
+                           "st-teseo-liv3f.log", "furuno_gl_ga.log", "mt3339.log"}) {
+    std::ifstream file(std::string(QUELMAR_TEST_DATA) + "/" + name, std::ios::binary);
+    for (std::string line; std::getline(file, line);) {
+      if (line.starts_with('$')) lines.push_back(line.substr(0, line.find('\r')) + "\r\n");
+    }
+  }
+  ASSERT_GT(lines.size(), 1000u);
+  constexpr double kDegree = 3.141592653589793 / 180;
+  std::size_t sentence = 0, frames = 0;
+  while (sentence < lines.size()) {
+    bool completed = false;
+    for (std::size_t n = 1 + frames % 7; n > 0 && sentence < lines.size(); --n) {
+      changes_ = dispatcher_.Dispatch(lines[sentence++]);
+      if (changes_ && changes_->sky) {
+        sky_.Changed(state_.sky, state_.used);
+        completed = true;
+      }
+      now_ += (sentence / 300) % 2 == 0 ? 150ms : 1s;
+    }
+    ui_.EndFrame();
+    ++frames;
+    if (!completed) continue;
+    std::string description;
+    std::vector<testing::Bar> bars;
+    std::vector<std::pair<double, double>> places;
+    for (const SkySatellite* s : state_.sky.Shown()) {
+      const bool used = state_.used.Contains(s->id);
+      description += (description.empty() ? "" : "; ") + s->label + ": elevation " +
+                     std::to_string(s->elevationValue) + ", azimuth " +
+                     std::to_string(s->azimuthValue) + ", SNR " + std::to_string(s->snrValue) +
+                     (used ? ", used" : ", not used");
+      bars.push_back({static_cast<double>(s->snrValue), s->label, used ? ui::kBlue : ui::kSilver});
+      const double e = static_cast<double>(s->elevationValue) * kDegree;
+      const double a = static_cast<double>(s->azimuthValue) * kDegree;
+      places.emplace_back(100 * std::cos(e) * std::sin(a), 100 * std::cos(e) * std::cos(a));
+    }
+    if (description.empty()) description = "No satellite in view";
+    ASSERT_EQ(ui_.AccessibleDescription(Control::SkyChart), description) << "frame " << frames;
+    ASSERT_EQ(ui_.AccessibleDescription(Control::SignalChart), description) << "frame " << frames;
+    const auto drawn = Bars();
+    ASSERT_EQ(drawn.size(), bars.size()) << "frame " << frames;
+    const auto bubbles = Bubbles();
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      EXPECT_EQ(drawn[i].label, bars[i].label) << "frame " << frames;
+      EXPECT_EQ(drawn[i].value, bars[i].value) << "frame " << frames;
+      EXPECT_EQ(drawn[i].colour, bars[i].colour) << "frame " << frames;
+      EXPECT_NEAR(bubbles[4 + i].x, places[i].first, 1e-9) << "frame " << frames;
+      EXPECT_NEAR(bubbles[4 + i].y, places[i].second, 1e-9) << "frame " << frames;
+    }
   }
 }
 
