@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <span>
 #include <utility>
 
 namespace quelmar::view {
@@ -138,21 +139,27 @@ char* SkyView::Numbers(const Drawn& satellite, char* out) {
 // description drawn, and the parts after it move if its length changed.
 void SkyView::Rewrite(const decode::HeardSky& sky) {
   std::ptrdiff_t moved = 0;
-  for (std::size_t i = 0; i < drawn_->size(); ++i) {
-    Drawn& satellite = (*drawn_)[i];
+  // Through a local span: the description's writes would have the list read again at every step.
+  const std::span<Drawn> drawn(*drawn_);
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    Drawn& satellite = drawn[i];
     satellite.offset =
         static_cast<std::size_t>(static_cast<std::ptrdiff_t>(satellite.offset) + moved);
     if (!satellite.changed) continue;
     const std::string& label = sky[i].satellite->label;
-    if (!decode::SameLabel(
-            label, std::string_view(description_).substr(satellite.offset, satellite.labelSize)))
-      description_.replace(satellite.offset, satellite.labelSize, label);
     char numbers[kNumbersSize];
     const auto count = static_cast<std::size_t>(Numbers(satellite, numbers) - numbers);
-    description_.replace(satellite.offset + label.size(), satellite.length - satellite.labelSize,
-                         numbers, count);
     const std::size_t length = label.size() + count;
-    moved += static_cast<std::ptrdiff_t>(length) - static_cast<std::ptrdiff_t>(satellite.length);
+    if (label.size() == satellite.labelSize && length == satellite.length) {
+      // Mostly so: copied over its place, as a replace cost four times as much.
+      const auto at = description_.begin() + static_cast<std::ptrdiff_t>(satellite.offset);
+      std::copy(numbers, numbers + count, std::copy(label.begin(), label.end(), at));
+    } else {
+      description_.replace(satellite.offset, satellite.labelSize, label);
+      description_.replace(satellite.offset + label.size(), satellite.length - satellite.labelSize,
+                           numbers, count);
+      moved += static_cast<std::ptrdiff_t>(length) - static_cast<std::ptrdiff_t>(satellite.length);
+    }
     satellite.labelSize = label.size();
     satellite.length = length;
   }
@@ -170,8 +177,9 @@ void SkyView::Describe(const decode::HeardSky& sky) {
     out.append(description_, copyFrom, copyTo - copyFrom);
     copyFrom = copyTo = 0;
   };
-  for (std::size_t i = 0; i < drawn_->size(); ++i) {
-    Drawn& satellite = (*drawn_)[i];
+  const std::span<Drawn> drawn(*drawn_);  // as in Rewrite
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    Drawn& satellite = drawn[i];
     const std::size_t separator = i == 0 ? 0 : kSeparator.size();
     if (!satellite.changed) {
       const std::size_t drawnAt = satellite.offset;
@@ -196,7 +204,7 @@ void SkyView::Describe(const decode::HeardSky& sky) {
     satellite.length = out.size() - satellite.offset;
   }
   flush();
-  if (drawn_->empty()) out = "No satellite in view";
+  if (drawn.empty()) out = "No satellite in view";
   std::swap(description_, described_);
 }
 
