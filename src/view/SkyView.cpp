@@ -100,10 +100,18 @@ SkyView::Gathered SkyView::Gather(const decode::HeardSky& sky) {
   return {same, aligned};
 }
 
-// A bubble moves only when its elevation or azimuth does, a degree in minutes.
-void SkyView::Take(const decode::HeardSatellite& from, bool used, const Drawn* before,
-                   Drawn& to) const {
+// Where a bubble sits: worked out only when it moves, a degree in minutes.
+void SkyView::Place(Drawn& satellite) {
   constexpr double kPi = 3.141592653589793;
+  const double e = static_cast<double>(satellite.elevation) * kPi / 180;
+  const double a = static_cast<double>(satellite.azimuth) * kPi / 180;
+  satellite.x = 100 * std::cos(e) * std::sin(a);
+  satellite.y = 100 * std::cos(e) * std::cos(a);
+}
+
+// Inline: a sky of one source takes every satellite so at every draw.
+inline void SkyView::Take(const decode::HeardSatellite& from, bool used, const Drawn* before,
+                          Drawn& to) const {
   const decode::SkySatellite& satellite = *from.satellite;
   const bool moved = before == nullptr || before->elevation != satellite.elevationValue ||
                      before->azimuth != satellite.azimuthValue;
@@ -118,12 +126,7 @@ void SkyView::Take(const decode::HeardSatellite& from, bool used, const Drawn* b
   to.azimuth = satellite.azimuthValue;
   to.snr = satellite.snrValue;
   to.used = used;
-  if (moved) {
-    const double e = static_cast<double>(to.elevation) * kPi / 180;
-    const double a = static_cast<double>(to.azimuth) * kPi / 180;
-    to.x = 100 * std::cos(e) * std::sin(a);
-    to.y = 100 * std::cos(e) * std::cos(a);
-  }
+  if (moved) Place(to);
 }
 
 // A part of the description after its label: at most 38 + 3 * 20 characters.

@@ -50,6 +50,7 @@ class SkyView {
   // A satellite whose cycle or use differs from its counterpart's (`before`: null when new, or
   // `to` itself).
   void Take(const decode::HeardSatellite& from, bool used, const Drawn* before, Drawn& to) const;
+  static void Place(Drawn& satellite);
   static constexpr std::size_t kNumbersSize = 112;
   static char* Numbers(const Drawn& satellite, char* out);
   // The parts of the satellites changed written over their own in description_.
