@@ -150,18 +150,20 @@ void SkyCycles::Merge() const {
 // The union so far comes from sources that sort first: a satellite it holds is taken from this
 // cycle only with a stronger signal.
 void SkyCycles::MergeInto(const HeardSky& cycle) const {
-  merging_.clear();
+  merging_.resize(union_.size() + cycle.size());
+  auto out = merging_.begin();
   auto shown = union_.cbegin();
   for (const HeardSatellite& heard : cycle) {
-    while (shown != union_.cend() && shown->order < heard.order) merging_.push_back(*shown++);
+    while (shown != union_.cend() && shown->order < heard.order) *out++ = *shown++;
     if (shown != union_.cend() && shown->order == heard.order) {
-      merging_.push_back(heard.satellite->snrValue > shown->satellite->snrValue ? heard : *shown);
+      *out++ = heard.satellite->snrValue > shown->satellite->snrValue ? heard : *shown;
       ++shown;
     } else {
-      merging_.push_back(heard);
+      *out++ = heard;
     }
   }
-  merging_.insert(merging_.end(), shown, union_.cend());
+  out = std::copy(shown, union_.cend(), out);
+  merging_.erase(out, merging_.end());
   std::swap(union_, merging_);
 }
 
