@@ -8,6 +8,16 @@
 
 namespace quelmar::decode {
 
+namespace {
+
+// Apart and not inlined: the plain reading then saves and restores no register at every field.
+[[gnu::noinline]] std::pair<std::int64_t, std::optional<double>> ReadOtherField(
+    std::string_view field) {
+  return {text::LeadingInteger(field), text::FieldNumber(field)};
+}
+
+}  // namespace
+
 std::pair<std::int64_t, std::optional<double>> ReadGsvField(std::string_view field) {
   // Nearly every field is empty or a few plain digits, whose two readings one pass gives; up to
   // 15 digits the number fits 64 bits and is exact as a double.
@@ -18,7 +28,7 @@ std::pair<std::int64_t, std::optional<double>> ReadGsvField(std::string_view fie
   for (; i < field.size() && i < kPlainDigits && field[i] >= '0' && field[i] <= '9'; ++i)
     value = value * 10 + (field[i] - '0');
   if (i == field.size()) return {value, static_cast<double>(value)};
-  return {text::LeadingInteger(field), text::FieldNumber(field)};
+  return ReadOtherField(field);
 }
 
 SkyCycles::SourceCycles& SkyCycles::Of(const GsvSource& source) {
