@@ -66,11 +66,14 @@ bool DecodeGSV(const FieldTable& f, SkyCycles& sky,
   GsvSource source{talker.system};
   if (hasSignal && f[last].size() == 1 && IsHexDigit(f[last][0])) source.signal = f[last][0];
 
+  std::array<GsvBlock, 4> blocks;
+  std::size_t count = 0;
   for (std::size_t block = 4; block <= 16 && !(hasSignal && block >= last); block += 4) {
     const auto id = IdentifySatellite(source.talker, text::LeadingInteger(f[block]));
     if (!id) continue;
-    sky.Add(source, {*id, f[block], f[block + 1], f[block + 2], f[block + 3]});
+    blocks[count++] = {*id, f[block], f[block + 1], f[block + 2], f[block + 3]};
   }
+  sky.Add(source, std::span(blocks.data(), count));
   if (number != total) return false;
   sky.Complete(source, monotonic());
   return true;

@@ -26,6 +26,12 @@ inline std::uint64_t OrderOf(SatelliteId id) {
   return static_cast<std::uint64_t>(id.system) << 32 | number;
 }
 
+// The satellite of an order: a walk over orders need not reach for the satellite.
+inline SatelliteId SatelliteOf(std::uint64_t order) {
+  return {static_cast<GnssSystem>(order >> 32),
+          static_cast<int>(static_cast<std::uint32_t>(order) ^ 0x80000000U)};
+}
+
 // What a talker or a system id says of a sentence's satellites: their system, or nothing when
 // their numbers tell it by their range (GN); or that they are of a system this program does not
 // know, and are skipped rather than read as GPS by their numbers.

@@ -8,6 +8,16 @@
 
 namespace quelmar::decode {
 
+namespace {
+
+// Apart and not inlined: the plain reading then saves and restores no register at every field.
+[[gnu::noinline]] std::pair<std::int64_t, std::optional<double>> ReadOtherField(
+    std::string_view field) {
+  return {text::LeadingInteger(field), text::FieldNumber(field)};
+}
+
+}  // namespace
+
 std::pair<std::int64_t, std::optional<double>> ReadGsvField(std::string_view field) {
   // Nearly every field is empty or a few plain digits, whose two readings one pass gives; up to
   // 15 digits the number fits 64 bits and is exact as a double.
@@ -18,7 +28,7 @@ std::pair<std::int64_t, std::optional<double>> ReadGsvField(std::string_view fie
   for (; i < field.size() && i < kPlainDigits && field[i] >= '0' && field[i] <= '9'; ++i)
     value = value * 10 + (field[i] - '0');
   if (i == field.size()) return {value, static_cast<double>(value)};
-  return {text::LeadingInteger(field), text::FieldNumber(field)};
+  return ReadOtherField(field);
 }
 
 SkyCycles::SourceCycles& SkyCycles::Of(const GsvSource& source) {
@@ -28,23 +38,19 @@ SkyCycles::SourceCycles& SkyCycles::Of(const GsvSource& source) {
       sources_.begin(), sources_.end(), source,
       [](const SourceCycles& entry, const GsvSource& s) { return entry.source < s; });
   if (at == sources_.end() || at->source != source)
-    at = sources_.insert(at, SourceCycles{source, {}, {}, {}, false, {}, {}});
+    at = sources_.insert(at, SourceCycles{source, {}, 0, {}, {}, false, {}, {}});
   last_ = static_cast<std::size_t>(at - sources_.begin());
   return *at;
 }
 
 namespace {
 
-Sky::iterator Find(Sky& sky, SatelliteId id) {
-  return std::find_if(sky.begin(), sky.end(), [&](const SkySatellite& s) { return s.id == id; });
-}
-
 // A satellite among those sorted by satellite, or null.
-template <typename Heard>
-const SkySatellite* FindSorted(const std::vector<Heard>& sorted, SatelliteId id) {
+const SkySatellite* FindSorted(const HeardSky& sorted, SatelliteId id) {
   const std::uint64_t order = OrderOf(id);
-  const auto at = std::lower_bound(sorted.begin(), sorted.end(), order,
-                                   [](const Heard& s, std::uint64_t o) { return s.order < o; });
+  const auto at =
+      std::lower_bound(sorted.begin(), sorted.end(), order,
+                       [](const HeardSatellite& s, std::uint64_t o) { return s.order < o; });
   return at != sorted.end() && at->order == order ? at->satellite : nullptr;
 }
 
@@ -54,18 +60,31 @@ bool LabelHolds(const SkySatellite& satellite, const GsvBlock& block) {
 
 }  // namespace
 
-void SkyCycles::Add(const GsvSource& source, const GsvBlock& block) {
+void SkyCycles::Add(const GsvSource& source, std::span<const GsvBlock> blocks) {
   SourceCycles& cycles = Of(source);
-  Sky& gathering = cycles.gathering;
-  const auto at = Find(gathering, block.id);
-  const bool fresh = at == gathering.end();
-  SkySatellite& satellite = fresh ? gathering.emplace_back() : *at;
-  if (fresh) {
-    satellite.id = block.id;
-    // The label it had in the source's last cycle is kept: made once, not once a message.
-    if (const SkySatellite* before = FindSorted(cycles.sorted, block.id))
-      satellite.label = before->label;
+  for (const GsvBlock& block : blocks) cycles.Add(block);
+}
+
+void SkyCycles::SourceCycles::Add(const GsvBlock& block) {
+  const auto end = gathering.begin() + static_cast<std::ptrdiff_t>(gathered);
+  auto at =
+      std::find_if(gathering.begin(), end, [&](const SkySatellite& s) { return s.id == block.id; });
+  if (at == end) {
+    if (gathered == gathering.size()) gathering.emplace_back();
+    at = gathering.begin() + static_cast<std::ptrdiff_t>(gathered++);
+    // A satellite mostly comes at the same place in every cycle, so the one in its place two
+    // cycles ago is mostly itself, label and all; else the label it had in the last cycle is
+    // kept. Made once, not once a message.
+    if (at->id != block.id) {
+      at->id = block.id;
+      if (const SkySatellite* before = FindSorted(sorted, block.id)) {
+        at->label = before->label;
+      } else {
+        at->label.clear();
+      }
+    }
   }
+  SkySatellite& satellite = *at;
   if (!LabelHolds(satellite, block)) satellite.label = SatelliteLabel(block.id, block.number);
   std::tie(satellite.elevationValue, satellite.elevationNumber) = ReadGsvField(block.elevation);
   std::tie(satellite.azimuthValue, satellite.azimuthNumber) = ReadGsvField(block.azimuth);
@@ -74,9 +93,10 @@ void SkyCycles::Add(const GsvSource& source, const GsvBlock& block) {
 
 void SkyCycles::Complete(const GsvSource& source, Clock::time_point now) {
   SourceCycles& completed = Of(source);
+  completed.gathering.resize(completed.gathered);
   std::swap(completed.latest, completed.gathering);
-  completed.gathering.clear();
-  completed.Sort();
+  completed.gathered = 0;
+  completed.Sort(++cycles_);
   const auto since = completed.completed ? now - *completed.completed : Clock::duration::max();
   completed.interval = since <= kLongestPeriod ? since : Clock::duration{};
   completed.heard = true;
@@ -92,70 +112,69 @@ void SkyCycles::Complete(const GsvSource& source, Clock::time_point now) {
 }
 
 // A dozen references sorted, once a cycle, so that the union merges sorted runs.
-void SkyCycles::SourceCycles::Sort() {
+void SkyCycles::SourceCycles::Sort(std::uint64_t cycle) {
   sorted.resize(latest.size());
-  std::transform(latest.begin(), latest.end(), sorted.begin(), [](const SkySatellite& satellite) {
-    return Heard{OrderOf(satellite.id), &satellite};
-  });
+  std::transform(latest.begin(), latest.end(), sorted.begin(),
+                 [cycle](const SkySatellite& satellite) {
+                   return HeardSatellite{OrderOf(satellite.id), cycle, &satellite};
+                 });
   std::sort(sorted.begin(), sorted.end(),
-            [](const Heard& a, const Heard& b) { return a.order < b.order; });
+            [](const HeardSatellite& a, const HeardSatellite& b) { return a.order < b.order; });
+}
+
+const HeardSky& SkyCycles::Heard() const {
+  if (!merged_) Merge();
+  merged_ = true;
+  return union_;
 }
 
 const ShownSky& SkyCycles::Shown() const {
-  if (!merged_) Merge();
-  merged_ = true;
+  const HeardSky& heard = Heard();
+  if (!listed_) {
+    shown_.resize(heard.size());
+    std::transform(heard.begin(), heard.end(), shown_.begin(),
+                   [](const HeardSatellite& s) { return s.satellite; });
+  }
+  listed_ = true;
   return shown_;
 }
 
 // Every heard source's satellites by satellite; of a satellite that several sources (signals)
 // report, the first with the strongest signal. Shown as references: nothing copied. Each cycle
-// is sorted by satellite, so the union merges sorted runs, which costs a fraction of a sort.
+// is sorted by satellite and sources come in the order of their systems, so a cycle mostly
+// extends the union as it stands; only one that overlaps it (another signal of a system, GN) is
+// merged into it.
 void SkyCycles::Merge() const {
-  heard_.clear();
-  ends_.clear();
+  listed_ = false;
+  union_.clear();
   for (const SourceCycles& entry : sources_) {
     if (!entry.heard || entry.sorted.empty()) continue;
-    // Systems come in source order too: a cycle that sorts after the run before extends it.
-    const bool extends = !heard_.empty() && !(entry.sorted.front().order < heard_.back().order);
-    heard_.insert(heard_.end(), entry.sorted.begin(), entry.sorted.end());
-    if (extends) {
-      ends_.back() = heard_.size();
+    if (union_.empty() || union_.back().order < entry.sorted.front().order) {
+      union_.insert(union_.end(), entry.sorted.begin(), entry.sorted.end());
     } else {
-      ends_.push_back(heard_.size());
+      MergeInto(entry.sorted);
     }
-  }
-  while (ends_.size() > 1) MergeRunPairs();
-  shown_.clear();
-  for (auto run = heard_.begin(); run != heard_.end();) {
-    auto strongest = run;
-    auto it = run + 1;
-    for (; it != heard_.end() && it->order == run->order; ++it) {
-      if (it->satellite->snrValue > strongest->satellite->snrValue) strongest = it;
-    }
-    shown_.push_back(strongest->satellite);
-    run = it;
   }
 }
 
-// Halves the runs: each pair of neighbours becomes one. std::merge takes the first run's
-// satellite first among equals, so a satellite's reports stay in source order.
-void SkyCycles::MergeRunPairs() const {
-  merging_.resize(heard_.size());
+// The union so far comes from sources that sort first: a satellite it holds is taken from this
+// cycle only with a stronger signal.
+void SkyCycles::MergeInto(const HeardSky& cycle) const {
+  merging_.resize(union_.size() + cycle.size());
   auto out = merging_.begin();
-  std::size_t merged = 0;
-  auto begin = heard_.begin();
-  for (std::size_t run = 0; run < ends_.size(); run += 2) {
-    const auto middle = heard_.begin() + static_cast<std::ptrdiff_t>(ends_[run]);
-    const auto end = run + 1 < ends_.size()
-                         ? heard_.begin() + static_cast<std::ptrdiff_t>(ends_[run + 1])
-                         : middle;
-    out = std::merge(begin, middle, middle, end, out,
-                     [](const Heard& a, const Heard& b) { return a.order < b.order; });
-    ends_[merged++] = static_cast<std::size_t>(out - merging_.begin());
-    begin = end;
+  auto shown = union_.cbegin();
+  for (const HeardSatellite& heard : cycle) {
+    while (shown != union_.cend() && shown->order < heard.order) *out++ = *shown++;
+    if (shown != union_.cend() && shown->order == heard.order) {
+      *out++ = heard.satellite->snrValue > shown->satellite->snrValue ? heard : *shown;
+      ++shown;
+    } else {
+      *out++ = heard;
+    }
   }
-  ends_.resize(merged);
-  std::swap(heard_, merging_);
+  out = std::copy(shown, union_.cend(), out);
+  merging_.erase(out, merging_.end());
+  std::swap(union_, merging_);
 }
 
 }  // namespace quelmar::decode

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -32,6 +33,16 @@ using Sky = std::vector<SkySatellite>;
 // The satellites the charts show, in bar order: by system, then by number.
 using ShownSky = std::vector<const SkySatellite*>;
 
+// A satellite of a heard cycle. A completed cycle never changes, and every cycle of every source
+// has a number of its own, so a satellite shown with the same order and cycle as before shows
+// as it did: what draws the sky compares values only where the cycle differs.
+struct HeardSatellite {
+  std::uint64_t order;  // of the satellite (OrderOf)
+  std::uint64_t cycle;
+  const SkySatellite* satellite;
+};
+using HeardSky = std::vector<HeardSatellite>;
+
 // One satellite's block of a GSV message: the fields as received.
 struct GsvBlock {
   SatelliteId id;
@@ -58,9 +69,9 @@ class SkyCycles {
   static constexpr std::chrono::seconds kSilence{3};
   static constexpr std::chrono::seconds kLongestPeriod{10};
 
-  // A satellite of a source's cycle being gathered; a later block of the same satellite in the
-  // same cycle replaces it.
-  void Add(const GsvSource& source, const GsvBlock& block);
+  // The satellites of a message of a source's cycle being gathered; a later block of the same
+  // satellite in the same cycle replaces it.
+  void Add(const GsvSource& source, std::span<const GsvBlock> blocks);
   // The source's cycle is complete: it replaces the source's previous one and the next starts
   // empty; sources no longer heard at `now` drop out.
   void Complete(const GsvSource& source, Clock::time_point now);
@@ -69,39 +80,40 @@ class SkyCycles {
   // several sources complete theirs within one fix and the union is drawn once; whatever
   // changes a source's latest cycle must set merged_ false.
   const ShownSky& Shown() const;
+  // The same union, each satellite with its order and cycle; as long valid.
+  const HeardSky& Heard() const;
 
  private:
-  // A satellite of a heard cycle.
-  struct Heard {
-    std::uint64_t order;  // of the satellite (OrderOf)
-    const SkySatellite* satellite;
-  };
   // Flat tables whose storage is kept from cycle to cycle: a cycle is a dozen satellites,
   // completed every second by every source.
   struct SourceCycles {
     GsvSource source;
+    // Its first `gathered` satellites are the cycle being gathered; those after them, of an
+    // earlier cycle, keep their storage and labels for the next ones.
     Sky gathering;
+    std::size_t gathered = 0;
     Sky latest;
-    std::vector<Heard> sorted;  // latest's satellites, by satellite
-    bool heard = false;         // `latest` holds a cycle that has not missed its period
+    std::vector<HeardSatellite> sorted;  // latest's satellites, by satellite
+    bool heard = false;                  // `latest` holds a cycle that has not missed its period
     std::optional<Clock::time_point> completed;  // the last cycle, heard or not
     Clock::duration interval{};  // between the last two cycles, zero when not a period
-    void Sort();
+    void Add(const GsvBlock& block);
+    void Sort(std::uint64_t cycle);
     Clock::duration Patience() const {
       return std::max<Clock::duration>(kSilence, interval * 5 / 2);
     }
   };
   SourceCycles& Of(const GsvSource& source);
   void Merge() const;
-  void MergeRunPairs() const;
+  void MergeInto(const HeardSky& cycle) const;
 
   std::vector<SourceCycles> sources_;  // by source
   std::size_t last_ = 0;               // the source of the latest block: its next one is likely
-  // The heard cycles' satellites, in runs sorted by satellite, and where each run ends.
-  mutable std::vector<Heard> heard_, merging_;
-  mutable std::vector<std::size_t> ends_;
+  std::uint64_t cycles_ = 0;           // completed by every source
+  mutable HeardSky union_, merging_;   // the union, and the storage the next one is merged in
   mutable ShownSky shown_;
   mutable bool merged_ = true;
+  mutable bool listed_ = true;  // shown_ lists union_
 };
 
 }  // namespace quelmar::decode

@@ -18,9 +18,10 @@ class UsedSatellites {
   // A GSA's used satellites and the system it names, if any. True when it begins a new fix.
   bool Add(std::span<const SatelliteId> satellites, std::optional<GnssSystem> named);
   void PositionReported() { positionSince_ = true; }
+  // The number is checked here: bitset's test() checks it again, at every satellite of a draw.
   bool Contains(SatelliteId id) const {
     return id.number >= 0 && id.number < kNumbers &&
-           used_[static_cast<std::size_t>(id.system)].test(static_cast<std::size_t>(id.number));
+           used_[static_cast<std::size_t>(id.system)][static_cast<std::size_t>(id.number)];
   }
   int Count() const;
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <span>
 #include <utility>
 
 namespace quelmar::view {
@@ -11,9 +12,17 @@ using ui::Control;
 
 namespace {
 
-char* PutNumber(char* out, std::string_view name, std::int64_t value) {
-  out = std::copy(name.begin(), name.end(), out);
-  return std::to_chars(out, out + 20, value).ptr;
+// Degrees and dB-Hz have at most three digits: written in place, as std::to_chars and copying a
+// name of unknown length cost about 50 instructions a number.
+template <std::size_t N>
+char* PutNumber(char* out, const char (&name)[N], std::int64_t value) {
+  out = std::copy_n(name, N - 1, out);
+  if (value < 0 || value > 999) return std::to_chars(out, out + 20, value).ptr;
+  const auto digits = static_cast<int>(value);
+  if (digits >= 100) *out++ = static_cast<char>('0' + digits / 100);
+  if (digits >= 10) *out++ = static_cast<char>('0' + digits / 10 % 10);
+  *out++ = static_cast<char>('0' + digits % 10);
+  return out;
 }
 
 }  // namespace
@@ -29,78 +38,140 @@ void SkyView::Changed(const decode::SkyCycles& sky, const decode::UsedSatellites
 }
 
 void SkyView::Draw() {
-  if (Gather()) return;
-  Place();
-  Describe();
+  const decode::HeardSky& sky = sky_->Heard();
+  const Gathered gathered = Gather(sky);
+  if (gathered.same) return;
+  if (gathered.described) {
+    Rewrite(sky);
+  } else {
+    Describe(sky);
+  }
   ui_.SeriesClear(Control::SkySeries);
   ui_.SeriesClear(Control::SignalSeries);
   // The anchors make the plot span -150 to 150 both ways, so it matches the sky picture.
   for (const auto& [x, y] : {std::pair{150, 150}, {150, -150}, {-150, 150}, {-150, -150}}) {
     ui_.AddBubble(Control::SkySeries, x, y, 1, "", std::nullopt);
   }
-  for (const Drawn& satellite : next_) {
+  for (std::size_t i = 0; i < drawn_->size(); ++i) {
+    const Drawn& satellite = (*drawn_)[i];
+    const std::string& label = sky[i].satellite->label;
     const ui::Colour colour = satellite.used ? ui::kBlue : ui::kSilver;
-    ui_.AddBar(Control::SignalSeries, static_cast<double>(satellite.snr), satellite.label, colour);
-    ui_.AddBubble(Control::SkySeries, satellite.x, satellite.y, 20, satellite.label, colour);
+    ui_.AddBar(Control::SignalSeries, static_cast<double>(satellite.snr), label, colour);
+    ui_.AddBubble(Control::SkySeries, satellite.x, satellite.y, 20, label, colour);
   }
-  std::swap(description_, described_);
   ui_.SetAccessibleDescription(Control::SkyChart, description_);
   ui_.SetAccessibleDescription(Control::SignalChart, description_);
-  // The list drawn before becomes the next one to fill: its strings' storage is used again.
-  if (!drawn_) drawn_.emplace();
-  std::swap(*drawn_, next_);
 }
 
 // Both lists are in the same order (by satellite), so one walk finds each satellite's
-// counterpart; the same number of satellites, each found and unchanged, is the same sky.
-bool SkyView::Gather() {
-  const decode::ShownSky& sky = sky_->Shown();
-  bool same = drawn_ && drawn_->size() == sky.size();
-  const Drawn* before = drawn_ ? drawn_->data() : nullptr;
-  const Drawn* const end = drawn_ ? before + drawn_->size() : nullptr;
-  next_.resize(sky.size());
-  for (std::size_t i = 0; i < sky.size(); ++i) {
-    const decode::SkySatellite& from = *sky[i];
-    Drawn& to = next_[i];
-    const std::uint64_t order = decode::OrderOf(from.id);
-    const bool labelHolds = to.order == order && decode::SameLabelOf(to.id, to.label, from.label);
-    to.id = from.id;
-    to.order = order;
-    if (!labelHolds) to.label = from.label;
-    to.elevation = from.elevationValue;
-    to.azimuth = from.azimuthValue;
-    to.snr = from.snrValue;
-    to.used = used_->Contains(from.id);
-    while (before != end && before->order < order) ++before;
-    to.before = before != end && before->order == order ? before : nullptr;
-    to.unchanged = to.before != nullptr && to.ShowsAs(*to.before);
-    same = same && to.unchanged;
+// counterpart; the same number of satellites, each found and unchanged, is the same sky. Between
+// most draws the satellites are those drawn, and each is taken in place.
+SkyView::Gathered SkyView::Gather(const decode::HeardSky& sky) {
+  const bool first = !drawn_;
+  if (first) drawn_.emplace();
+  std::vector<Drawn>& drawn = *drawn_;
+  const bool aligned = !first && drawn.size() == sky.size() &&
+                       std::equal(sky.begin(), sky.end(), drawn.begin(),
+                                  [](const decode::HeardSatellite& s, const Drawn& d) {
+                                    return s.order == d.order;
+                                  });
+  std::vector<Drawn>& taken = aligned ? drawn : next_;
+  taken.resize(sky.size());
+  bool same = aligned;
+  // Walked through locals: Take's call would have the lists' ends read again at every step.
+  const decode::UsedSatellites& used = *used_;
+  const Drawn* before = drawn.data();
+  const Drawn* const end = before + drawn.size();
+  Drawn* to = taken.data();
+  for (const decode::HeardSatellite& from : sky) {
+    while (before != end && before->order < from.order) ++before;
+    const Drawn* counterpart = before != end && before->order == from.order ? before : nullptr;
+    const bool inFix = used.Contains(decode::SatelliteOf(from.order));
+    if (counterpart != nullptr && counterpart->cycle == from.cycle && counterpart->used == inFix) {
+      if (to != counterpart) *to = *counterpart;
+      to->changed = false;
+    } else {
+      Take(from, inFix, counterpart, *to);
+    }
+    same = same && !to->changed;
+    ++to;
   }
-  return same;
+  if (!aligned) std::swap(drawn, next_);
+  return {same, aligned};
 }
 
-// A bubble moves only when its elevation or azimuth does, a degree in minutes.
-void SkyView::Place() {
+// Where a bubble sits: worked out only when it moves, a degree in minutes.
+void SkyView::Place(Drawn& satellite) {
   constexpr double kPi = 3.141592653589793;
-  for (Drawn& satellite : next_) {
-    const Drawn* before = satellite.before;
-    if (before != nullptr && before->elevation == satellite.elevation &&
-        before->azimuth == satellite.azimuth) {
-      satellite.x = before->x;
-      satellite.y = before->y;
+  const double e = static_cast<double>(satellite.elevation) * kPi / 180;
+  const double a = static_cast<double>(satellite.azimuth) * kPi / 180;
+  satellite.x = 100 * std::cos(e) * std::sin(a);
+  satellite.y = 100 * std::cos(e) * std::cos(a);
+}
+
+// Inline: a sky of one source takes every satellite so at every draw.
+inline void SkyView::Take(const decode::HeardSatellite& from, bool used, const Drawn* before,
+                          Drawn& to) const {
+  const decode::SkySatellite& satellite = *from.satellite;
+  const bool moved = before == nullptr || before->elevation != satellite.elevationValue ||
+                     before->azimuth != satellite.azimuthValue;
+  if (before != nullptr && before != &to) to = *before;
+  to.changed = moved || before->snr != satellite.snrValue || before->used != used ||
+               !decode::SameLabelOf(
+                   satellite.id, satellite.label,
+                   std::string_view(description_).substr(before->offset, before->labelSize));
+  to.order = from.order;
+  to.cycle = from.cycle;
+  to.elevation = satellite.elevationValue;
+  to.azimuth = satellite.azimuthValue;
+  to.snr = satellite.snrValue;
+  to.used = used;
+  if (moved) Place(to);
+}
+
+// A part of the description after its label: at most 38 + 3 * 20 characters.
+char* SkyView::Numbers(const Drawn& satellite, char* out) {
+  out = PutNumber(out, ": elevation ", satellite.elevation);
+  out = PutNumber(out, ", azimuth ", satellite.azimuth);
+  out = PutNumber(out, ", SNR ", satellite.snr);
+  const std::string_view usage = satellite.used ? ", used" : ", not used";
+  return std::copy(usage.begin(), usage.end(), out);
+}
+
+// Between most draws only a few SNRs change: each changed part is written over its own in the
+// description drawn, and the parts after it move if its length changed.
+void SkyView::Rewrite(const decode::HeardSky& sky) {
+  std::ptrdiff_t moved = 0;
+  // Through a local span: the description's writes would have the list read again at every step.
+  const std::span<Drawn> drawn(*drawn_);
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    Drawn& satellite = drawn[i];
+    satellite.offset =
+        static_cast<std::size_t>(static_cast<std::ptrdiff_t>(satellite.offset) + moved);
+    if (!satellite.changed) continue;
+    const std::string& label = sky[i].satellite->label;
+    char numbers[kNumbersSize];
+    const auto count = static_cast<std::size_t>(Numbers(satellite, numbers) - numbers);
+    const std::size_t length = label.size() + count;
+    if (label.size() == satellite.labelSize && length == satellite.length) {
+      // Mostly so: copied over its place, as a replace cost four times as much.
+      const auto at = description_.begin() + static_cast<std::ptrdiff_t>(satellite.offset);
+      std::copy(numbers, numbers + count, std::copy(label.begin(), label.end(), at));
     } else {
-      const double e = static_cast<double>(satellite.elevation) * kPi / 180;
-      const double a = static_cast<double>(satellite.azimuth) * kPi / 180;
-      satellite.x = 100 * std::cos(e) * std::sin(a);
-      satellite.y = 100 * std::cos(e) * std::cos(a);
+      description_.replace(satellite.offset, satellite.labelSize, label);
+      description_.replace(satellite.offset + label.size(), satellite.length - satellite.labelSize,
+                           numbers, count);
+      moved += static_cast<std::ptrdiff_t>(length) - static_cast<std::ptrdiff_t>(satellite.length);
     }
+    satellite.labelSize = label.size();
+    satellite.length = length;
   }
 }
 
 // Most parts stay as they were from one cycle to the next, and the satellites of a system not
 // heard since come one after another: such a stretch of the description drawn is copied at once,
 // and only the parts that changed are written again.
-void SkyView::Describe() {
+void SkyView::Describe(const decode::HeardSky& sky) {
   constexpr std::string_view kSeparator = "; ";
   std::string& out = described_;
   out.clear();
@@ -109,37 +180,35 @@ void SkyView::Describe() {
     out.append(description_, copyFrom, copyTo - copyFrom);
     copyFrom = copyTo = 0;
   };
-  for (Drawn& satellite : next_) {
-    const std::size_t separator = &satellite == next_.data() ? 0 : kSeparator.size();
-    if (satellite.unchanged) {
-      const Drawn& before = *satellite.before;
-      satellite.length = before.length;
-      if (copyTo != copyFrom && before.offset == copyTo + kSeparator.size()) {
-        satellite.offset = out.size() + (before.offset - copyFrom);
+  const std::span<Drawn> drawn(*drawn_);  // as in Rewrite
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    Drawn& satellite = drawn[i];
+    const std::size_t separator = i == 0 ? 0 : kSeparator.size();
+    if (!satellite.changed) {
+      const std::size_t drawnAt = satellite.offset;
+      if (copyTo != copyFrom && drawnAt == copyTo + kSeparator.size()) {
+        satellite.offset = out.size() + (drawnAt - copyFrom);
       } else {
         flush();
         out.append(kSeparator.substr(0, separator));
         satellite.offset = out.size();
-        copyFrom = before.offset;
+        copyFrom = drawnAt;
       }
-      copyTo = before.offset + before.length;
+      copyTo = drawnAt + satellite.length;
       continue;
     }
     flush();
     out.append(kSeparator.substr(0, separator));
     satellite.offset = out.size();
-    // Its name and numbers at once: at most 38 + 3 * 20 characters after the label.
-    char numbers[112];
-    char* end = PutNumber(numbers, ": elevation ", satellite.elevation);
-    end = PutNumber(end, ", azimuth ", satellite.azimuth);
-    end = PutNumber(end, ", SNR ", satellite.snr);
-    const std::string_view usage = satellite.used ? ", used" : ", not used";
-    end = std::copy(usage.begin(), usage.end(), end);
-    out.append(satellite.label).append(numbers, end);
+    char numbers[kNumbersSize];
+    const std::string& label = sky[i].satellite->label;
+    out.append(label).append(numbers, Numbers(satellite, numbers));
+    satellite.labelSize = label.size();
     satellite.length = out.size() - satellite.offset;
   }
   flush();
-  if (next_.empty()) out = "No satellite in view";
+  if (drawn.empty()) out = "No satellite in view";
+  std::swap(description_, described_);
 }
 
 }  // namespace quelmar::view

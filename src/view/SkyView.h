@@ -30,41 +30,41 @@ class SkyView {
   void Changed(const decode::SkyCycles& sky, const decode::UsedSatellites& used);
 
  private:
-  // A satellite as the charts show it.
+  // A satellite as the charts show it. Its label is the start of its part of the description.
   struct Drawn {
-    decode::SatelliteId id;
-    // The id as one number, in the same order (OrderOf), kept beside it: worked out at every step
-    // of the walk over the charts drawn, it cost the path 1 % more.
-    std::uint64_t order = 0;
-    std::string label;
-    std::int64_t elevation, azimuth, snr;
-    bool used;
+    std::uint64_t order = 0, cycle = 0;  // of the satellite drawn (decode::HeardSatellite)
+    std::int64_t elevation = 0, azimuth = 0, snr = 0;
+    bool used = false;
+    // While drawing: whether it shows otherwise than in the charts drawn, or was not there.
+    bool changed = true;
     double x = 0, y = 0;  // where its bubble sits, worked out from elevation and azimuth
-    std::size_t offset = 0, length = 0;  // its part of the description
-    // While drawing: the same satellite in the charts drawn, and whether it shows as it did.
-    const Drawn* before = nullptr;
-    bool unchanged = false;
-    bool ShowsAs(const Drawn& same) const {  // the same satellite
-      return elevation == same.elevation && azimuth == same.azimuth && snr == same.snr &&
-             used == same.used && decode::SameLabelOf(id, label, same.label);
-    }
+    std::size_t offset = 0, length = 0, labelSize = 0;  // its part of the description
   };
   void Draw();
-  // Takes the satellites shown into next_, each with its counterpart drawn; whether they all show
-  // as drawn_ does.
-  bool Gather();
-  // Where each bubble sits: kept from drawn_ where it holds.
-  void Place();
-  // The description of next_ into described_, with what holds of description_ copied.
-  void Describe();
+  struct Gathered {
+    bool same;       // every satellite shows as it did
+    bool described;  // the satellites are those described, each with its part of description_
+  };
+  // Takes the satellites shown into drawn_, each from its counterpart drawn.
+  Gathered Gather(const decode::HeardSky& sky);
+  // A satellite whose cycle or use differs from its counterpart's (`before`: null when new, or
+  // `to` itself).
+  void Take(const decode::HeardSatellite& from, bool used, const Drawn* before, Drawn& to) const;
+  static void Place(Drawn& satellite);
+  static constexpr std::size_t kNumbersSize = 112;
+  static char* Numbers(const Drawn& satellite, char* out);
+  // The parts of the satellites changed written over their own in description_.
+  void Rewrite(const decode::HeardSky& sky);
+  // The description of drawn_, with what holds of description_ copied.
+  void Describe(const decode::HeardSky& sky);
 
   ui::Ui& ui_;
   const decode::SkyCycles* sky_ = nullptr;
   const decode::UsedSatellites* used_ = nullptr;
   std::optional<std::vector<Drawn>> drawn_;  // what the charts show, once drawn
-  std::vector<Drawn> next_;
-  std::string description_;  // of drawn_
-  std::string described_;    // of next_, then the storage the next description is written in
+  std::vector<Drawn> next_;                  // the storage the next other satellites are taken in
+  std::string description_;                  // of drawn_
+  std::string described_;                    // the storage the next one is written in
 };
 
 }  // namespace quelmar::view

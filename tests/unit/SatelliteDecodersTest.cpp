@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "FakeUi.h"
 #include "Nmea.h"
@@ -195,6 +198,33 @@ TEST_F(Satellites, UsedComparesSystemAndNumberNotText) {
   EXPECT_EQ(Bars()[1].colour, ui::kBlue) << "7 and 07 are one satellite";
   EXPECT_EQ(Bars()[2].label, "R01");
   EXPECT_EQ(Bars()[2].colour, ui::kBlue) << "65 and R01 too";
+}
+
+// A cycle's satellites take the storage of a cycle before: each label must be its own satellite's,
+// wherever it came in the cycles before and however its number was written.
+TEST_F(Satellites, ALabelFollowsItsSatelliteFromCycleToCycle) {
+  const struct {
+    const char* legend;
+    const char* body;
+    std::vector<std::string> labels;
+  } cycles[] = {
+      {"first", "GNGSV,1,1,03,66,10,100,30,5,20,200,40,67,30,300,35", {"5", "R02", "R03"}},
+      {"places swapped",
+       "GNGSV,1,1,03,67,30,300,35,66,10,100,30,05,20,200,40",
+       {"05", "R02", "R03"}},
+      {"new ones in the places of others",
+       "GNGSV,1,1,03,68,10,100,30,66,20,200,40,5,30,300,35",
+       {"5", "R02", "R04"}},
+      {"each in its place of two cycles ago",
+       "GNGSV,1,1,03,67,30,300,35,66,10,100,30,005,20,200,40",
+       {"005", "R02", "R03"}},
+      {"fewer", "GNGSV,1,1,01,69,30,300,35", {"R05"}},
+      {"more again", "GNGSV,1,1,03,70,30,300,35,5,20,200,40,66,10,100,30", {"5", "R02", "R06"}},
+  };
+  for (const auto& cycle : cycles) {
+    Feed(cycle.body);
+    EXPECT_EQ(BarLabels(), cycle.labels) << cycle.legend;
+  }
 }
 
 TEST_F(Satellites, EmptyCycleLeavesOnlyTheAnchors) {
@@ -412,6 +442,18 @@ TEST_F(Satellites, BothChartsDescribeTheSkyInBarOrder) {
   EXPECT_EQ(ui_.AccessibleDescription(Control::SignalChart), expected);
 }
 
+// Degrees and dB-Hz are written digit by digit up to three digits; anything else as a whole.
+TEST_F(Satellites, TheDescriptionWritesEveryNumberWhole) {
+  Feed("GPGSV,2,1,05,01,0,9,10,02,99,100,999,03,1000,-5,123456789012,04,09,090,");
+  Feed("GPGSV,2,2,05,05,-0,360,+7");
+  EXPECT_EQ(ui_.AccessibleDescription(Control::SkyChart),
+            "01: elevation 0, azimuth 9, SNR 10, not used; "
+            "02: elevation 99, azimuth 100, SNR 999, not used; "
+            "03: elevation 1000, azimuth -5, SNR 123456789012, not used; "
+            "04: elevation 9, azimuth 90, SNR 0, not used; "
+            "05: elevation 0, azimuth 360, SNR 7, not used");
+}
+
 TEST_F(Satellites, TheChartsAreDrawnOncePerFrameAndOnlyWhenWhatTheyShowChanged) {
   ui_.framed = true;
   Feed("GPGSV,1,1,02,12,30,045,40,5,60,200,35");
@@ -463,10 +505,12 @@ TEST_F(Satellites, TheDescriptionFollowsEveryChange) {
   const std::map<std::string, std::string> parts = {
       {"03", "03: elevation 10, azimuth 20, SNR 30, not used"},
       {"05", "05: elevation 60, azimuth 200, SNR 35, not used"},
+      {"5", "5: elevation 60, azimuth 200, SNR 35, not used"},
       {"12", "12: elevation 30, azimuth 45, SNR 40, not used"},
       {"12u", "12: elevation 30, azimuth 45, SNR 40, used"},
       {"R02", "R02: elevation 20, azimuth 200, SNR 31, not used"},
       {"R02'", "R02: elevation 20, azimuth 200, SNR 33, not used"},
+      {"R02s", "R02: elevation 20, azimuth 200, SNR 9, not used"},
       {"R03", "R03: elevation 25, azimuth 300, SNR 29, not used"},
       {"E05", "E05: elevation 10, azimuth 100, SNR 30, not used"},
   };
@@ -482,6 +526,12 @@ TEST_F(Satellites, TheDescriptionFollowsEveryChange) {
       {"one between others",
        {"GLGSV,1,1,02,66,20,200,33,67,25,300,29"},
        {"05", "12", "R02'", "R03", "E05"}},
+      {"one shorter between others",
+       {"GLGSV,1,1,02,66,20,200,9,67,25,300,29"},
+       {"05", "12", "R02s", "R03", "E05"}},
+      {"a label written shorter, one longer after it",
+       {"GPGSV,1,1,02,12,30,045,40,5,60,200,35", "GLGSV,1,1,02,66,20,200,33,67,25,300,29"},
+       {"5", "12", "R02'", "R03", "E05"}},
       {"the first gone", {"GPGSV,1,1,01,12,30,045,40"}, {"12", "R02'", "R03", "E05"}},
       {"one come first",
        {"GPGSV,1,1,02,12,30,045,40,03,10,020,30"},
@@ -501,6 +551,65 @@ TEST_F(Satellites, TheDescriptionFollowsEveryChange) {
       expected += (expected.empty() ? "" : "; ") + parts.at(shown);
     EXPECT_EQ(ui_.AccessibleDescription(Control::SkyChart), expected) << frame.legend;
     EXPECT_EQ(ui_.AccessibleDescription(Control::SignalChart), expected) << frame.legend;
+  }
+}
+
+// The shared recordings joined, with frames of one to seven sentences and a clock that lets sources
+// drop out and come back: after every frame that completed a cycle, the charts and their
+// description read as if drawn whole from the sky that holds then.
+TEST_F(Satellites, EveryFrameOfTheRecordingsReadsAsIfDrawnWhole) {
+  ui_.framed = true;
+  std::vector<std::string> lines;
+  for (const char* name : {"mt3339.log", "mtk-3301.log", "beidou-bd.log", "furuno_gl_ga.log",
+                           "st-teseo-liv3f.log", "furuno_gl_ga.log", "mt3339.log"}) {
+    std::ifstream file(std::string(QUELMAR_TEST_DATA) + "/" + name, std::ios::binary);
+    for (std::string line; std::getline(file, line);) {
+      if (line.starts_with('$')) lines.push_back(line.substr(0, line.find('\r')) + "\r\n");
+    }
+  }
+  ASSERT_GT(lines.size(), 1000u);
+  constexpr double kDegree = 3.141592653589793 / 180;
+  std::size_t sentence = 0, frames = 0;
+  while (sentence < lines.size()) {
+    bool completed = false;
+    for (std::size_t n = 1 + frames % 7; n > 0 && sentence < lines.size(); --n) {
+      changes_ = dispatcher_.Dispatch(lines[sentence++]);
+      if (changes_ && changes_->sky) {
+        sky_.Changed(state_.sky, state_.used);
+        completed = true;
+      }
+      now_ += (sentence / 300) % 2 == 0 ? 150ms : 1s;
+    }
+    ui_.EndFrame();
+    ++frames;
+    if (!completed) continue;
+    std::string description;
+    std::vector<testing::Bar> bars;
+    std::vector<std::pair<double, double>> places;
+    for (const SkySatellite* s : state_.sky.Shown()) {
+      const bool used = state_.used.Contains(s->id);
+      description += (description.empty() ? "" : "; ") + s->label + ": elevation " +
+                     std::to_string(s->elevationValue) + ", azimuth " +
+                     std::to_string(s->azimuthValue) + ", SNR " + std::to_string(s->snrValue) +
+                     (used ? ", used" : ", not used");
+      bars.push_back({static_cast<double>(s->snrValue), s->label, used ? ui::kBlue : ui::kSilver});
+      const double e = static_cast<double>(s->elevationValue) * kDegree;
+      const double a = static_cast<double>(s->azimuthValue) * kDegree;
+      places.emplace_back(100 * std::cos(e) * std::sin(a), 100 * std::cos(e) * std::cos(a));
+    }
+    if (description.empty()) description = "No satellite in view";
+    ASSERT_EQ(ui_.AccessibleDescription(Control::SkyChart), description) << "frame " << frames;
+    ASSERT_EQ(ui_.AccessibleDescription(Control::SignalChart), description) << "frame " << frames;
+    const auto drawn = Bars();
+    ASSERT_EQ(drawn.size(), bars.size()) << "frame " << frames;
+    const auto bubbles = Bubbles();
+    for (std::size_t i = 0; i < bars.size(); ++i) {
+      EXPECT_EQ(drawn[i].label, bars[i].label) << "frame " << frames;
+      EXPECT_EQ(drawn[i].value, bars[i].value) << "frame " << frames;
+      EXPECT_EQ(drawn[i].colour, bars[i].colour) << "frame " << frames;
+      EXPECT_NEAR(bubbles[4 + i].x, places[i].first, 1e-9) << "frame " << frames;
+      EXPECT_NEAR(bubbles[4 + i].y, places[i].second, 1e-9) << "frame " << frames;
+    }
   }
 }
 
