@@ -20,6 +20,16 @@ std::optional<double> MeanSnrOfUsed(const decode::ShownSky& sky,
   return sum / n;
 }
 
+// The GGA's position, when it has a fix and both coordinates read. The quality is asked first:
+// the coordinates of an epoch without a fix are never used, so they are not read.
+std::optional<Geodetic> PositionOf(const decode::FieldTable& fields) {
+  if (text::LeadingInteger(fields[6]) <= 0) return std::nullopt;
+  const auto latitude = decode::LatitudeDegrees(fields[2], fields[3]);
+  const auto longitude = decode::LongitudeDegrees(fields[4], fields[5]);
+  if (!latitude || !longitude) return std::nullopt;
+  return Geodetic{*latitude, *longitude, text::FieldNumber(fields[9]).value_or(0)};
+}
+
 }  // namespace
 
 Observed Recorder::Heard(const decode::FieldTable& fields, const decode::Changes& changes,
@@ -33,11 +43,9 @@ Observed Recorder::Heard(const decode::FieldTable& fields, const decode::Changes
     // $GPGGA,202640.000,4404.1306,N,12118.8515,W,2,10,0.98,1127.7,M,-19.6,M,0000,0000*6C
     Fix fix;
     fix.time = now;
-    const auto latitude = decode::LatitudeDegrees(fields[2], fields[3]);
-    const auto longitude = decode::LongitudeDegrees(fields[4], fields[5]);
-    pendingHasFix_ = latitude && longitude && text::LeadingInteger(fields[6]) > 0;
-    if (pendingHasFix_)
-      fix.position = {*latitude, *longitude, text::FieldNumber(fields[9]).value_or(0)};
+    const auto position = PositionOf(fields);
+    pendingHasFix_ = position.has_value();
+    if (position) fix.position = *position;
     fix.used = static_cast<int>(text::LeadingInteger(fields[7]));
     pending_ = fix;
   } else if (changes.kind == Kind::GSA && pending_) {

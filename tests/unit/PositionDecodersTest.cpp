@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <clocale>
+#include <cmath>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
@@ -142,6 +143,10 @@ TEST(SignedDegrees, EachAxisItsLettersAndRange) {
       {"18000.0060", "E", false, std::nullopt},
       {"12000.0000", "", false, std::nullopt},
       {"12000.0000", "N", false, std::nullopt},
+      {"47.22.6140", "N", true, std::nullopt},
+      {"4722.6140 ", "N", true, std::nullopt},
+      {"+4722.6140", "N", true, std::nullopt},
+      {".", "N", true, std::nullopt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.value) + " " + c.hemisphere);
@@ -150,6 +155,27 @@ TEST(SignedDegrees, EachAxisItsLettersAndRange) {
     if (degrees) {
       EXPECT_NEAR(*degrees, *c.degrees, 1e-9);
     }
+  }
+}
+
+// Digits with a point are read in one pass, anything else by the general reading: either way the
+// degrees are those of the correctly rounded number, here strtod's, also at the one-pass reading's
+// edges (no point, a point at either end, 15, 16 and 18 digits).
+TEST(SignedDegrees, ExactAsTheCorrectlyRoundedNumber) {
+  const char* const values[] = {"4722.6140",
+                                "4722",
+                                "4722.",
+                                ".5",
+                                "0",
+                                "01234.5678901234",
+                                "01234.56789012345",
+                                "1234.99999999999",
+                                "1234.999999999999",
+                                "1234.56789012345678"};
+  for (const char* value : values) {
+    const double number = std::strtod(value, nullptr);
+    const double degrees = std::floor(number / 100);
+    EXPECT_EQ(LongitudeDegrees(value, "E"), degrees + (number - degrees * 100) / 60) << value;
   }
 }
 
