@@ -40,9 +40,18 @@ constexpr bool StartAtOne(const std::array<NumberRange, N>& ranges) {
 }
 static_assert(StartAtOne(kNumberRanges) && StartAtOne(kNamedRanges));
 
+// A number within a system fits a byte of the table below.
 template <std::size_t N>
-std::optional<SatelliteId> Find(const std::array<NumberRange, N>& ranges,
-                                std::optional<GnssSystem> only, std::int64_t number) {
+constexpr bool FitAByte(const std::array<NumberRange, N>& ranges) {
+  return std::ranges::all_of(ranges, [](const NumberRange& r) {
+    return r.firstInSystem >= 0 && r.firstInSystem + (r.last - r.first) <= 0xFF;
+  });
+}
+static_assert(FitAByte(kNumberRanges) && FitAByte(kNamedRanges));
+
+template <std::size_t N>
+constexpr std::optional<SatelliteId> Find(const std::array<NumberRange, N>& ranges,
+                                          std::optional<GnssSystem> only, std::int64_t number) {
   for (const NumberRange& range : ranges) {
     if (only && range.system != *only) continue;
     if (number < range.first || number > range.last) continue;
@@ -51,7 +60,37 @@ std::optional<SatelliteId> Find(const std::array<NumberRange, N>& ranges,
   return std::nullopt;
 }
 
+// The reading of a number under a system named; under GPS and SBAS, as under none, the ranges alone
+// decide.
+constexpr std::optional<SatelliteId> Walk(GnssSystem named, std::int64_t number) {
+  if (named == GnssSystem::GpsSbas) return Find(kNumberRanges, std::nullopt, number);
+  if (auto id = Find(kNamedRanges, named, number)) return id;
+  return Find(kNumberRanges, named, number);
+}
+
+template <std::size_t N>
+constexpr std::int64_t LastOf(const std::array<NumberRange, N>& ranges) {
+  return std::ranges::max(ranges, {}, &NumberRange::last).last;
+}
+static_assert(std::max(LastOf(kNumberRanges), LastOf(kNamedRanges)) == identified::kLastNumber);
+
 }  // namespace
+
+// Every system's reading of every number, worked out at compile time.
+constinit const std::array<std::array<std::uint16_t, identified::kLastNumber + 1>,
+                           identified::kSystems>
+    identified::kTable = [] {
+      std::array<std::array<std::uint16_t, kLastNumber + 1>, kSystems> table{};
+      for (std::size_t system = 0; system < kSystems; ++system) {
+        for (std::int64_t number = 1; number <= kLastNumber; ++number) {
+          const auto id = Walk(static_cast<GnssSystem>(system), number);
+          if (!id) continue;
+          table[system][static_cast<std::size_t>(number)] = static_cast<std::uint16_t>(
+              kFound | static_cast<unsigned>(id->system) << 8 | static_cast<unsigned>(id->number));
+        }
+      }
+      return table;
+    }();
 
 SystemNaming SystemOfTalker(std::string_view address) {
   const std::string_view talker = address.substr(0, 2);
@@ -70,14 +109,6 @@ std::optional<SystemNaming> SystemOfId(std::string_view field) {
     return std::nullopt;
   if (field[0] < '1' || field[0] > '6') return SystemNaming{std::nullopt, false};
   return SystemNaming{static_cast<GnssSystem>(field[0] - '1')};
-}
-
-std::optional<SatelliteId> IdentifySatellite(std::optional<GnssSystem> named, std::int64_t number) {
-  // Every range starts at 1: an empty field (0) is no satellite, without walking them.
-  if (number < 1) return std::nullopt;
-  if (!named || *named == GnssSystem::GpsSbas) return Find(kNumberRanges, std::nullopt, number);
-  if (auto id = Find(kNamedRanges, named, number)) return id;
-  return Find(kNumberRanges, named, number);
 }
 
 std::string SatelliteLabel(SatelliteId id, std::string_view received) {

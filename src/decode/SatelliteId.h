@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <compare>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,7 +52,28 @@ std::optional<SystemNaming> SystemOfId(std::string_view field);
 // The satellite a number names. A sentence that names GLONASS, Galileo, BeiDou, QZSS or NavIC
 // holds that system's numbers only; under GP and GN the number's range decides, as older
 // receivers put every system under GP. Nothing for a number outside every range.
-std::optional<SatelliteId> IdentifySatellite(std::optional<GnssSystem> named, std::int64_t number);
+// Looked up inline in a table worked out at compile time from the ranges (SatelliteId.cpp): a GSA
+// names up to twelve satellites and a GSV one a block, and a call returned each through the stack.
+namespace identified {
+inline constexpr std::int64_t kLastNumber = 463;  // the last number of any range
+inline constexpr std::uint16_t kFound = 0x8000;
+inline constexpr std::size_t kSystems = static_cast<std::size_t>(GnssSystem::Navic) + 1;
+// By system named (GPS and SBAS also for none) and number: 0 for no satellite, else
+// kFound | system << 8 | the number within the system.
+extern const std::array<std::array<std::uint16_t, kLastNumber + 1>, kSystems> kTable;
+}  // namespace identified
+
+inline std::optional<SatelliteId> IdentifySatellite(std::optional<GnssSystem> named,
+                                                    std::int64_t number) {
+  // One comparison for both ends: a negative number is beyond the last as unsigned.
+  if (static_cast<std::uint64_t>(number) > static_cast<std::uint64_t>(identified::kLastNumber))
+    return std::nullopt;
+  const std::uint16_t entry =
+      identified::kTable[static_cast<std::size_t>(named.value_or(GnssSystem::GpsSbas))]
+                        [static_cast<std::size_t>(number)];
+  if (entry == 0) return std::nullopt;
+  return SatelliteId{static_cast<GnssSystem>(entry >> 8 & 0x7F), entry & 0xFF};
+}
 
 // GPS and SBAS: the number text as received; the others: system letter and two digits.
 std::string SatelliteLabel(SatelliteId id, std::string_view received);
