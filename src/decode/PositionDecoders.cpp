@@ -1,5 +1,8 @@
 #include "decode/PositionDecoders.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "decode/Coordinates.h"
 #include "decode/DateTime.h"
 #include "decode/Speed.h"
@@ -19,6 +22,22 @@ std::string_view CoordinateKey(std::string_view value, std::string_view hemisphe
   return scratch;
 }
 
+// Whether a coordinate's key is the one its text was made from. Keys of 8 to 16 bytes, as every
+// receiver's are, are compared in two overlapping words: the library compare's call cost more.
+bool SameKey(std::string_view kept, std::string_view key) {
+  if (kept.size() != key.size()) return false;
+  if (key.size() < sizeof(std::uint64_t) || key.size() > 2 * sizeof(std::uint64_t))
+    return kept == key;
+  const auto word = [](const char* p) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  };
+  const std::size_t last = key.size() - sizeof(std::uint64_t);
+  return ((word(kept.data()) ^ word(key.data())) |
+          (word(kept.data() + last) ^ word(key.data() + last))) == 0;
+}
+
 // GGA and RMC of one fix carry the same coordinates, and a receiver at rest the same ones fix
 // after fix: a text is made again only when its fields differ from those it was made from.
 void ShowCoordinate(void (*format)(std::string_view, std::string_view, std::string&),
@@ -26,7 +45,7 @@ void ShowCoordinate(void (*format)(std::string_view, std::string_view, std::stri
                     std::string& text) {
   std::string scratch;
   const std::string_view key = CoordinateKey(value, hemisphere, scratch);
-  if (fields == key) return;
+  if (SameKey(fields, key)) return;
   format(value, hemisphere, text);
   fields.assign(key);
 }

@@ -417,6 +417,25 @@ TEST(PositionDecoders, CoordinateTextsOfFieldsPastTheSentencesEnd) {
   }
 }
 
+// Keys of 8 to 17 bytes, each followed by one of the same length that differs in its last byte
+// (the hemisphere) or its first (the tens of degrees): the text is the one made afresh.
+TEST(PositionDecoders, CoordinateTextsFollowTheFirstAndLastBytesOfTheirFields) {
+  Decoded d;
+  for (const std::string value : {"2447.1", "2447.0894", "2447.089400", "2447.0894000000"}) {
+    for (const std::string& latitude : {value + ",N", value + ",S", "3" + value.substr(1) + ",S"}) {
+      const std::string body = "GPGLL," + latitude + ",12118.7777,E,1,V";
+      const std::string before = d.info.latitude;
+      d.Split(Sentence(body));
+      DecodeGLL(d.fields, d.info);
+      Decoded fresh;
+      fresh.Split(Sentence(body));
+      DecodeGLL(fresh.fields, fresh.info);
+      EXPECT_EQ(d.info.latitude, fresh.info.latitude) << body;
+      EXPECT_NE(d.info.latitude, before) << body;
+    }
+  }
+}
+
 TEST(PositionDecoders, EmptyCoordinatesBeforeTheFirstFix) {
   const std::string noFix = " 0°00'00.00\"";
   Decoded gga, gll, rmc;
