@@ -64,8 +64,7 @@ std::optional<Changes> SentenceDispatcher::Dispatch(std::string_view sentence) {
 
 Changes SentenceDispatcher::Decode() {
   DisplayTexts& texts = state_.texts;
-  Changes changes;
-  changes.kind = KindOf(fields_[0]);
+  Changes changes(KindOf(fields_[0]));
   switch (changes.kind) {
     case SentenceKind::GGA:
       DecodeGGA(fields_, texts);

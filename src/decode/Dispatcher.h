@@ -30,11 +30,15 @@ SentenceKind KindOf(std::string_view address);
 
 // What one sentence changed beyond the display texts, which are shown after every sentence.
 struct Changes {
-  SentenceKind kind = SentenceKind::Other;  // what its address made of it
-  bool sbas = false;                        // a GGA set the SBAS text
-  bool channelsOutput = false;              // a CHN sentence came: the receiver outputs MCHN
-  bool sky = false;                         // a GSV cycle's last message: the sky shown has changed
-  std::optional<Reply> reply;               // a PMTK reply that reports something
+  // A constructor of its own: the implicit one zero-filled all of the reply's storage, with a
+  // string instruction whose start-up cost a fiftieth of every sentence's time.
+  explicit Changes(SentenceKind kindOf) : kind(kindOf) {}
+
+  SentenceKind kind;            // what its address made of it
+  bool sbas = false;            // a GGA set the SBAS text
+  bool channelsOutput = false;  // a CHN sentence came: the receiver outputs MCHN
+  bool sky = false;             // a GSV cycle's last message: the sky shown has changed
+  std::optional<Reply> reply;   // a PMTK reply that reports something
 };
 
 // The one entry point of every received sentence on the decoding side: checksum test, split and
