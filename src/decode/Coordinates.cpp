@@ -74,37 +74,9 @@ void FormatLongitude(std::string_view value, std::string_view hemisphere, std::s
 
 namespace {
 
-// A coordinate as receivers send it, digits with at most one "." and at most 15 digits, read in
-// one pass; nothing for any other text. It gives what FieldNumber gives, digits / 10^places with
-// both exact doubles, without the general reading's sign, exponent and end checks, which cost
-// the survey about half of its reading of every GGA.
-std::optional<double> PlainCoordinate(std::string_view value) {
-  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-  constexpr std::size_t kMostDigits = 15;
-  const std::size_t none = value.size();
-  std::size_t point = none;
-  std::uint64_t digits = 0;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const auto digit = static_cast<unsigned char>(value[i] - '0');
-    if (digit < 10) {
-      digits = digits * 10 + digit;
-    } else if (value[i] == '.' && point == none) {
-      point = i;
-    } else {
-      return std::nullopt;
-    }
-  }
-  const std::size_t places = point == none ? 0 : value.size() - point - 1;
-  const std::size_t count = value.size() - (point == none ? 0 : 1);
-  if (count == 0 || count > kMostDigits) return std::nullopt;
-  return static_cast<double>(digits) / kPowersOfTen[places];
-}
-
 std::optional<double> SignedDegrees(std::string_view value, std::string_view hemisphere,
                                     char positive, char negative, double most) {
-  auto number = PlainCoordinate(value);
-  if (!number) number = text::FieldNumber(value);
+  const auto number = text::FieldNumber(value);
   if (!number || *number < 0 || hemisphere.size() != 1) return std::nullopt;
   const double degrees = std::floor(*number / 100);
   const double minutes = *number - degrees * 100;

@@ -105,20 +105,28 @@ std::optional<double> ParseDecimal(std::string_view text) {
 
 namespace {
 
+// Every power of ten a double holds exactly.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                   1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
+// With at most 16 digits, at most 2^53 as a whole number of the last place, both that number and
+// the power of ten for at most 16 places are exact doubles, so one correctly rounded division
+// gives what the correctly rounded strtod gives (Clinger's fast path).
+constexpr std::size_t kMostDigits = 16;
+
+double Scaled(std::uint64_t digits, std::size_t places, bool negative) {
+  const double value = static_cast<double>(digits) / kPowersOfTen[places];
+  return negative ? -value : value;
+}
+
 // strtod's result for the plain decimal forms a receiver sends ("0.03", "225.97", "-12"), without
-// calling it: digits with at most one "." and no exponent, at most 2^53 as a whole number of the
-// last place, at most 22 places. Both that number and the power of ten are then exact doubles, so
-// one correctly rounded division gives what the correctly rounded strtod gives (Clinger's fast
-// path). Nothing for every other text, which strtod reads itself. The text begins with the sign
-// or the number, no white space; `end`: where the number ends. Inlined into its two callers, which
-// read a few fields of every sentence: the call and its result through memory cost them a sixth.
+// calling it: digits with at most one "." and no exponent, within the fast path's bounds. Nothing
+// for every other text, which strtod reads itself. The text begins with the sign or the number, no
+// white space; `end`: where the number ends. Inlined into LeadingDouble, which reads a field of
+// every RMC: the call and its result through memory cost it a sixth.
 [[gnu::always_inline]] inline std::optional<double> PlainDecimal(std::string_view text,
                                                                  std::size_t& end) {
-  constexpr std::uint64_t kExact = std::uint64_t{1} << 53;
-  // Static: a local table was written out on the stack at every call.
-  static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                            1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                            1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const bool negative = text.starts_with('-');
   const std::size_t first = negative || text.starts_with('+') ? 1 : 0;
   // The digits before the "." and those after it, each in a loop of its own. Past 16 digits the
@@ -130,28 +138,50 @@ namespace {
   const bool point = i < text.size() && text[i] == '.';
   const std::size_t afterPoint = point ? ++i : i;
   for (; digitAt(i); ++i) digits = digits * 10 + static_cast<std::uint64_t>(text[i] - '0');
-  const std::size_t places = i - afterPoint;
-  // At most 16 digits, so at most 16 places: the table covers them.
   const std::size_t count = i - first - (point ? 1 : 0);
-  if (count == 0 || count > 16 || digits > kExact) return std::nullopt;
+  if (count == 0 || count > kMostDigits || digits > kExact) return std::nullopt;
   // An exponent or a hexadecimal "0x" goes on where this stopped.
   if (i < text.size() && (text[i] == 'e' || text[i] == 'E' || text[i] == 'x' || text[i] == 'X'))
     return std::nullopt;
   end = i;
-  const double value = static_cast<double>(digits) / kPowersOfTen[places];
-  return negative ? -value : value;
+  return Scaled(digits, i - afterPoint, negative);
+}
+
+// A whole field of digits with at most one "." and an optional "-" before them, read in one pass
+// within the fast path's bounds; false for any other field. The survey's coordinates and the sky's
+// numbers are read so, a few fields of every sentence: PlainDecimal's two loops and its tests for
+// where the number stops cost them more.
+bool PlainFieldNumber(std::string_view field, double& number) {
+  const bool negative = field.starts_with('-');
+  const std::size_t first = negative ? 1 : 0;
+  std::size_t point = field.size();
+  std::uint64_t digits = 0;
+  for (std::size_t i = first; i < field.size(); ++i) {
+    const auto digit = static_cast<unsigned char>(field[i] - '0');
+    if (digit < 10) {
+      digits = digits * 10 + digit;
+    } else if (field[i] == '.' && point == field.size()) {
+      point = i;
+    } else {
+      return false;
+    }
+  }
+  const bool hasPoint = point != field.size();
+  const std::size_t count = field.size() - first - (hasPoint ? 1 : 0);
+  if (count == 0 || count > kMostDigits || digits > kExact) return false;
+  number = Scaled(digits, hasPoint ? field.size() - point - 1 : 0, negative);
+  return true;
 }
 
 }  // namespace
 
 std::optional<double> FieldNumber(std::string_view field) {
-  if (field.empty() || field.front() == '+' || IsSpace(field.front())) return std::nullopt;
   // A receiver's field is a plain decimal, which needs no library reading.
-  std::size_t end = 0;
-  if (const auto plain = PlainDecimal(field, end); plain && end == field.size()) return plain;
+  if (double number = 0; PlainFieldNumber(field, number)) return number;
+  if (field.empty() || field.front() == '+' || IsSpace(field.front())) return std::nullopt;
+  if (field.find_first_of("eEnN") != field.npos) return std::nullopt;
   double value = 0;
   const char* last = field.data() + field.size();
-  if (field.find_first_of("eEnN") != field.npos) return std::nullopt;
   const auto [stop, error] = std::from_chars(field.data(), last, value);
   if (error != std::errc() || stop != last || !std::isfinite(value)) return std::nullopt;
   return value;

@@ -117,6 +117,17 @@ TEST(NumberText, FieldNumberTakesWholeDecimalFieldsOnly) {
       {"1.", 1},
       {".5", 0.5},
       {"12345678901234567890", 1.2345678901234567e19},
+      // The one-pass reading's edges: a sign before the point, 16 digits, one past 2^53, and
+      // what it must leave to the general reading.
+      {"-.5", -0.5},
+      {"-0", -0.0},
+      {"1234567890123456", 1234567890123456.0},
+      {"0.1234567890123456", 0.1234567890123456},
+      {"9007199254740993", 9007199254740992.0},
+      {"--5", std::nullopt},
+      {"-+5", std::nullopt},
+      {".", std::nullopt},
+      {"5-", std::nullopt},
   };
   for (const auto& [field, number] : cases) EXPECT_EQ(text::FieldNumber(field), number) << field;
 }
