@@ -7,10 +7,13 @@
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <string>
 
 #include <locale.h>
+
+#include "text/ByteWords.h"
 
 namespace quelmar::text {
 namespace {
@@ -271,25 +274,37 @@ void PutDigits(std::uint32_t value, int count, char* end) {
   if (count != 0) *--end = static_cast<char>('0' + value);
 }
 
+// Sixteen bytes from `from` to `to`: a copy of a fixed size is a pair of moves, where one of the
+// digits' own length was a library call for every speed.
+void CopyBlock(const char* from, char* to) {
+  std::memcpy(to, from, kBlockBytes);
+}
+
 // Fifteen digits, the first not 0, as a fixed-point text whose first digit stands for
-// 10^exponent (-4 to 4), without trailing zeros or a bare ".".
+// 10^exponent (-4 to 4), without trailing zeros or a bare ".". Whole blocks are copied, within
+// the kGeneralFifteenSize bytes of `out`; the text ends where the digits do.
 char* PutFixed(std::uint64_t digits, int exponent, char* out) {
   constexpr std::uint64_t kLowPart = 100'000'000;  // the last eight digits
-  char text[kDigits];
+  char text[2 * kBlockBytes] = {};
   PutDigits(static_cast<std::uint32_t>(digits % kLowPart), 8, text + kDigits);
   PutDigits(static_cast<std::uint32_t>(digits / kLowPart), kDigits - 8, text + kDigits - 8);
-  int last = kDigits;
-  while (text[last - 1] == '0') --last;
+  // Up to the last digit that is not 0, the first of them never is.
+  const unsigned digitMarks = (1U << kDigits) - 1;
+  const auto last =
+      static_cast<int>(std::bit_width(~BlockMatches(LoadBlock(text), '0') & digitMarks));
   if (exponent >= 0) {
-    out = std::copy(text, text + exponent + 1, out);
-    if (last <= exponent + 1) return out;
-    *out++ = '.';
-    return std::copy(text + exponent + 1, text + last, out);
+    const int whole = exponent + 1;
+    CopyBlock(text, out);
+    if (last <= whole) return out + whole;
+    out[whole] = '.';
+    CopyBlock(text + whole, out + whole + 1);
+    return out + last + 1;
   }
-  *out++ = '0';
-  *out++ = '.';
-  out = std::fill_n(out, -exponent - 1, '0');
-  return std::copy(text, text + last, out);
+  static constexpr char kLeadingZeros[kBlockBytes] = {'0', '.', '0', '0', '0'};
+  CopyBlock(kLeadingZeros, out);
+  out += 1 - exponent;
+  CopyBlock(text, out);
+  return out + last;
 }
 
 // The fixed-point form "%.15g" takes for magnitudes from 10^-4 up to 10^5, which is where every
