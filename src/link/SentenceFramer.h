@@ -46,14 +46,19 @@ class SentenceFramer {
   template <typename OnSentence>
   bool ScanLines(std::string_view piece, OnSentence& onSentence);
 
-  std::string_view Carried() const { return {buffer_.data(), carried_}; }
-  bool CarriesSentence() const { return carried_ != 0 && buffer_[0] == '$'; }
+  std::string_view Carried() const { return {buffer_.data() + begin_, carried_}; }
+  bool CarriesSentence() const { return carried_ != 0 && buffer_[begin_] == '$'; }
+  void Drop() {
+    begin_ = 0;
+    carried_ = 0;
+  }
 
   Ending ending_ = Ending::NextDollar;
-  // From its start, what is carried: a sentence that began in an earlier read, from its "$"; or
+  // From `begin_`, what is carried: a sentence that began in an earlier read, from its "$"; or
   // bytes without any "$". Room for the longest such tail, one read after it and the zeros that a
-  // whole-block scan reads past that.
+  // whole-block scan reads past that. The line end framing keeps `begin_` at 0.
   std::vector<char> buffer_ = std::vector<char>(kMaxPending + text::kBlockBytes);
+  std::size_t begin_ = 0;
   std::size_t carried_ = 0;
 };
 
@@ -63,11 +68,11 @@ void SentenceFramer::Feed(std::string_view chunk, OnSentence&& onSentence) {
   while (!chunk.empty()) {
     const std::string_view piece = chunk.substr(0, kMaxChunk);
     chunk.remove_prefix(piece.size());
-    if (carried_ + piece.size() > kMaxPending) carried_ = 0;
+    if (carried_ + piece.size() > kMaxPending) Drop();
     const bool more =
         ending_ == Ending::LineEnd ? ScanLines(piece, onSentence) : Scan(piece, onSentence);
     if (!more) {
-      carried_ = 0;
+      Drop();
       return;
     }
   }
@@ -75,10 +80,16 @@ void SentenceFramer::Feed(std::string_view chunk, OnSentence&& onSentence) {
 
 // The read is copied in after the carried tail, with zeros after it, so that one scan of whole
 // blocks finds every "$" in it: a library search for each cost a call per sentence and one more
-// per read. The sentences are handed on from there.
+// per read. The sentences are handed on from there. The tail stays where it is, and is moved to
+// the buffer's front only when a read would not fit after it: moving it for every read was a
+// library call for each.
 template <typename OnSentence>
 bool SentenceFramer::Scan(std::string_view piece, OnSentence& onSentence) {
-  char* const text = buffer_.data();
+  if (begin_ + carried_ + piece.size() > kMaxPending) {
+    std::memmove(buffer_.data(), buffer_.data() + begin_, carried_);
+    begin_ = 0;
+  }
+  char* const text = buffer_.data() + begin_;
   const std::size_t size = carried_ + piece.size();
   std::memcpy(text + carried_, piece.data(), piece.size());
   std::memset(text + size, 0, text::kBlockBytes);
@@ -97,7 +108,7 @@ bool SentenceFramer::Scan(std::string_view piece, OnSentence& onSentence) {
   // The tail from the last "$" is carried; so is the whole when no "$" came.
   if (start == kNone) start = 0;
   carried_ = size - start;
-  std::memmove(text, text + start, carried_);
+  begin_ += start;
   return true;
 }
 
