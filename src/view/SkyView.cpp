@@ -1,6 +1,7 @@
 #include "view/SkyView.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <span>
@@ -100,13 +101,45 @@ SkyView::Gathered SkyView::Gather(const decode::HeardSky& sky) {
   return {same, aligned};
 }
 
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr std::int64_t kTurn = 360;
+
+double Radians(std::int64_t degrees) {
+  return static_cast<double>(degrees) * kPi / 180;
+}
+
+// The cosine and sine of every whole degree of a turn, worked out once by the same calls: a
+// bubble's place cost three library calls, about 150 instructions, every time it moved.
+struct Turn {
+  std::array<double, kTurn> cos{}, sin{};
+  Turn() {
+    for (std::int64_t d = 0; d < kTurn; ++d) {
+      cos[static_cast<std::size_t>(d)] = std::cos(Radians(d));
+      sin[static_cast<std::size_t>(d)] = std::sin(Radians(d));
+    }
+  }
+};
+
+double Cos(const Turn& turn, std::int64_t degrees) {
+  return degrees >= 0 && degrees < kTurn ? turn.cos[static_cast<std::size_t>(degrees)]
+                                         : std::cos(Radians(degrees));
+}
+
+double Sin(const Turn& turn, std::int64_t degrees) {
+  return degrees >= 0 && degrees < kTurn ? turn.sin[static_cast<std::size_t>(degrees)]
+                                         : std::sin(Radians(degrees));
+}
+
+}  // namespace
+
 // Where a bubble sits: worked out only when it moves, a degree in minutes.
 void SkyView::Place(Drawn& satellite) {
-  constexpr double kPi = 3.141592653589793;
-  const double e = static_cast<double>(satellite.elevation) * kPi / 180;
-  const double a = static_cast<double>(satellite.azimuth) * kPi / 180;
-  satellite.x = 100 * std::cos(e) * std::sin(a);
-  satellite.y = 100 * std::cos(e) * std::cos(a);
+  static const Turn turn;
+  const double e = Cos(turn, satellite.elevation);
+  satellite.x = 100 * e * Sin(turn, satellite.azimuth);
+  satellite.y = 100 * e * Cos(turn, satellite.azimuth);
 }
 
 // Inline: a sky of one source takes every satellite so at every draw.

@@ -161,6 +161,22 @@ TEST_F(Satellites, PositionsFollowElevationAndAzimuth) {
   }
 }
 
+// Whole degrees of a turn are looked up, the others worked out: both give the same place.
+TEST_F(Satellites, APlaceIsTheSameInsideAndOutsideTheTurnLookedUp) {
+  Feed("GPGSV,2,1,06,01,0,0,40,02,90,359,41,03,-1,360,42,04,359,-1,43");
+  Feed("GPGSV,2,2,06,05,360,1000,44,06,-400,-720,45");
+  const std::pair<int, int> degrees[] = {{0, 0},    {90, 359},   {-1, 360},
+                                         {359, -1}, {360, 1000}, {-400, -720}};
+  const auto bubbles = Bubbles();
+  ASSERT_EQ(bubbles.size(), 10u);
+  constexpr double kDegree = 3.141592653589793 / 180;
+  for (std::size_t i = 0; i < std::size(degrees); ++i) {
+    const double e = degrees[i].first * kDegree, a = degrees[i].second * kDegree;
+    EXPECT_NEAR(bubbles[4 + i].x, 100 * std::cos(e) * std::sin(a), 1e-12) << i;
+    EXPECT_NEAR(bubbles[4 + i].y, 100 * std::cos(e) * std::cos(a), 1e-12) << i;
+  }
+}
+
 TEST_F(Satellites, AnchorsComeFirstThenOneBarAndBubblePerPrnAscending) {
   Feed("GPGSA,A,3,05,12,,,,,,,,,,,2.0,1.0,1.7");
   Feed("GPGSV,1,1,03,12,30,045,,09,60,200,35,05,10,300,28");
