@@ -468,6 +468,18 @@ TEST_F(Satellites, TheDescriptionWritesEveryNumberWhole) {
             "03: elevation 1000, azimuth -5, SNR 123456789012, not used; "
             "04: elevation 9, azimuth 90, SNR 0, not used; "
             "05: elevation 0, azimuth 360, SNR 7, not used");
+  // A long label as received and numbers of twenty characters; then the same part kept, with
+  // another satellite beside it.
+  const std::string longest =
+      "000000000000000007: elevation -9223372036854775807, azimuth -9223372036854775807, SNR "
+      "-9223372036854775806, not used";
+  for (const char* second : {"08,1,2,3", "09,1,2,3"}) {
+    Feed(std::string("GPGSV,1,1,02,000000000000000007,-9223372036854775807,-9223372036854775807,"
+                     "-9223372036854775806,") +
+         second);
+    EXPECT_EQ(ui_.AccessibleDescription(Control::SkyChart),
+              longest + "; 0" + second[1] + ": elevation 1, azimuth 2, SNR 3, not used");
+  }
 }
 
 TEST_F(Satellites, TheChartsAreDrawnOncePerFrameAndOnlyWhenWhatTheyShowChanged) {
