@@ -309,6 +309,37 @@ TEST_F(Satellites, TalkerAndNumberRangeNameTheSatellite) {
   }
 }
 
+// A satellite comes once a cycle; one that comes again shows its later block.
+TEST_F(Satellites, ASatelliteRepeatedInACycleShowsItsLaterBlock) {
+  const struct {
+    const char* legend;
+    std::vector<const char*> bodies;
+    const char* description;
+  } cases[] = {
+      {"in the same message, written otherwise",
+       {"GPGSV,1,1,03,05,10,100,30,07,20,200,31,5,11,101,32"},
+       "5: elevation 11, azimuth 101, SNR 32, not used; "
+       "07: elevation 20, azimuth 200, SNR 31, not used"},
+      {"in a later message",
+       {"GPGSV,2,1,02,05,10,100,30,07,20,200,31", "GPGSV,2,2,02,07,21,201,33"},
+       "05: elevation 10, azimuth 100, SNR 30, not used; "
+       "07: elevation 21, azimuth 201, SNR 33, not used"},
+      {"numbers 64 apart are two satellites",
+       {"GPGSV,1,1,02,01,10,100,30,129,20,200,31"},
+       "01: elevation 10, azimuth 100, SNR 30, not used; "
+       "129: elevation 20, azimuth 200, SNR 31, not used"},
+      {"GPS 33 and R01 are two satellites",
+       {"GNGSV,1,1,02,33,10,100,30,65,20,200,31"},
+       "33: elevation 10, azimuth 100, SNR 30, not used; "
+       "R01: elevation 20, azimuth 200, SNR 31, not used"},
+  };
+  for (const auto& c : cases) {
+    for (const char* body : c.bodies) Feed(body);
+    EXPECT_EQ(ui_.AccessibleDescription(Control::SkyChart), c.description) << c.legend;
+    now_ += 30s;  // each case alone in the sky
+  }
+}
+
 TEST_F(Satellites, EachSystemsLatestCycleIsShownInSystemOrder) {
   Feed("GPGSA,A,3,12,,,,,,,,,,,,2.0,1.0,1.7");
   Feed("GPGSV,1,1,02,12,30,045,40,03,60,200,35");
