@@ -205,15 +205,17 @@ TEST_F(Satellites, AnchorsComeFirstThenOneBarAndBubblePerPrnAscending) {
 }
 
 TEST_F(Satellites, UsedComparesSystemAndNumberNotText) {
-  Feed("GNGSA,A,3,7,65,,,,,,,,,,,2.0,1.0,1.7");
-  Feed("GNGSV,1,1,03,07,10,300,28,65,20,100,30,01,30,100,30");
-  ASSERT_EQ(Bars().size(), 3u);
+  Feed("GNGSA,A,3,7,65,003,,,,,,,,,,2.0,1.0,1.7");
+  Feed("GNGSV,1,1,04,07,10,300,28,65,20,100,30,01,30,100,30,03,40,100,30");
+  ASSERT_EQ(Bars().size(), 4u);
   EXPECT_EQ(Bars()[0].label, "01");
   EXPECT_EQ(Bars()[0].colour, ui::kSilver);
-  EXPECT_EQ(Bars()[1].label, "07");
-  EXPECT_EQ(Bars()[1].colour, ui::kBlue) << "7 and 07 are one satellite";
-  EXPECT_EQ(Bars()[2].label, "R01");
-  EXPECT_EQ(Bars()[2].colour, ui::kBlue) << "65 and R01 too";
+  EXPECT_EQ(Bars()[1].label, "03");
+  EXPECT_EQ(Bars()[1].colour, ui::kBlue) << "003 and 03 are one satellite";
+  EXPECT_EQ(Bars()[2].label, "07");
+  EXPECT_EQ(Bars()[2].colour, ui::kBlue) << "7 and 07 too";
+  EXPECT_EQ(Bars()[3].label, "R01");
+  EXPECT_EQ(Bars()[3].colour, ui::kBlue) << "65 and R01 too";
 }
 
 // A cycle's satellites take the storage of a cycle before: each label must be its own satellite's,
@@ -293,6 +295,8 @@ TEST_F(Satellites, TalkerAndNumberRangeNameTheSatellite) {
       {"negative", "GP", "-5", nullptr},
       {"beyond 64 bits", "GN", "99999999999999999999", nullptr},
       {"not a number", "GN", "XX", nullptr},
+      {"two characters, a digit first", "GP", "7X", "7X"},
+      {"two characters, a digit last", "GP", "X7", nullptr},
       {"NavIC under GI", "GI", "01", "I01"},
       {"NavIC under GI, last", "GI", "14", "I14"},
       {"past NavIC", "GI", "15", nullptr},
