@@ -14,6 +14,15 @@ bool IsHexDigit(char c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F');
 }
 
+// A satellite's number field as atol reads it. Nearly every one is empty or two digits, read in
+// place: the general reading was a call for each of a GSA's twelve fields.
+std::int64_t SatelliteNumber(std::string_view field) {
+  const auto digit = [&](std::size_t i) { return static_cast<unsigned char>(field[i] - '0'); };
+  if (field.size() == 2 && digit(0) < 10 && digit(1) < 10) return digit(0) * 10 + digit(1);
+  if (field.empty()) return 0;
+  return text::LeadingInteger(field);
+}
+
 }  // namespace
 
 std::string_view FixModeText(std::string_view fixType) {
@@ -39,7 +48,7 @@ void DecodeGSA(const FieldTable& f, DisplayTexts& texts, UsedSatellites& used) {
   std::array<SatelliteId, kUsedFields> satellites{};
   std::size_t count = 0;
   for (std::size_t i = 0; i < kUsedFields; ++i) {
-    if (auto id = IdentifySatellite(named.system, text::LeadingInteger(f[3 + i])))
+    if (auto id = IdentifySatellite(named.system, SatelliteNumber(f[3 + i])))
       satellites[count++] = *id;
   }
   if (used.Add(std::span(satellites.data(), count), named.system)) {
@@ -69,7 +78,7 @@ bool DecodeGSV(const FieldTable& f, SkyCycles& sky,
   std::array<GsvBlock, 4> blocks;
   std::size_t count = 0;
   for (std::size_t block = 4; block <= 16 && !(hasSignal && block >= last); block += 4) {
-    const auto id = IdentifySatellite(source.talker, text::LeadingInteger(f[block]));
+    const auto id = IdentifySatellite(source.talker, SatelliteNumber(f[block]));
     if (!id) continue;
     blocks[count++] = {*id, f[block], f[block + 1], f[block + 2], f[block + 3]};
   }

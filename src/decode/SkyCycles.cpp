@@ -38,7 +38,7 @@ SkyCycles::SourceCycles& SkyCycles::Of(const GsvSource& source) {
       sources_.begin(), sources_.end(), source,
       [](const SourceCycles& entry, const GsvSource& s) { return entry.source < s; });
   if (at == sources_.end() || at->source != source)
-    at = sources_.insert(at, SourceCycles{source, {}, 0, {}, {}, false, {}, {}});
+    at = sources_.insert(at, SourceCycles{source, {}, 0, 0, {}, {}, false, {}, {}});
   last_ = static_cast<std::size_t>(at - sources_.begin());
   return *at;
 }
@@ -58,6 +58,14 @@ bool LabelHolds(const SkySatellite& satellite, const GsvBlock& block) {
   return !satellite.label.empty() && SameLabelOf(block.id, satellite.label, block.number);
 }
 
+// GPS 1 to 32 fall on bits 1 to 32 and GLONASS 1 to 32 on the 32 after them: the satellites
+// of a GN cycle, which holds both, rarely share a bit.
+std::uint64_t SeenBit(SatelliteId id) {
+  return std::uint64_t{1} << ((static_cast<unsigned>(id.number) +
+                               32 * static_cast<unsigned>(id.system)) %
+                              64);
+}
+
 }  // namespace
 
 void SkyCycles::Add(const GsvSource& source, std::span<const GsvBlock> blocks) {
@@ -67,8 +75,14 @@ void SkyCycles::Add(const GsvSource& source, std::span<const GsvBlock> blocks) {
 
 void SkyCycles::SourceCycles::Add(const GsvBlock& block) {
   const auto end = gathering.begin() + static_cast<std::ptrdiff_t>(gathered);
+  // A satellite comes once a cycle: only a block whose bit is set is looked for among those
+  // gathered, as walking them all cost more than the rest of the block.
+  const std::uint64_t bit = SeenBit(block.id);
   auto at =
-      std::find_if(gathering.begin(), end, [&](const SkySatellite& s) { return s.id == block.id; });
+      (seen & bit) == 0 ? end : std::find_if(gathering.begin(), end, [&](const SkySatellite& s) {
+        return s.id == block.id;
+      });
+  seen |= bit;
   if (at == end) {
     if (gathered == gathering.size()) gathering.emplace_back();
     at = gathering.begin() + static_cast<std::ptrdiff_t>(gathered++);
@@ -96,6 +110,7 @@ void SkyCycles::Complete(const GsvSource& source, Clock::time_point now) {
   completed.gathering.resize(completed.gathered);
   std::swap(completed.latest, completed.gathering);
   completed.gathered = 0;
+  completed.seen = 0;
   completed.Sort(++cycles_);
   const auto since = completed.completed ? now - *completed.completed : Clock::duration::max();
   completed.interval = since <= kLongestPeriod ? since : Clock::duration{};

@@ -92,6 +92,9 @@ class SkyCycles {
     // earlier cycle, keep their storage and labels for the next ones.
     Sky gathering;
     std::size_t gathered = 0;
+    // A bit for each gathered satellite's number and system, modulo 64 (SeenBit): a block whose
+    // bit is clear is of a satellite not gathered yet, which is nearly every block.
+    std::uint64_t seen = 0;
     Sky latest;
     std::vector<HeardSatellite> sorted;  // latest's satellites, by satellite
     bool heard = false;                  // `latest` holds a cycle that has not missed its period

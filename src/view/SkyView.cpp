@@ -1,6 +1,7 @@
 #include "view/SkyView.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <span>
@@ -12,17 +13,34 @@ using ui::Control;
 
 namespace {
 
-// Degrees and dB-Hz have at most three digits: written in place, as std::to_chars and copying a
-// name of unknown length cost about 50 instructions a number.
+template <std::size_t N>
+char* Put(char* out, const char (&text)[N]) {
+  return std::copy_n(text, N - 1, out);
+}
+
+// "00" to "99", for two digits at once.
+constexpr std::array<char, 200> kPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Degrees and dB-Hz have at most three digits: written in place, the last two at once, as
+// std::to_chars and copying a name of unknown length cost about 50 instructions a number.
 template <std::size_t N>
 char* PutNumber(char* out, const char (&name)[N], std::int64_t value) {
-  out = std::copy_n(name, N - 1, out);
+  out = Put(out, name);
   if (value < 0 || value > 999) return std::to_chars(out, out + 20, value).ptr;
-  const auto digits = static_cast<int>(value);
+  const auto digits = static_cast<std::size_t>(value);
+  if (digits < 10) {
+    *out = static_cast<char>('0' + digits);
+    return out + 1;
+  }
   if (digits >= 100) *out++ = static_cast<char>('0' + digits / 100);
-  if (digits >= 10) *out++ = static_cast<char>('0' + digits / 10 % 10);
-  *out++ = static_cast<char>('0' + digits % 10);
-  return out;
+  return std::copy_n(&kPairs[2 * (digits % 100)], 2, out);
 }
 
 }  // namespace
@@ -100,13 +118,45 @@ SkyView::Gathered SkyView::Gather(const decode::HeardSky& sky) {
   return {same, aligned};
 }
 
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr std::int64_t kTurn = 360;
+
+double Radians(std::int64_t degrees) {
+  return static_cast<double>(degrees) * kPi / 180;
+}
+
+// The cosine and sine of every whole degree of a turn, worked out once by the same calls: a
+// bubble's place cost three library calls, about 150 instructions, every time it moved.
+struct Turn {
+  std::array<double, kTurn> cos{}, sin{};
+  Turn() {
+    for (std::int64_t d = 0; d < kTurn; ++d) {
+      cos[static_cast<std::size_t>(d)] = std::cos(Radians(d));
+      sin[static_cast<std::size_t>(d)] = std::sin(Radians(d));
+    }
+  }
+};
+
+double Cos(const Turn& turn, std::int64_t degrees) {
+  return degrees >= 0 && degrees < kTurn ? turn.cos[static_cast<std::size_t>(degrees)]
+                                         : std::cos(Radians(degrees));
+}
+
+double Sin(const Turn& turn, std::int64_t degrees) {
+  return degrees >= 0 && degrees < kTurn ? turn.sin[static_cast<std::size_t>(degrees)]
+                                         : std::sin(Radians(degrees));
+}
+
+}  // namespace
+
 // Where a bubble sits: worked out only when it moves, a degree in minutes.
 void SkyView::Place(Drawn& satellite) {
-  constexpr double kPi = 3.141592653589793;
-  const double e = static_cast<double>(satellite.elevation) * kPi / 180;
-  const double a = static_cast<double>(satellite.azimuth) * kPi / 180;
-  satellite.x = 100 * std::cos(e) * std::sin(a);
-  satellite.y = 100 * std::cos(e) * std::cos(a);
+  static const Turn turn;
+  const double e = Cos(turn, satellite.elevation);
+  satellite.x = 100 * e * Sin(turn, satellite.azimuth);
+  satellite.y = 100 * e * Cos(turn, satellite.azimuth);
 }
 
 // Inline: a sky of one source takes every satellite so at every draw.
@@ -134,8 +184,7 @@ char* SkyView::Numbers(const Drawn& satellite, char* out) {
   out = PutNumber(out, ": elevation ", satellite.elevation);
   out = PutNumber(out, ", azimuth ", satellite.azimuth);
   out = PutNumber(out, ", SNR ", satellite.snr);
-  const std::string_view usage = satellite.used ? ", used" : ", not used";
-  return std::copy(usage.begin(), usage.end(), out);
+  return satellite.used ? Put(out, ", used") : Put(out, ", not used");
 }
 
 // Between most draws only a few SNRs change: each changed part is written over its own in the
@@ -170,44 +219,57 @@ void SkyView::Rewrite(const decode::HeardSky& sky) {
 
 // Most parts stay as they were from one cycle to the next, and the satellites of a system not
 // heard since come one after another: such a stretch of the description drawn is copied at once,
-// and only the parts that changed are written again.
+// and only the parts that changed are written again. Written through a pointer into room for the
+// longest it can be, as every append checked the room and called to copy a few characters.
 void SkyView::Describe(const decode::HeardSky& sky) {
   constexpr std::string_view kSeparator = "; ";
-  std::string& out = described_;
-  out.clear();
+  const std::span<Drawn> drawn(*drawn_);  // as in Rewrite
+  if (drawn.empty()) {
+    description_ = "No satellite in view";
+    return;
+  }
+  // The stretches copied are apart within description_; each part written anew needs its label,
+  // its numbers and a separator.
+  std::size_t room = description_.size();
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    room += kSeparator.size();
+    if (drawn[i].changed) room += sky[i].satellite->label.size() + kNumbersSize;
+  }
+  described_.resize(room);
+  char* const begin = described_.data();
+  char* out = begin;
+  const char* const before = description_.data();
   std::size_t copyFrom = 0, copyTo = 0;  // of description_, still to copy
   const auto flush = [&] {
-    out.append(description_, copyFrom, copyTo - copyFrom);
+    out = std::copy(before + copyFrom, before + copyTo, out);
     copyFrom = copyTo = 0;
   };
-  const std::span<Drawn> drawn(*drawn_);  // as in Rewrite
+  const auto at = [&] { return static_cast<std::size_t>(out - begin); };
   for (std::size_t i = 0; i < drawn.size(); ++i) {
     Drawn& satellite = drawn[i];
-    const std::size_t separator = i == 0 ? 0 : kSeparator.size();
     if (!satellite.changed) {
       const std::size_t drawnAt = satellite.offset;
       if (copyTo != copyFrom && drawnAt == copyTo + kSeparator.size()) {
-        satellite.offset = out.size() + (drawnAt - copyFrom);
+        satellite.offset = at() + (drawnAt - copyFrom);
       } else {
         flush();
-        out.append(kSeparator.substr(0, separator));
-        satellite.offset = out.size();
+        if (i != 0) out = std::copy(kSeparator.begin(), kSeparator.end(), out);
+        satellite.offset = at();
         copyFrom = drawnAt;
       }
       copyTo = drawnAt + satellite.length;
       continue;
     }
     flush();
-    out.append(kSeparator.substr(0, separator));
-    satellite.offset = out.size();
-    char numbers[kNumbersSize];
+    if (i != 0) out = std::copy(kSeparator.begin(), kSeparator.end(), out);
+    satellite.offset = at();
     const std::string& label = sky[i].satellite->label;
-    out.append(label).append(numbers, Numbers(satellite, numbers));
+    out = Numbers(satellite, std::copy(label.begin(), label.end(), out));
     satellite.labelSize = label.size();
-    satellite.length = out.size() - satellite.offset;
+    satellite.length = at() - satellite.offset;
   }
   flush();
-  if (drawn.empty()) out = "No satellite in view";
+  described_.resize(at());
   std::swap(description_, described_);
 }
 

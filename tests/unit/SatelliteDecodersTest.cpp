@@ -161,6 +161,22 @@ TEST_F(Satellites, PositionsFollowElevationAndAzimuth) {
   }
 }
 
+// Whole degrees of a turn are looked up, the others worked out: both give the same place.
+TEST_F(Satellites, APlaceIsTheSameInsideAndOutsideTheTurnLookedUp) {
+  Feed("GPGSV,2,1,06,01,0,0,40,02,90,359,41,03,-1,360,42,04,359,-1,43");
+  Feed("GPGSV,2,2,06,05,360,1000,44,06,-400,-720,45");
+  const std::pair<int, int> degrees[] = {{0, 0},    {90, 359},   {-1, 360},
+                                         {359, -1}, {360, 1000}, {-400, -720}};
+  const auto bubbles = Bubbles();
+  ASSERT_EQ(bubbles.size(), 10u);
+  constexpr double kDegree = 3.141592653589793 / 180;
+  for (std::size_t i = 0; i < std::size(degrees); ++i) {
+    const double e = degrees[i].first * kDegree, a = degrees[i].second * kDegree;
+    EXPECT_NEAR(bubbles[4 + i].x, 100 * std::cos(e) * std::sin(a), 1e-12) << i;
+    EXPECT_NEAR(bubbles[4 + i].y, 100 * std::cos(e) * std::cos(a), 1e-12) << i;
+  }
+}
+
 TEST_F(Satellites, AnchorsComeFirstThenOneBarAndBubblePerPrnAscending) {
   Feed("GPGSA,A,3,05,12,,,,,,,,,,,2.0,1.0,1.7");
   Feed("GPGSV,1,1,03,12,30,045,,09,60,200,35,05,10,300,28");
@@ -189,15 +205,17 @@ TEST_F(Satellites, AnchorsComeFirstThenOneBarAndBubblePerPrnAscending) {
 }
 
 TEST_F(Satellites, UsedComparesSystemAndNumberNotText) {
-  Feed("GNGSA,A,3,7,65,,,,,,,,,,,2.0,1.0,1.7");
-  Feed("GNGSV,1,1,03,07,10,300,28,65,20,100,30,01,30,100,30");
-  ASSERT_EQ(Bars().size(), 3u);
+  Feed("GNGSA,A,3,7,65,003,,,,,,,,,,2.0,1.0,1.7");
+  Feed("GNGSV,1,1,04,07,10,300,28,65,20,100,30,01,30,100,30,03,40,100,30");
+  ASSERT_EQ(Bars().size(), 4u);
   EXPECT_EQ(Bars()[0].label, "01");
   EXPECT_EQ(Bars()[0].colour, ui::kSilver);
-  EXPECT_EQ(Bars()[1].label, "07");
-  EXPECT_EQ(Bars()[1].colour, ui::kBlue) << "7 and 07 are one satellite";
-  EXPECT_EQ(Bars()[2].label, "R01");
-  EXPECT_EQ(Bars()[2].colour, ui::kBlue) << "65 and R01 too";
+  EXPECT_EQ(Bars()[1].label, "03");
+  EXPECT_EQ(Bars()[1].colour, ui::kBlue) << "003 and 03 are one satellite";
+  EXPECT_EQ(Bars()[2].label, "07");
+  EXPECT_EQ(Bars()[2].colour, ui::kBlue) << "7 and 07 too";
+  EXPECT_EQ(Bars()[3].label, "R01");
+  EXPECT_EQ(Bars()[3].colour, ui::kBlue) << "65 and R01 too";
 }
 
 // A cycle's satellites take the storage of a cycle before: each label must be its own satellite's,
@@ -277,6 +295,8 @@ TEST_F(Satellites, TalkerAndNumberRangeNameTheSatellite) {
       {"negative", "GP", "-5", nullptr},
       {"beyond 64 bits", "GN", "99999999999999999999", nullptr},
       {"not a number", "GN", "XX", nullptr},
+      {"two characters, a digit first", "GP", "7X", "7X"},
+      {"two characters, a digit last", "GP", "X7", nullptr},
       {"NavIC under GI", "GI", "01", "I01"},
       {"NavIC under GI, last", "GI", "14", "I14"},
       {"past NavIC", "GI", "15", nullptr},
@@ -289,6 +309,37 @@ TEST_F(Satellites, TalkerAndNumberRangeNameTheSatellite) {
     } else {
       EXPECT_EQ(BarLabels(), std::vector<std::string>{c.label}) << c.legend;
     }
+    now_ += 30s;  // each case alone in the sky
+  }
+}
+
+// A satellite comes once a cycle; one that comes again shows its later block.
+TEST_F(Satellites, ASatelliteRepeatedInACycleShowsItsLaterBlock) {
+  const struct {
+    const char* legend;
+    std::vector<const char*> bodies;
+    const char* description;
+  } cases[] = {
+      {"in the same message, written otherwise",
+       {"GPGSV,1,1,03,05,10,100,30,07,20,200,31,5,11,101,32"},
+       "5: elevation 11, azimuth 101, SNR 32, not used; "
+       "07: elevation 20, azimuth 200, SNR 31, not used"},
+      {"in a later message",
+       {"GPGSV,2,1,02,05,10,100,30,07,20,200,31", "GPGSV,2,2,02,07,21,201,33"},
+       "05: elevation 10, azimuth 100, SNR 30, not used; "
+       "07: elevation 21, azimuth 201, SNR 33, not used"},
+      {"numbers 64 apart are two satellites",
+       {"GPGSV,1,1,02,01,10,100,30,129,20,200,31"},
+       "01: elevation 10, azimuth 100, SNR 30, not used; "
+       "129: elevation 20, azimuth 200, SNR 31, not used"},
+      {"GPS 33 and R01 are two satellites",
+       {"GNGSV,1,1,02,33,10,100,30,65,20,200,31"},
+       "33: elevation 10, azimuth 100, SNR 30, not used; "
+       "R01: elevation 20, azimuth 200, SNR 31, not used"},
+  };
+  for (const auto& c : cases) {
+    for (const char* body : c.bodies) Feed(body);
+    EXPECT_EQ(ui_.AccessibleDescription(Control::SkyChart), c.description) << c.legend;
     now_ += 30s;  // each case alone in the sky
   }
 }
@@ -452,6 +503,18 @@ TEST_F(Satellites, TheDescriptionWritesEveryNumberWhole) {
             "03: elevation 1000, azimuth -5, SNR 123456789012, not used; "
             "04: elevation 9, azimuth 90, SNR 0, not used; "
             "05: elevation 0, azimuth 360, SNR 7, not used");
+  // A long label as received and numbers of twenty characters; then the same part kept, with
+  // another satellite beside it.
+  const std::string longest =
+      "000000000000000007: elevation -9223372036854775807, azimuth -9223372036854775807, SNR "
+      "-9223372036854775806, not used";
+  for (const char* second : {"08,1,2,3", "09,1,2,3"}) {
+    Feed(std::string("GPGSV,1,1,02,000000000000000007,-9223372036854775807,-9223372036854775807,"
+                     "-9223372036854775806,") +
+         second);
+    EXPECT_EQ(ui_.AccessibleDescription(Control::SkyChart),
+              longest + "; 0" + second[1] + ": elevation 1, azimuth 2, SNR 3, not used");
+  }
 }
 
 TEST_F(Satellites, TheChartsAreDrawnOncePerFrameAndOnlyWhenWhatTheyShowChanged) {
