@@ -1,6 +1,5 @@
 #include "survey/Recorder.h"
 
-#include "decode/Coordinates.h"
 #include "text/NumberText.h"
 
 namespace quelmar::survey {
@@ -20,12 +19,13 @@ std::optional<double> MeanSnrOfUsed(const decode::ShownSky& sky,
   return sum / n;
 }
 
-// The GGA's position, when it has a fix and both coordinates read. The quality is asked first:
-// the coordinates of an epoch without a fix are never used, so they are not read.
-std::optional<Geodetic> PositionOf(const decode::FieldTable& fields) {
+// The GGA's position, when it has a fix and both coordinates read. Its decoder has read the
+// coordinates into degrees with their texts (or kept those it read from the same fields).
+std::optional<Geodetic> PositionOf(const decode::FieldTable& fields,
+                                   const decode::DisplayTexts& texts) {
   if (text::LeadingInteger(fields[6]) <= 0) return std::nullopt;
-  const auto latitude = decode::LatitudeDegrees(fields[2], fields[3]);
-  const auto longitude = decode::LongitudeDegrees(fields[4], fields[5]);
+  const auto& latitude = texts.latitudeDegrees;
+  const auto& longitude = texts.longitudeDegrees;
   if (!latitude || !longitude) return std::nullopt;
   return Geodetic{*latitude, *longitude, text::FieldNumber(fields[9]).value_or(0)};
 }
@@ -43,7 +43,7 @@ Observed Recorder::Heard(const decode::FieldTable& fields, const decode::Changes
     // $GPGGA,202640.000,4404.1306,N,12118.8515,W,2,10,0.98,1127.7,M,-19.6,M,0000,0000*6C
     Fix fix;
     fix.time = now;
-    const auto position = PositionOf(fields);
+    const auto position = PositionOf(fields, state.texts);
     pendingHasFix_ = position.has_value();
     if (position) fix.position = *position;
     fix.used = static_cast<int>(text::LeadingInteger(fields[7]));
