@@ -19,18 +19,18 @@ std::optional<double> MeanSnrOfUsed(const decode::ShownSky& sky,
   return sum / n;
 }
 
+}  // namespace
+
 // The GGA's position, when it has a fix and both coordinates read. Its decoder has read the
 // coordinates into degrees with their texts (or kept those it read from the same fields).
-std::optional<Geodetic> PositionOf(const decode::FieldTable& fields,
-                                   const decode::DisplayTexts& texts) {
+std::optional<Geodetic> Recorder::PositionOf(const decode::FieldTable& fields,
+                                             const decode::DisplayTexts& texts) {
   if (text::LeadingInteger(fields[6]) <= 0) return std::nullopt;
   const auto& latitude = texts.latitudeDegrees;
   const auto& longitude = texts.longitudeDegrees;
   if (!latitude || !longitude) return std::nullopt;
-  return Geodetic{*latitude, *longitude, text::FieldNumber(fields[9]).value_or(0)};
+  return Geodetic{*latitude, *longitude, altitude_.Of(fields[9], text::FieldNumber).value_or(0)};
 }
-
-}  // namespace
 
 Observed Recorder::Heard(const decode::FieldTable& fields, const decode::Changes& changes,
                          const decode::ReceiverState& state, double now) {
@@ -62,7 +62,7 @@ Fix Recorder::Complete(const decode::ReceiverState& state) {
   pending_.reset();
   const auto& mode = state.texts.fixMode;
   if (pendingHasFix_) fix.mode = mode == "2D" ? FixMode::TwoD : FixMode::ThreeD;
-  fix.pdop = fix.mode == FixMode::None ? std::nullopt : text::FieldNumber(state.texts.pdop);
+  if (fix.mode != FixMode::None) fix.pdop = pdop_.Of(state.texts.pdop, text::FieldNumber);
   fixes_.push_back(fix);
   if (fixes_.size() > kMostFixes) fixes_.pop_front();
   history_.Add({fix.time, fix.used, inView_, fix.pdop, meanSnrUsed_});

@@ -145,6 +145,7 @@ struct EpochRow {
   const char* gsa;
   FixMode mode;
   double latitude, longitude, height;
+  double pdop = 2.1;
 };
 
 const EpochRow kEpochRows[] = {
@@ -153,6 +154,10 @@ const EpochRow kEpochRows[] = {
      408},
     {"3D fix below sea level", "GPGGA,120000.000,3130.0000,N,03530.0000,E,1,08,1.0,-415.5,M,,M,,",
      "GPGSA,A,3,01,02,03,04,05,06,07,08,,,,,2.10,1.00,1.80", FixMode::ThreeD, 31.5, 35.5, -415.5},
+    {"3D fix, the first's place, another height and PDOP",
+     "GPGGA,120000.000,4722.6140,N,00832.5020,E,1,08,1.0,408.5,M,48.0,M,,",
+     "GPGSA,A,3,01,02,03,04,05,06,07,08,,,,,3.40,1.00,1.80", FixMode::ThreeD, 47.3769, 8.54170,
+     408.5, 3.4},
     {"2D fix, south and west", "GPGGA,120000.000,3354.0000,S,07042.0000,W,1,04,1.0,,M,,M,,",
      "GPGSA,A,2,01,02,03,04,,,,,,,,,2.10,1.00,1.80", FixMode::TwoD, -33.9, -70.7, 0},
     {"no fix", "GPGGA,120000.000,,,,,0,00,,,M,,M,,", "GPGSA,A,1,,,,,,,,,,,,,,,", FixMode::None, 0,
@@ -193,12 +198,12 @@ TEST(Recorder, EpochsFromDecodedSentences) {
     EXPECT_NEAR(epochs[0].position.latitude, row.latitude, 1e-6);
     EXPECT_NEAR(epochs[0].position.longitude, row.longitude, 1e-6);
     EXPECT_EQ(epochs[0].position.height, row.height);
-    EXPECT_EQ(epochs[0].pdop, 2.1);
+    EXPECT_EQ(epochs[0].pdop, row.pdop);
     EXPECT_EQ(recorder.Recent().Samples().size(), 1u);
   }
 }
 
-// What was read for earlier sentences is kept only for the same fields: after every other epoch,
+// What was read for earlier sentences is kept only for the same texts: after every other epoch,
 // and after an RMC of the same or other coordinates, each epoch is the one a new recorder makes.
 TEST(Recorder, EpochsAfterOthersAsFromTheirOwnSentences) {
   using testing::Sentence;
