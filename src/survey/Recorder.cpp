@@ -60,8 +60,8 @@ Observed Recorder::Heard(const decode::FieldTable& fields, const decode::Changes
 Fix Recorder::Complete(const decode::ReceiverState& state) {
   Fix fix = *pending_;
   pending_.reset();
-  const auto& mode = state.texts.fixMode;
-  if (pendingHasFix_) fix.mode = mode == "2D" ? FixMode::TwoD : FixMode::ThreeD;
+  if (pendingHasFix_)
+    fix.mode = SameText(state.texts.fixMode, "2D") ? FixMode::TwoD : FixMode::ThreeD;
   if (fix.mode != FixMode::None) fix.pdop = pdop_.Of(state.texts.pdop, text::FieldNumber);
   fixes_.push_back(fix);
   if (fixes_.size() > kMostFixes) fixes_.pop_front();
