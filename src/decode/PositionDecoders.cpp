@@ -38,23 +38,33 @@ bool SameKey(std::string_view kept, std::string_view key) {
           (word(kept.data() + last) ^ word(key.data() + last))) == 0;
 }
 
+// The text of one coordinate and its degrees, made from the same fields.
+struct CoordinateReading {
+  void (*format)(std::string_view, std::string_view, std::string&);
+  std::optional<double> (*degrees)(std::string_view, std::string_view);
+};
+constexpr CoordinateReading kLatitude{FormatLatitude, LatitudeDegrees};
+constexpr CoordinateReading kLongitude{FormatLongitude, LongitudeDegrees};
+
 // GGA and RMC of one fix carry the same coordinates, and a receiver at rest the same ones fix
-// after fix: a text is made again only when its fields differ from those it was made from.
-void ShowCoordinate(void (*format)(std::string_view, std::string_view, std::string&),
-                    std::string_view value, std::string_view hemisphere, std::string& fields,
-                    std::string& text) {
+// after fix: a text and its degrees are made again only when the fields differ from those they
+// were made from.
+void ShowCoordinate(const CoordinateReading& reading, std::string_view value,
+                    std::string_view hemisphere, std::string& fields, std::string& text,
+                    std::optional<double>& degrees) {
   std::string scratch;
   const std::string_view key = CoordinateKey(value, hemisphere, scratch);
   if (SameKey(fields, key)) return;
-  format(value, hemisphere, text);
+  reading.format(value, hemisphere, text);
+  degrees = reading.degrees(value, hemisphere);
   fields.assign(key);
 }
 
 void ShowCoordinates(const FieldTable& f, std::size_t latitude, DisplayTexts& texts) {
-  ShowCoordinate(FormatLatitude, f[latitude], f[latitude + 1], texts.latitudeFields,
-                 texts.latitude);
-  ShowCoordinate(FormatLongitude, f[latitude + 2], f[latitude + 3], texts.longitudeFields,
-                 texts.longitude);
+  ShowCoordinate(kLatitude, f[latitude], f[latitude + 1], texts.latitudeFields, texts.latitude,
+                 texts.latitudeDegrees);
+  ShowCoordinate(kLongitude, f[latitude + 2], f[latitude + 3], texts.longitudeFields,
+                 texts.longitude, texts.longitudeDegrees);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "decode/SkyCycles.h"
@@ -24,6 +25,9 @@ struct DisplayTexts {
   std::string sbas;      // "SBAS" or "NO Fix", from GGA's fix quality
   // The fields, "value,hemisphere", that latitude and longitude were made from.
   std::string latitudeFields, longitudeFields;
+  // Those fields as signed degrees (LatitudeDegrees, LongitudeDegrees), read with the texts for
+  // the survey, which would read each GGA's again: nothing when they do not read.
+  std::optional<double> latitudeDegrees, longitudeDegrees;
 };
 
 struct ReceiverState {

@@ -43,6 +43,9 @@ void History::AddSky(double time, const decode::ShownSky& sky) {
   lastReport_ = time;
   Report& report = reports_.emplace_back();
   report.time = time;
+  // The storage of the last report to leave the window: most often as large as this one.
+  report.satellites = std::move(spare_);
+  report.satellites.clear();
   report.satellites.reserve(sky.size());
   auto track = tracks_.begin();
   for (const auto* satellite : sky) {
@@ -79,7 +82,10 @@ void History::Forget(double now) {
   while (!samples_.empty() && samples_.front().time < oldest) samples_.pop_front();
   if (!inOrder_) return PutReports(oldest);
   edge_ = std::max(edge_, oldest);
-  while (!reports_.empty() && reports_.front().time < oldest) reports_.pop_front();
+  while (!reports_.empty() && reports_.front().time < oldest) {
+    spare_ = std::move(reports_.front().satellites);
+    reports_.pop_front();
+  }
   if (stalest_ >= oldest) return;
   std::erase_if(tracks_, [oldest](const SatelliteTrack& t) { return t.latest < oldest; });
   stalest_ = kNever;

@@ -81,6 +81,7 @@ class History {
   // Mutable: reading the tracks puts the reports kept into them first.
   mutable std::vector<SatelliteTrack> tracks_;
   mutable std::deque<Report> reports_;  // not yet in the tracks, in time order
+  std::vector<Reported> spare_;         // a report's storage for the next one
   // While in time order: the latest edge of the window so far, and where the tracks were cut.
   double edge_ = -std::numeric_limits<double>::infinity();
   mutable double cutAt_ = -std::numeric_limits<double>::infinity();

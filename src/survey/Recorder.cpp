@@ -1,6 +1,5 @@
 #include "survey/Recorder.h"
 
-#include "decode/Coordinates.h"
 #include "text/NumberText.h"
 
 namespace quelmar::survey {
@@ -20,17 +19,18 @@ std::optional<double> MeanSnrOfUsed(const decode::ShownSky& sky,
   return sum / n;
 }
 
-// The GGA's position, when it has a fix and both coordinates read. The quality is asked first:
-// the coordinates of an epoch without a fix are never used, so they are not read.
-std::optional<Geodetic> PositionOf(const decode::FieldTable& fields) {
-  if (text::LeadingInteger(fields[6]) <= 0) return std::nullopt;
-  const auto latitude = decode::LatitudeDegrees(fields[2], fields[3]);
-  const auto longitude = decode::LongitudeDegrees(fields[4], fields[5]);
-  if (!latitude || !longitude) return std::nullopt;
-  return Geodetic{*latitude, *longitude, text::FieldNumber(fields[9]).value_or(0)};
-}
-
 }  // namespace
+
+// The GGA's position, when it has a fix and both coordinates read. Its decoder has read the
+// coordinates into degrees with their texts (or kept those it read from the same fields).
+std::optional<Geodetic> Recorder::PositionOf(const decode::FieldTable& fields,
+                                             const decode::DisplayTexts& texts) {
+  if (text::LeadingInteger(fields[6]) <= 0) return std::nullopt;
+  const auto& latitude = texts.latitudeDegrees;
+  const auto& longitude = texts.longitudeDegrees;
+  if (!latitude || !longitude) return std::nullopt;
+  return Geodetic{*latitude, *longitude, altitude_.Of(fields[9], text::FieldNumber).value_or(0)};
+}
 
 Observed Recorder::Heard(const decode::FieldTable& fields, const decode::Changes& changes,
                          const decode::ReceiverState& state, double now) {
@@ -43,7 +43,7 @@ Observed Recorder::Heard(const decode::FieldTable& fields, const decode::Changes
     // $GPGGA,202640.000,4404.1306,N,12118.8515,W,2,10,0.98,1127.7,M,-19.6,M,0000,0000*6C
     Fix fix;
     fix.time = now;
-    const auto position = PositionOf(fields);
+    const auto position = PositionOf(fields, state.texts);
     pendingHasFix_ = position.has_value();
     if (position) fix.position = *position;
     fix.used = static_cast<int>(text::LeadingInteger(fields[7]));
@@ -60,9 +60,9 @@ Observed Recorder::Heard(const decode::FieldTable& fields, const decode::Changes
 Fix Recorder::Complete(const decode::ReceiverState& state) {
   Fix fix = *pending_;
   pending_.reset();
-  const auto& mode = state.texts.fixMode;
-  if (pendingHasFix_) fix.mode = mode == "2D" ? FixMode::TwoD : FixMode::ThreeD;
-  fix.pdop = fix.mode == FixMode::None ? std::nullopt : text::FieldNumber(state.texts.pdop);
+  if (pendingHasFix_)
+    fix.mode = SameText(state.texts.fixMode, "2D") ? FixMode::TwoD : FixMode::ThreeD;
+  if (fix.mode != FixMode::None) fix.pdop = pdop_.Of(state.texts.pdop, text::FieldNumber);
   fixes_.push_back(fix);
   if (fixes_.size() > kMostFixes) fixes_.pop_front();
   history_.Add({fix.time, fix.used, inView_, fix.pdop, meanSnrUsed_});

@@ -8,6 +8,7 @@
 #include "decode/FieldTable.h"
 #include "decode/ReceiverState.h"
 #include "survey/History.h"
+#include "survey/LastReading.h"
 #include "survey/Statistics.h"
 
 namespace quelmar::survey {
@@ -46,6 +47,8 @@ class Recorder {
   const History& Recent() const { return history_; }
 
  private:
+  std::optional<Geodetic> PositionOf(const decode::FieldTable& fields,
+                                     const decode::DisplayTexts& texts);
   Fix Complete(const decode::ReceiverState& state);
   void SampleSky(const decode::ReceiverState& state);
 
@@ -56,6 +59,8 @@ class Recorder {
   std::optional<double> meanSnrUsed_;
   std::deque<Fix> fixes_;
   History history_;
+  LastReading<std::optional<double>> altitude_;
+  LastReading<std::optional<double>> pdop_;
 };
 
 }  // namespace quelmar::survey

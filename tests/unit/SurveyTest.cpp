@@ -139,50 +139,103 @@ TEST(Statistics, GaussianNoiseMatchesItsKnownRadii) {
 }
 
 // The recorder over decoded sentences: an epoch from its GGA, completed by its GSA.
+struct EpochRow {
+  const char* legend;
+  const char* gga;
+  const char* gsa;
+  FixMode mode;
+  double latitude, longitude, height;
+  double pdop = 2.1;
+};
+
+const EpochRow kEpochRows[] = {
+    {"3D fix", "GPGGA,120000.000,4722.6140,N,00832.5020,E,1,08,1.0,408.0,M,48.0,M,,",
+     "GPGSA,A,3,01,02,03,04,05,06,07,08,,,,,2.10,1.00,1.80", FixMode::ThreeD, 47.3769, 8.54170,
+     408},
+    {"3D fix below sea level", "GPGGA,120000.000,3130.0000,N,03530.0000,E,1,08,1.0,-415.5,M,,M,,",
+     "GPGSA,A,3,01,02,03,04,05,06,07,08,,,,,2.10,1.00,1.80", FixMode::ThreeD, 31.5, 35.5, -415.5},
+    {"3D fix, the first's place, another height and PDOP",
+     "GPGGA,120000.000,4722.6140,N,00832.5020,E,1,08,1.0,408.5,M,48.0,M,,",
+     "GPGSA,A,3,01,02,03,04,05,06,07,08,,,,,3.40,1.00,1.80", FixMode::ThreeD, 47.3769, 8.54170,
+     408.5, 3.4},
+    {"2D fix, south and west", "GPGGA,120000.000,3354.0000,S,07042.0000,W,1,04,1.0,,M,,M,,",
+     "GPGSA,A,2,01,02,03,04,,,,,,,,,2.10,1.00,1.80", FixMode::TwoD, -33.9, -70.7, 0},
+    {"no fix", "GPGGA,120000.000,,,,,0,00,,,M,,M,,", "GPGSA,A,1,,,,,,,,,,,,,,,", FixMode::None, 0,
+     0, 0},
+    {"minutes out of range", "GPGGA,120000.000,4799.0000,N,00832.5020,E,1,08,1.0,408.0,M,,M,,",
+     "GPGSA,A,3,01,02,03,04,,,,,,,,,2.10,1.00,1.80", FixMode::None, 0, 0, 0},
+    {"no hemisphere", "GPGGA,120000.000,4722.6140,,00832.5020,E,1,08,1.0,408.0,M,,M,,",
+     "GPGSA,A,3,01,02,03,04,,,,,,,,,2.10,1.00,1.80", FixMode::None, 0, 0, 0},
+    {"the 3D fix's coordinates, no fix", "GPGGA,120000.000,4722.6140,N,00832.5020,E,0,00,,,M,,M,,",
+     "GPGSA,A,1,,,,,,,,,,,,,,,", FixMode::None, 0, 0, 0},
+};
+
+// The epochs a recorder completes from the sentences, each dispatched into `state`.
+std::vector<Fix> Epochs(Recorder& recorder, decode::SentenceDispatcher& dispatcher,
+                        decode::ReceiverState& state, const std::vector<std::string>& sentences) {
+  std::vector<Fix> epochs;
+  for (const std::string& s : sentences) {
+    const auto changes = dispatcher.Dispatch(s);
+    EXPECT_TRUE(changes);
+    if (!changes) continue;
+    if (auto epoch = recorder.Heard(dispatcher.Fields(), *changes, state, 7).epoch)
+      epochs.push_back(*epoch);
+  }
+  return epochs;
+}
+
 TEST(Recorder, EpochsFromDecodedSentences) {
   using testing::Sentence;
-  struct Row {
-    const char* legend;
-    const char* gga;
-    const char* gsa;
-    FixMode mode;
-    double latitude, longitude, height;
-  };
-  const Row rows[] = {
-      {"3D fix", "GPGGA,120000.000,4722.6140,N,00832.5020,E,1,08,1.0,408.0,M,48.0,M,,",
-       "GPGSA,A,3,01,02,03,04,05,06,07,08,,,,,2.10,1.00,1.80", FixMode::ThreeD, 47.3769, 8.54170,
-       408},
-      {"3D fix below sea level", "GPGGA,120000.000,3130.0000,N,03530.0000,E,1,08,1.0,-415.5,M,,M,,",
-       "GPGSA,A,3,01,02,03,04,05,06,07,08,,,,,2.10,1.00,1.80", FixMode::ThreeD, 31.5, 35.5, -415.5},
-      {"2D fix, south and west", "GPGGA,120000.000,3354.0000,S,07042.0000,W,1,04,1.0,,M,,M,,",
-       "GPGSA,A,2,01,02,03,04,,,,,,,,,2.10,1.00,1.80", FixMode::TwoD, -33.9, -70.7, 0},
-      {"no fix", "GPGGA,120000.000,,,,,0,00,,,M,,M,,", "GPGSA,A,1,,,,,,,,,,,,,,,", FixMode::None, 0,
-       0, 0},
-      {"minutes out of range", "GPGGA,120000.000,4799.0000,N,00832.5020,E,1,08,1.0,408.0,M,,M,,",
-       "GPGSA,A,3,01,02,03,04,,,,,,,,,2.10,1.00,1.80", FixMode::None, 0, 0, 0},
-      {"no hemisphere", "GPGGA,120000.000,4722.6140,,00832.5020,E,1,08,1.0,408.0,M,,M,,",
-       "GPGSA,A,3,01,02,03,04,,,,,,,,,2.10,1.00,1.80", FixMode::None, 0, 0, 0},
-  };
-  for (const Row& row : rows) {
+  for (const EpochRow& row : kEpochRows) {
     SCOPED_TRACE(row.legend);
     decode::ReceiverState state;
     decode::SentenceDispatcher dispatcher(state, {});
     Recorder recorder;
-    std::vector<Fix> epochs;
-    for (const std::string& s : {Sentence(row.gga), Sentence(row.gsa)}) {
-      const auto changes = dispatcher.Dispatch(s);
-      ASSERT_TRUE(changes);
-      if (auto epoch = recorder.Heard(dispatcher.Fields(), *changes, state, 7).epoch)
-        epochs.push_back(*epoch);
-    }
+    const auto epochs = Epochs(recorder, dispatcher, state, {Sentence(row.gga), Sentence(row.gsa)});
     ASSERT_EQ(epochs.size(), 1u);
     EXPECT_EQ(epochs[0].mode, row.mode);
     if (row.mode == FixMode::None) continue;
     EXPECT_NEAR(epochs[0].position.latitude, row.latitude, 1e-6);
     EXPECT_NEAR(epochs[0].position.longitude, row.longitude, 1e-6);
     EXPECT_EQ(epochs[0].position.height, row.height);
-    EXPECT_EQ(epochs[0].pdop, 2.1);
+    EXPECT_EQ(epochs[0].pdop, row.pdop);
     EXPECT_EQ(recorder.Recent().Samples().size(), 1u);
+  }
+}
+
+// What was read for earlier sentences is kept only for the same texts: after every other epoch,
+// and after an RMC of the same or other coordinates, each epoch is the one a new recorder makes.
+TEST(Recorder, EpochsAfterOthersAsFromTheirOwnSentences) {
+  using testing::Sentence;
+  const std::string rmcs[] = {
+      Sentence("GPRMC,120000.000,A,4722.6140,N,00832.5020,E,0.0,0.0,010125,,,A"),
+      Sentence("GPRMC,120000.000,A,3354.0000,S,07042.0000,W,0.0,0.0,010125,,,A"),
+      Sentence("GPRMC,120000.000,V,,,,,,,010125,,,N"),
+  };
+  decode::ReceiverState state;
+  decode::SentenceDispatcher dispatcher(state, {});
+  Recorder recorder;
+  for (int pass = 0; pass < 2; ++pass) {
+    for (const std::string& rmc : rmcs) {
+      for (const EpochRow& row : kEpochRows) {
+        SCOPED_TRACE(std::string(row.legend) + " after " + rmc);
+        decode::ReceiverState freshState;
+        decode::SentenceDispatcher freshDispatcher(freshState, {});
+        Recorder fresh;
+        const std::vector<std::string> sentences = {Sentence(row.gga), Sentence(row.gsa)};
+        const auto expected = Epochs(fresh, freshDispatcher, freshState, sentences);
+        Epochs(recorder, dispatcher, state, {rmc});
+        const auto epochs = Epochs(recorder, dispatcher, state, sentences);
+        ASSERT_EQ(epochs.size(), 1u);
+        ASSERT_EQ(expected.size(), 1u);
+        EXPECT_EQ(epochs[0].mode, expected[0].mode);
+        EXPECT_EQ(epochs[0].position.latitude, expected[0].position.latitude);
+        EXPECT_EQ(epochs[0].position.longitude, expected[0].position.longitude);
+        EXPECT_EQ(epochs[0].position.height, expected[0].position.height);
+        EXPECT_EQ(epochs[0].pdop, expected[0].pdop);
+        EXPECT_EQ(epochs[0].used, expected[0].used);
+      }
+    }
   }
 }
 
