@@ -254,16 +254,6 @@ std::uint64_t ScaledAndRounded(std::uint64_t mantissa, int shift, int power) {
   return whole + (up ? 1 : 0);
 }
 
-// The two digits of each number below 100, side by side.
-constexpr auto kDigitPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
 // The `count` digits of `value` (below 10^count), leading zeros too, ending at `end`: two at a
 // time, in 32 bits, as one at a time in 64 bits cost most of a speed's formatting.
 void PutDigits(std::uint32_t value, int count, char* end) {

@@ -1,11 +1,38 @@
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
 
 namespace quelmar::text {
+
+// The two digits of each number below 100, side by side: numbers are written two digits at once.
+inline constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (std::size_t i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// `value` in decimal at `out`, as std::to_chars writes it, with room for 20 characters; returns
+// where it ends. Inline, and up to three digits (degrees, dB-Hz) written in place, the last two at
+// once: the library's conversion cost about 50 instructions a number.
+inline char* PutInteger(char* out, std::int64_t value) {
+  if (value < 0 || value > 999) return std::to_chars(out, out + 20, value).ptr;
+  const auto digits = static_cast<std::size_t>(value);
+  if (digits < 10) {
+    *out = static_cast<char>('0' + digits);
+    return out + 1;
+  }
+  if (digits >= 100) *out++ = static_cast<char>('0' + digits / 100);
+  return std::copy_n(&kDigitPairs[2 * (digits % 100)], 2, out);
+}
 
 // The integer at the start of a text as the C conversions ("%d", atol) read it: white space,
 // an optional sign, then decimal digits up to the first other character. Nothing when no digit

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <span>
 #include <utility>
+
+#include "text/NumberText.h"
 
 namespace quelmar::view {
 
@@ -18,29 +19,10 @@ char* Put(char* out, const char (&text)[N]) {
   return std::copy_n(text, N - 1, out);
 }
 
-// "00" to "99", for two digits at once.
-constexpr std::array<char, 200> kPairs = [] {
-  std::array<char, 200> pairs{};
-  for (std::size_t i = 0; i < 100; ++i) {
-    pairs[2 * i] = static_cast<char>('0' + i / 10);
-    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
-  }
-  return pairs;
-}();
-
-// Degrees and dB-Hz have at most three digits: written in place, the last two at once, as
-// std::to_chars and copying a name of unknown length cost about 50 instructions a number.
+// A name and a number after it: degrees and dB-Hz, of at most three digits.
 template <std::size_t N>
 char* PutNumber(char* out, const char (&name)[N], std::int64_t value) {
-  out = Put(out, name);
-  if (value < 0 || value > 999) return std::to_chars(out, out + 20, value).ptr;
-  const auto digits = static_cast<std::size_t>(value);
-  if (digits < 10) {
-    *out = static_cast<char>('0' + digits);
-    return out + 1;
-  }
-  if (digits >= 100) *out++ = static_cast<char>('0' + digits / 100);
-  return std::copy_n(&kPairs[2 * (digits % 100)], 2, out);
+  return text::PutInteger(Put(out, name), value);
 }
 
 }  // namespace
